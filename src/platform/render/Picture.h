@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velmora {
+
+// Straight (not premultiplied) RGBA, one byte each, packed as 0xAABBGGRR so the bytes in
+// memory read R, G, B, A on a little-endian machine (SDL_PIXELFORMAT_ABGR8888).
+using Rgba = std::uint32_t;
+
+constexpr Rgba MakeRgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
+    return Rgba(r) | (Rgba(g) << 8) | (Rgba(b) << 16) | (Rgba(a) << 24);
+}
+
+// A picture drawn in code (or decoded from a download). Backends turn it into a texture.
+struct Picture {
+    std::string name;
+    int w = 0;
+    int h = 0;
+    std::vector<Rgba> px;           // w * h, row 0 at the top
+    float pixelsPerUnit = 100.0f;   // world size = pixels / pixelsPerUnit
+    float pivotX = 0.5f;            // 0 left, 1 right
+    float pivotY = 0.5f;            // 0 bottom, 1 top
+};
+
+// Every picture the game can show, by id. Ids stay valid for the life of the process;
+// replacing a picture keeps its id and bumps its revision so backends upload it again.
+class PictureBank {
+public:
+    static PictureBank& Get();
+
+    int Add(Picture p);                       // adds or replaces by name; returns the id
+    int Id(std::string_view name) const;      // -1 when there is no such picture
+    const Picture* At(int id) const;          // nullptr for a bad id
+    const Picture* Find(std::string_view name) const { return At(Id(name)); }
+    int Revision(int id) const;
+    int Count() const { return static_cast<int>(pictures_.size()); }
+
+private:
+    std::vector<Picture> pictures_;
+    std::vector<int> revisions_;
+    std::unordered_map<std::string, int> byName_;
+};
+
+}  // namespace velmora
