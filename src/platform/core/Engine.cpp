@@ -1,0 +1,454 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/input/Input.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Ui.h"
+
+namespace velmora {
+
+namespace {
+template <class T>
+void Nullify(std::vector<T*>& v, Component* c) {
+    for (auto& p : v)
+        if (p == c) p = nullptr;
+}
+template <class T>
+void DropNulls(std::vector<T*>& v) {
+    std::erase(v, nullptr);
+}
+}  // namespace
+
+Engine& Engine::Get() {
+    static Engine engine;
+    return engine;
+}
+
+void Engine::Reset() {
+    Engine& e = Get();
+    auto roots = std::move(e.roots_);
+    e.roots_.clear();
+    for (auto& r : roots) {
+        r->persistent_ = false;
+        e.CallOnDestroy(r.get());
+    }
+    roots.clear();
+    // Anything created by OnDestroy during the teardown goes too.
+    while (!e.roots_.empty()) {
+        auto more = std::move(e.roots_);
+        e.roots_.clear();
+        for (auto& r : more) e.CallOnDestroy(r.get());
+    }
+    for (auto& s : e.slots_) {
+        s->dead = true;
+        s->DestroyFrames();
+    }
+    e.slots_.clear();
+    e.behaviours_.clear();
+    e.sprites_.clear();
+    e.masks_.clear();
+    e.colliders_.clear();
+    e.canvases_.clear();
+    e.animators_.clear();
+    e.awakeQueue_.clear();
+    e.destroys_.clear();
+    e.activeScene_.clear();
+    e.pendingScene_.clear();
+    e.inputHooks_.clear();
+    e.lateFrameHooks_.clear();
+    e.renderer_ = nullptr;
+    e.batchDepth_ = 0;
+    e.fixedAccumulator_ = 0;
+    e.inFixedStep_ = false;
+    Time::Reset();
+    Input::Reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registries
+
+void Engine::Register(Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
+    if (auto* s = dynamic_cast<Sprite*>(c)) sprites_.push_back(s);
+    if (auto* m = dynamic_cast<SpriteMask*>(c)) masks_.push_back(m);
+    if (auto* k = dynamic_cast<BoxCollider2D*>(c)) colliders_.push_back(k);
+    if (auto* v = dynamic_cast<Canvas*>(c)) canvases_.push_back(v);
+    if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
+}
+
+void Engine::Unregister(Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        Nullify(behaviours_, b);
+        std::replace(awakeQueue_.begin(), awakeQueue_.end(), b, static_cast<Behaviour*>(nullptr));
+    }
+    if (dynamic_cast<Sprite*>(c)) Nullify(sprites_, c);
+    if (dynamic_cast<SpriteMask*>(c)) Nullify(masks_, c);
+    if (dynamic_cast<BoxCollider2D*>(c)) Nullify(colliders_, c);
+    if (dynamic_cast<Canvas*>(c)) Nullify(canvases_, c);
+    if (dynamic_cast<Animator*>(c)) Nullify(animators_, c);
+    needsCompact_ = true;
+    MarkChanged();
+}
+
+void Engine::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    DropNulls(behaviours_);
+    DropNulls(sprites_);
+    DropNulls(masks_);
+    DropNulls(colliders_);
+    DropNulls(canvases_);
+    DropNulls(animators_);
+}
+
+void Engine::AddRoot(std::unique_ptr<GameObject> obj) { roots_.push_back(std::move(obj)); }
+
+std::unique_ptr<GameObject> Engine::TakeRoot(GameObject* obj) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == obj; });
+    if (it == roots_.end()) return nullptr;
+    auto owned = std::move(*it);
+    roots_.erase(it);
+    return owned;
+}
+
+GameObject* Engine::FindRoot(std::string_view name) const {
+    for (auto& r : roots_)
+        if (r->name == name) return r.get();
+    return nullptr;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (auto& r : roots_) {
+        if (r->name == name) return r.get();
+        if (auto* f = r->Find(name)) return f;
+    }
+    return nullptr;
+}
+
+int Engine::ObjectCount() const {
+    int n = 0;
+    std::vector<const GameObject*> stack;
+    for (auto& r : roots_) stack.push_back(r.get());
+    while (!stack.empty()) {
+        auto* o = stack.back();
+        stack.pop_back();
+        ++n;
+        for (auto& c : o->children()) stack.push_back(c.get());
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle calls
+
+Engine::AwakeBatch::AwakeBatch() { ++Get().batchDepth_; }
+
+Engine::AwakeBatch::~AwakeBatch() {
+    Engine& e = Get();
+    if (--e.batchDepth_ > 0) return;
+    // Awake everything first, then enable: every Awake of the batch sees the others' fields.
+    while (!e.awakeQueue_.empty()) {
+        auto queue = std::move(e.awakeQueue_);
+        e.awakeQueue_.clear();
+        for (auto*& b : queue) {
+            if (b && b->owner() && b->owner()->activeInHierarchy()) e.RunAwake(b);
+        }
+        for (auto* b : queue) {
+            if (b && b->owner() && b->owner()->activeInHierarchy()) e.RunEnable(b);
+        }
+    }
+}
+
+void Engine::QueueAwake(Behaviour* b) { awakeQueue_.push_back(b); }
+
+void Engine::RunAwake(Behaviour* b) {
+    if (b->awoken_) return;
+    b->awoken_ = true;
+    b->Awake();
+}
+
+void Engine::RunEnable(Behaviour* b) {
+    if (!b->awoken_ || b->enabledCalled_ || !b->enabled) return;
+    b->enabledCalled_ = true;
+    b->OnEnable();
+}
+
+void Engine::RunDisable(Behaviour* b) {
+    if (b->enabledCalled_) {
+        b->enabledCalled_ = false;
+        b->OnDisable();
+    }
+    b->StopAllSequences();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destroying
+
+void Engine::Destroy(Object* obj, float delay) {
+    if (!obj) return;
+    destroys_.push_back({obj->anchor(), obj, Time::time + std::max(0.0f, delay)});
+}
+
+void Engine::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    if (obj->parent()) obj->SetParent(nullptr, true);
+    obj->persistent_ = true;
+}
+
+void Engine::CallOnDestroy(GameObject* obj) {
+    std::vector<GameObject*> stack{obj};
+    std::vector<GameObject*> all;
+    while (!stack.empty()) {
+        auto* o = stack.back();
+        stack.pop_back();
+        o->destroying_ = true;
+        all.push_back(o);
+        for (auto& c : o->children_) stack.push_back(c.get());
+    }
+    for (auto* o : all)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                RunDisable(b);
+                if (b->awoken_) b->OnDestroy();
+                b->StopAllSequences();
+            }
+}
+
+void Engine::DestroyNow(GameObject* obj) {
+    if (obj->destroying_) return;
+    CallOnDestroy(obj);
+    // Detaching hands ownership to us; dropping it deletes the tree and empties the handles.
+    std::unique_ptr<GameObject> owned = obj->parent_ ? obj->parent_->Detach(obj) : TakeRoot(obj);
+    owned.reset();
+    MarkChanged();
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    GameObject* o = c->owner();
+    if (!o) return;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        RunDisable(b);
+        if (b->awoken_) b->OnDestroy();
+    }
+    auto& list = o->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+    if (it == list.end()) return;
+    Unregister(c);
+    list.erase(it);
+}
+
+void Engine::FlushDestroys() {
+    // Destroys asked for while destroying (from OnDestroy) still happen this frame.
+    for (int round = 0; round < 8 && !destroys_.empty(); ++round) {
+        std::vector<PendingDestroy> due, later;
+        for (auto& d : destroys_) {
+            if (!d.anchor->target) continue;
+            (d.at <= Time::time + 1e-9 ? due : later).push_back(d);
+        }
+        destroys_ = std::move(later);
+        if (due.empty()) break;
+        for (auto& d : due) {
+            if (!d.anchor->target) continue;
+            if (auto* go = dynamic_cast<GameObject*>(d.obj)) DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(d.obj)) DestroyComponentNow(c);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void Engine::RegisterScene(const std::string& name, std::function<void()> builder) {
+    scenes_[name] = std::move(builder);
+}
+
+void Engine::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Line("Scene not found: " + name);
+        return;
+    }
+    pendingScene_ = name;
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Line("Scene not found: " + name);
+        return;
+    }
+    DoLoadScene(name);
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+    pendingScene_.clear();
+    std::vector<GameObject*> doomed;
+    for (auto& r : roots_)
+        if (!r->persistent_) doomed.push_back(r.get());
+    for (auto* r : doomed) DestroyNow(r);
+    activeScene_ = name;
+    auto builder = scenes_[name];
+    {
+        AwakeBatch batch;
+        builder();
+    }
+    Compact();
+    MarkChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sequences
+
+void Engine::Resume(SeqSlot& slot) {
+    if (slot.dead || slot.done || !slot.leaf) return;
+    auto leaf = slot.leaf;
+    slot.kind = WaitKind::None;
+    slot.pred = nullptr;
+    slot.running = true;
+    leaf.resume();
+    slot.running = false;
+    if (slot.done && slot.root && slot.root.promise().error) {
+        try {
+            std::rethrow_exception(slot.root.promise().error);
+        } catch (const std::exception& ex) {
+            Log::Line(std::string("Sequence failed: ") + ex.what());
+        } catch (...) {
+            Log::Line("Sequence failed");
+        }
+    }
+    if (slot.done || slot.dead) {
+        slot.dead = true;
+        slot.DestroyFrames();
+    }
+}
+
+void Engine::ResumeWaiting(Phase p) {
+    std::uint64_t passStart = serial_ + 1;
+    size_t n = slots_.size();
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        auto s = slots_[i];
+        if (s->dead || s->done) {
+            any = true;
+            continue;
+        }
+        if (s->serial >= passStart || s->running) continue;
+        bool ready = false;
+        switch (s->kind) {
+            case WaitKind::Seconds:
+                ready = p == Phase::AfterUpdate && Time::frameCount > s->frame && Time::time + 1e-6 >= s->until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = p == Phase::AfterUpdate && Time::frameCount > s->frame &&
+                        Time::unscaledTime + 1e-6 >= s->until;
+                break;
+            case WaitKind::NextFrame: ready = p == Phase::AfterUpdate && Time::frameCount > s->frame; break;
+            case WaitKind::Until:
+                ready = p == Phase::AfterUpdate && Time::frameCount > s->frame && s->pred && s->pred();
+                break;
+            case WaitKind::EndOfFrame: ready = p == Phase::EndOfFrame; break;
+            case WaitKind::FixedStep: ready = p == Phase::Fixed; break;
+            case WaitKind::None: break;
+        }
+        if (ready) Resume(*s);
+    }
+    if (any || slots_.size() > 64)
+        std::erase_if(slots_, [](auto& s) { return (s->dead || s->done) && !s->running; });
+}
+
+int Engine::PendingSequences() const {
+    return int(std::count_if(slots_.begin(), slots_.end(), [](auto& s) { return !s->dead && !s->done; }));
+}
+
+void Engine::RunStarts() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void Engine::Frame(float unscaledDt) {
+    if (unscaledDt < 0) unscaledDt = 0;
+    float clamped = std::min(unscaledDt, Time::maximumDeltaTime);
+    Time::frameCount += 1;
+    Time::unscaledDeltaTime = unscaledDt;
+    Time::unscaledTime += unscaledDt;
+    Time::deltaTime = clamped * Time::timeScale;
+    Time::time += Time::deltaTime;
+    Time::smoothDeltaTime += (Time::deltaTime - Time::smoothDeltaTime) * 0.2f;
+
+    // 1. input (and what other threads handed over)
+    MainThread::Pump();
+    for (auto& h : inputHooks_) h();
+    Input::BeginFrame();
+
+    // 2. fixed steps on scaled time
+    fixedAccumulator_ += Time::deltaTime;
+    int steps = 0;
+    float frameDelta = Time::deltaTime;
+    while (fixedAccumulator_ + 1e-7 >= Time::fixedDeltaTime && steps < 10) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        ++steps;
+        inFixedStep_ = true;
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::deltaTime = Time::fixedDeltaTime;
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+        }
+        ResumeWaiting(Phase::Fixed);
+        inFixedStep_ = false;
+        Time::deltaTime = frameDelta;
+    }
+    if (steps == 10) fixedAccumulator_ = 0;
+
+    // 3. Start, 4. Update
+    RunStarts();
+    {
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+        }
+    }
+    // 5. sequences whose wait is over
+    ResumeWaiting(Phase::AfterUpdate);
+    // 6. animations
+    Animator::AdvanceAll(Time::deltaTime);
+    // 7. LateUpdate
+    {
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+        }
+    }
+    for (auto& h : lateFrameHooks_) h();
+    // 8. drawing
+    if (renderer_) renderer_->Render();
+    // 9. end of frame
+    ResumeWaiting(Phase::EndOfFrame);
+    // 10. destroys, 11. scene load
+    FlushDestroys();
+    if (!pendingScene_.empty()) DoLoadScene(pendingScene_);
+    Compact();
+}
+
+GameObject* Instantiate(const Template& tpl, GameObject* parent, Vec3 localPosition) {
+    if (!tpl) return nullptr;
+    Engine::AwakeBatch batch;
+    GameObject* o = tpl(parent);
+    if (o) o->transform.localPosition = localPosition;
+    return o;
+}
+
+}  // namespace velmora

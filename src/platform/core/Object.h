@@ -1,0 +1,164 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace velmora {
+
+class GameObject;
+class Component;
+
+// Shared by an object and every handle to it; emptied when the object is destroyed.
+struct Anchor {
+    void* target = nullptr;
+};
+
+// The only way one object refers to another across frames: it is empty once its target has
+// been destroyed (at the end of the frame that asked for it), so `if (h)` means "still exists".
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* t);  // defined below for GameObject and components
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Handle(const Handle<U>& o) : anchor_(o.anchor_), ptr_(o.ptr_) {}
+
+    T* get() const { return (anchor_ && anchor_->target) ? ptr_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    bool operator==(const Handle& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() { anchor_.reset(); ptr_ = nullptr; }
+
+private:
+    template <class U>
+    friend class Handle;
+    std::shared_ptr<Anchor> anchor_;
+    T* ptr_ = nullptr;
+};
+
+// Something the engine can destroy: objects and components.
+class Object {
+public:
+    Object() : anchor_(std::make_shared<Anchor>()) { anchor_->target = this; }
+    virtual ~Object() { anchor_->target = nullptr; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
+
+private:
+    std::shared_ptr<Anchor> anchor_;
+};
+
+template <class T>
+Handle<T>::Handle(T* t) {
+    if (t) {
+        anchor_ = static_cast<const Object*>(t)->anchor();
+        ptr_ = t;
+    }
+}
+
+struct Transform {
+    Vec3 localPosition{};
+    Vec3 localScale{1, 1, 1};
+    float localRotation = 0.0f;  // degrees, counter-clockwise, about z
+};
+
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *owner_; }
+    GameObject* owner() const { return owner_; }
+    bool enabled = true;
+
+protected:
+    friend class GameObject;
+    friend class Engine;
+    virtual void Attached() {}  // called once the owner is set
+    GameObject* owner_ = nullptr;
+};
+
+class Behaviour;
+
+class GameObject : public Object {
+public:
+    // Objects are owned by the engine (roots) or by their parent. Create one with
+    // GameObject::Create; remove one with Destroy (engine), never with delete.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr, bool active = true);
+    ~GameObject() override;
+
+    std::string name;
+    Transform transform;
+    int layer = 0;
+
+    // Hierarchy
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    GameObject* Find(std::string_view childName) const;  // direct children first, then deeper
+    void SetParent(GameObject* newParent, bool keepWorldPosition = false);
+
+    // Activity
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeSelf_ && (!parent_ || parent_->activeInHierarchy()); }
+    void SetActive(bool on);
+    bool IsDestroying() const { return destroying_; }
+
+    // Transform helpers
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(Vec3 p);
+    Vec2 WorldScale() const;
+    float WorldRotation() const;
+    Vec3& localPosition() { return transform.localPosition; }
+
+    // Components
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* Get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetInChildren() const {
+        if (auto* t = Get<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->GetInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetAllInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : children_) ch->GetAllInChildren(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Handle<GameObject> handle() { return Handle<GameObject>(this); }
+
+private:
+    friend class Engine;
+    GameObject() = default;
+    void Attach(std::unique_ptr<Component> c);
+    void ActivationChanged(bool wasActive);
+    std::unique_ptr<GameObject> Detach(GameObject* child);
+
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    bool persistent_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,166 @@
+#include "platform/render/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Ui.h"
+
+namespace velmora {
+
+float Curve::Eval(float t) const {
+    if (keys.empty()) return 0;
+    if (t <= keys.front().t) return keys.front().v;
+    if (t >= keys.back().t) return keys.back().v;
+    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.t; });
+    const Keyframe& b = *it;
+    const Keyframe& a = *(it - 1);
+    float u = (b.t > a.t) ? (t - a.t) / (b.t - a.t) : 1.0f;
+    if (smooth) u = u * u * (3 - 2 * u);
+    return a.v + (b.v - a.v) * u;
+}
+
+Clip& Clip::Add(std::string path, AnimProp prop, std::vector<Keyframe> keys, bool smooth) {
+    for (auto& k : keys) length = std::max(length, k.t);
+    curves.push_back({std::move(path), prop, std::move(keys), smooth});
+    return *this;
+}
+
+Clip& Clip::Event(float time, std::string function) {
+    length = std::max(length, time);
+    events.push_back({time, std::move(function)});
+    std::stable_sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    return *this;
+}
+
+void Animator::AddClip(std::shared_ptr<const Clip> clip) {
+    if (clip) clips_[clip->name] = std::move(clip);
+}
+
+const std::string& Animator::Current() const {
+    static const std::string none;
+    return current_ ? current_->name : none;
+}
+
+void Animator::Play(const std::string& name) {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) {
+        Log::Line("Animation clip not found: " + name);
+        return;
+    }
+    current_ = it->second;
+    time_ = 0;
+    lastEventTime_ = -1;
+    playing_ = true;
+    fresh_ = true;
+    Engine::Get().MarkChanged();
+}
+
+void Animator::Stop() { playing_ = false; }
+
+namespace {
+GameObject* Resolve(GameObject* root, const std::string& path) {
+    if (path.empty()) return root;
+    GameObject* cur = root;
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        GameObject* next = nullptr;
+        for (auto& c : cur->children())
+            if (c->name == part) {
+                next = c.get();
+                break;
+            }
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return cur;
+}
+
+void SetColor(GameObject* o, AnimProp prop, float v) {
+    auto apply = [&](Color& c) {
+        switch (prop) {
+            case AnimProp::ColorR: c.r = v; break;
+            case AnimProp::ColorG: c.g = v; break;
+            case AnimProp::ColorB: c.b = v; break;
+            default: c.a = v; break;
+        }
+    };
+    if (auto* s = o->Get<Sprite>()) apply(s->color);
+    if (auto* i = o->Get<UiImage>()) apply(i->color);
+    if (auto* t = o->Get<UiText>()) apply(t->color);
+}
+}  // namespace
+
+void Animator::Apply(float t) {
+    for (auto& c : current_->curves) {
+        GameObject* o = Resolve(owner(), c.path);
+        if (!o) continue;
+        float v = c.Eval(t);
+        Transform& tr = o->transform;
+        switch (c.prop) {
+            case AnimProp::PosX: tr.localPosition.x = v; break;
+            case AnimProp::PosY: tr.localPosition.y = v; break;
+            case AnimProp::PosZ: tr.localPosition.z = v; break;
+            case AnimProp::ScaleX: tr.localScale.x = v; break;
+            case AnimProp::ScaleY: tr.localScale.y = v; break;
+            case AnimProp::ScaleZ: tr.localScale.z = v; break;
+            case AnimProp::Rotation: tr.localRotation = v; break;
+            case AnimProp::Active: o->SetActive(v > 0.5f); break;
+            default: SetColor(o, c.prop, v); break;
+        }
+    }
+}
+
+void Animator::Advance(float dt) {
+    if (!playing_ || !current_ || !enabled || !owner() || !owner()->activeInHierarchy()) return;
+    auto clip = current_;  // an event may start another clip
+    if (fresh_) fresh_ = false;
+    else time_ += dt * speed;
+    float len = clip->length;
+    bool finished = false;
+    float t = time_;
+    if (clip->loop && len > 0) {
+        while (t > len) {
+            // fire the events left in this lap before wrapping
+            for (auto& e : clip->events)
+                if (e.time > lastEventTime_ && e.time <= len)
+                    for (auto& c : owner()->components())
+                        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->CallEvent(e.function);
+            t -= len;
+            time_ = t;
+            lastEventTime_ = -1;
+        }
+    } else if (t >= len) {
+        t = len;
+        finished = true;
+    }
+    Apply(t);
+    Engine::Get().MarkChanged();
+    float from = lastEventTime_;
+    lastEventTime_ = t;
+    for (auto& e : clip->events) {
+        if (e.time > from && e.time <= t) {
+            bool handled = false;
+            for (auto& c : owner()->components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) handled |= b->CallEvent(e.function);
+            if (current_ != clip) return;  // the event switched clips
+            (void)handled;
+        }
+    }
+    if (finished && current_ == clip) playing_ = false;
+}
+
+void Animator::AdvanceAll(float dt) {
+    auto& list = Engine::Get().Animators();
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (list[i]) list[i]->Advance(dt);
+}
+
+}  // namespace velmora
