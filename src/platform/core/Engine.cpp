@@ -282,7 +282,8 @@ void Engine::LoadSceneNow(const std::string& name) {
     DoLoadScene(name);
 }
 
-void Engine::DoLoadScene(const std::string& name) {
+void Engine::DoLoadScene(const std::string& requested) {
+    const std::string name = requested;  // may be pendingScene_ itself
     pendingScene_.clear();
     std::vector<GameObject*> doomed;
     for (auto& r : roots_)

@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Ui.h"
+#include "support/TestWorld.h"
+
+namespace velmora {
+namespace {
+
+using test::TestWorld;
+
+std::vector<std::string> g_trace;
+
+struct Recorder : Behaviour {
+    std::string tag = "r";
+    void Awake() override { g_trace.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_trace.push_back(tag + ".OnEnable"); }
+    void Start() override { g_trace.push_back(tag + ".Start"); }
+    void Update() override { g_trace.push_back(tag + ".Update"); }
+    void LateUpdate() override { g_trace.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { g_trace.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_trace.push_back(tag + ".OnDestroy"); }
+};
+
+struct TraceRenderer : FrameRenderer {
+    void Render() override { g_trace.push_back("draw"); }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace.clear(); }
+    TestWorld w;
+    Recorder& Make(const std::string& tag, GameObject* parent = nullptr) {
+        Engine::AwakeBatch batch;  // set the tag before Awake, as a scene builder would
+        auto* o = GameObject::Create(tag, parent);
+        auto& r = o->AddComponent<Recorder>();
+        r.tag = tag;
+        return r;
+    }
+    static bool Has(const std::string& s) {
+        for (auto& t : g_trace)
+            if (t == s) return true;
+        return false;
+    }
+    static int IndexOf(const std::string& s) {
+        for (size_t i = 0; i < g_trace.size(); ++i)
+            if (g_trace[i] == s) return int(i);
+        return -1;
+    }
+};
+
+Seq Steps(std::string tag) {
+    g_trace.push_back(tag + ":begin");
+    co_await NextFrame();
+    g_trace.push_back(tag + ":next");
+    co_await EndOfFrame();
+    g_trace.push_back(tag + ":eof");
+}
+
+TEST_F(EngineTest, FrameOrderPlacesSequencesBetweenUpdateAndDrawing) {
+    TraceRenderer renderer;
+    Engine::Get().SetRenderer(&renderer);
+    auto& r = Make("a");
+    w.Step();  // Start + first Update
+    g_trace.clear();
+    r.StartSequence(Steps("s"));
+    EXPECT_EQ(g_trace, std::vector<std::string>{"s:begin"});  // runs at once up to its first wait
+    w.Step();
+    std::vector<std::string> want{"s:begin", "a.Update", "s:next", "a.LateUpdate", "draw", "s:eof"};
+    EXPECT_EQ(g_trace, want);
+    Engine::Get().SetRenderer(nullptr);
+}
+
+TEST_F(EngineTest, AwakeAndEnableAtCreationStartBeforeFirstUpdate) {
+    Make("a");
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    w.Step();
+    EXPECT_LT(IndexOf("a.Start"), IndexOf("a.Update"));
+}
+
+TEST_F(EngineTest, AwakeBatchLetsBuildersSetFieldsFirst) {
+    {
+        Engine::AwakeBatch batch;
+        auto* o = GameObject::Create("x");
+        auto& r = o->AddComponent<Recorder>();
+        r.tag = "configured";
+        EXPECT_TRUE(g_trace.empty());
+    }
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"configured.Awake", "configured.OnEnable"}));
+}
+
+TEST_F(EngineTest, InactiveObjectAwakesOnFirstActivation) {
+    auto* o = GameObject::Create("x", nullptr, false);
+    o->AddComponent<Recorder>().tag = "late";
+    EXPECT_TRUE(g_trace.empty());
+    o->SetActive(true);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    o->SetActive(false);
+    EXPECT_EQ(g_trace.back(), "late.OnDisable");
+}
+
+Seq WaitFor(float s, bool* flag) {
+    co_await Wait(s);
+    *flag = true;
+}
+
+TEST_F(EngineTest, WaitUsesScaledTimeAndStandsStillAtScaleZero) {
+    auto& r = Make("a");
+    bool done = false;
+    r.StartSequence(WaitFor(0.2f, &done));
+    w.Step(11);
+    EXPECT_FALSE(done);
+    w.Step();
+    EXPECT_TRUE(done);
+
+    bool frozen = false;
+    r.StartSequence(WaitFor(0.1f, &frozen));
+    Time::timeScale = 0;
+    w.Advance(1.0f);
+    EXPECT_FALSE(frozen);
+    EXPECT_TRUE(Has("a.Update"));  // Update still runs at scale 0
+    Time::timeScale = 1;
+    w.Advance(0.1f);
+    EXPECT_TRUE(frozen);
+}
+
+TEST_F(EngineTest, WaitZeroStillLastsOneFrame) {
+    auto& r = Make("a");
+    bool done = false;
+    r.StartSequence(WaitFor(0.0f, &done));
+    EXPECT_FALSE(done);
+    w.Step();
+    EXPECT_TRUE(done);
+}
+
+Seq Forever(int* ticks) {
+    for (;;) {
+        co_await NextFrame();
+        ++*ticks;
+    }
+}
+
+TEST_F(EngineTest, SequenceStopsWithItsOwner) {
+    struct Case {
+        const char* name;
+        bool destroy;
+    };
+    for (Case c : {Case{"destroyed", true}, Case{"deactivated", false}}) {
+        SCOPED_TRACE(c.name);
+        auto& r = Make("owner");
+        int ticks = 0;
+        r.StartSequence(Forever(&ticks));
+        w.Step(3);
+        EXPECT_EQ(ticks, 3);
+        if (c.destroy) Destroy(&r.gameObject());
+        else r.gameObject().SetActive(false);
+        w.Step(3);
+        EXPECT_LE(ticks, 4);  // a destroy takes effect at the end of its frame
+        int frozen = ticks;
+        w.Step(3);
+        EXPECT_EQ(ticks, frozen);
+    }
+}
+
+Seq Inner(std::vector<int>* out) {
+    out->push_back(1);
+    co_await Wait(0.1f);
+    out->push_back(2);
+}
+Seq Outer(std::vector<int>* out) {
+    co_await Inner(out);
+    out->push_back(3);
+    co_await Inner(out);
+    out->push_back(4);
+}
+
+TEST_F(EngineTest, NestedSequencesRunToTheirEndInOrder) {
+    auto& r = Make("a");
+    std::vector<int> out;
+    auto h = r.StartSequence(Outer(&out));
+    EXPECT_EQ(out, (std::vector<int>{1}));
+    w.Advance(0.1f);
+    EXPECT_EQ(out, (std::vector<int>{1, 2, 3, 1}));
+    w.Advance(0.1f);
+    EXPECT_EQ(out, (std::vector<int>{1, 2, 3, 1, 2, 4}));
+    EXPECT_FALSE(h.Running());
+}
+
+Seq Throws() {
+    co_await NextFrame();
+    throw std::runtime_error("bad data");
+}
+
+TEST_F(EngineTest, AFailingSequenceIsLoggedAndTheFrameGoesOn) {
+    auto& r = Make("a");
+    r.StartSequence(Throws());
+    w.Step(2);
+    EXPECT_TRUE(w.Logged("Sequence failed: bad data"));
+}
+
+Seq UntilThenFixed(int* flag, int* stage) {
+    co_await WaitUntil([flag] { return *flag == 1; });
+    *stage = 1;
+    co_await FixedStep();
+    *stage = 2;
+}
+
+TEST_F(EngineTest, WaitUntilAndFixedStep) {
+    auto& r = Make("a");
+    int flag = 0, stage = 0;
+    r.StartSequence(UntilThenFixed(&flag, &stage));
+    w.Step(5);
+    EXPECT_EQ(stage, 0);
+    flag = 1;
+    w.Step();
+    EXPECT_EQ(stage, 1);
+    w.Step(2);  // 1/60 s frames reach a 0.02 s fixed step within two frames
+    EXPECT_EQ(stage, 2);
+}
+
+TEST_F(EngineTest, HandleEmptiesAtTheEndOfTheFrameOfTheDestroy) {
+    auto& r = Make("victim");
+    Handle<GameObject> h = &r.gameObject();
+    Handle<Recorder> hr = &r;
+    Destroy(h);
+    EXPECT_TRUE(h);  // still there until the frame ends
+    w.Step();
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(hr);
+    EXPECT_TRUE(Has("victim.OnDestroy"));
+}
+
+TEST_F(EngineTest, DestroyWithDelayWaitsScaledTime) {
+    auto* o = GameObject::Create("later");
+    Handle<GameObject> h = o;
+    Destroy(o, 0.5f);
+    w.Advance(0.45f);
+    EXPECT_TRUE(h);
+    w.Advance(0.1f);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(EngineTest, DestroyingAParentTakesItsChildren) {
+    auto& parent = Make("p");
+    auto& child = Make("c", &parent.gameObject());
+    Handle<Recorder> hc = &child;
+    Destroy(&parent.gameObject());
+    w.Step();
+    EXPECT_FALSE(hc);
+    EXPECT_TRUE(Has("c.OnDestroy"));
+}
+
+struct Keeper : Behaviour {
+    static inline Keeper* instance = nullptr;
+    void Awake() override {
+        if (instance && instance != this) {
+            Destroy(&gameObject());
+            return;
+        }
+        instance = this;
+        DontDestroyOnLoad(&gameObject());
+    }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+TEST_F(EngineTest, SceneLoadKeepsTheFirstPersistentInstanceAndReplacesTheRest) {
+    auto& e = Engine::Get();
+    e.RegisterScene("A", [] {
+        GameObject::Create("keeper")->AddComponent<Keeper>();
+        GameObject::Create("scenery");
+    });
+    w.LoadScene("A");
+    Keeper* first = Keeper::instance;
+    ASSERT_NE(first, nullptr);
+    Handle<GameObject> scenery = e.FindRoot("scenery");
+    e.LoadScene("A");
+    EXPECT_EQ(e.PendingScene(), "A");
+    w.Step(2);
+    EXPECT_EQ(Keeper::instance, first);
+    EXPECT_FALSE(scenery);
+    int keepers = 0;
+    for (auto& r : e.Roots()) keepers += r->name == "keeper";
+    EXPECT_EQ(keepers, 1);
+    EXPECT_NE(e.FindRoot("scenery"), nullptr);
+}
+
+struct EventSink : Behaviour {
+    int hits = 0;
+    void Awake() override {
+        OnEvent("Ping", [this] { ++hits; });
+    }
+};
+
+TEST_F(EngineTest, ClipCurvesApplyAndEventsFireOnceAtTheirTime) {
+    auto* o = GameObject::Create("anim");
+    auto& sink = o->AddComponent<EventSink>();
+    auto& anim = o->AddComponent<Animator>();
+    auto clip = std::make_shared<Clip>();
+    clip->name = "Move";
+    clip->Add("", AnimProp::PosX, {{0, 0}, {0.5f, 5}}).Event(0.25f, "Ping");
+    anim.AddClip(clip);
+    anim.Play("Move");
+    w.Advance(0.2f);
+    EXPECT_EQ(sink.hits, 0);
+    w.Advance(0.1f);
+    EXPECT_EQ(sink.hits, 1);
+    w.Advance(0.4f);
+    EXPECT_EQ(sink.hits, 1);
+    EXPECT_FLOAT_EQ(o->transform.localPosition.x, 5.0f);
+    EXPECT_FALSE(anim.IsPlaying());
+}
+
+struct TouchProbe : Behaviour {
+    int downs = 0;
+    void OnTouchDown() override { ++downs; }
+};
+
+TEST_F(EngineTest, PointQueryAndTouchPickTheNearestCollider) {
+    auto* camObj = GameObject::Create("cam");
+    camObj->transform.localPosition = {0, 0, -10};
+    camObj->AddComponent<Camera>().orthographicSize = 5;
+    auto* back = GameObject::Create("back");
+    back->transform.localPosition = {0, 0, 0};
+    back->AddComponent<BoxCollider2D>().size = {4, 4};
+    auto& backProbe = back->AddComponent<TouchProbe>();
+    auto* front = GameObject::Create("front");
+    front->transform.localPosition = {0, 0, -1};
+    front->AddComponent<BoxCollider2D>().size = {2, 2};
+    auto& frontProbe = front->AddComponent<TouchProbe>();
+
+    EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f})->owner(), front);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 1.5f})->owner(), back);
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 3}), nullptr);
+    front->SetActive(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f})->owner(), back);
+    front->SetActive(true);
+
+    w.Tap({0.5f, 0.5f});
+    EXPECT_EQ(frontProbe.downs, 1);
+    EXPECT_EQ(backProbe.downs, 0);
+}
+
+TEST_F(EngineTest, ScreenToWorldStaysExactUnderLetterboxing) {
+    auto* camObj = GameObject::Create("cam");
+    camObj->transform.localPosition = {3, 4, -10};
+    auto& cam = camObj->AddComponent<Camera>();
+    cam.orthographicSize = 5;
+    for (auto [wpx, hpx] : {std::pair{480, 800}, std::pair{1920, 1080}, std::pair{960, 2400}}) {
+        SCOPED_TRACE(std::to_string(wpx) + "x" + std::to_string(hpx));
+        Screen::SetWindow(wpx, hpx);
+        EXPECT_NEAR(Screen::viewW / Screen::viewH, 0.6f, 1e-5);
+        for (Vec3 p : {Vec3{3, 4}, Vec3{0, 0}, Vec3{4.5f, 8.9f}}) {
+            Vec3 back = cam.ScreenToWorldPoint(cam.WorldToScreenPoint(p));
+            EXPECT_NEAR(back.x, p.x, 1e-4);
+            EXPECT_NEAR(back.y, p.y, 1e-4);
+        }
+        // the top-left corner of the design area is the camera's top-left
+        Vec3 tl = cam.ScreenToWorldPoint({Screen::viewX, Screen::viewY});
+        EXPECT_NEAR(tl.x, 3 - 5 * 0.6f, 1e-4);
+        EXPECT_NEAR(tl.y, 9, 1e-4);
+    }
+    Screen::SetWindow(480, 800);
+}
+
+TEST_F(EngineTest, ButtonClicksOnlyWhenReleasedOnIt) {
+    auto* root = GameObject::Create("ui");
+    root->AddComponent<Canvas>();
+    auto* b = GameObject::Create("btn", root);
+    b->transform.localPosition = {0, 100, 0};
+    b->AddComponent<UiImage>().size = {120, 60};
+    int clicks = 0;
+    b->AddComponent<UiButton>().onClick = [&] { ++clicks; };
+    w.TapCanvas({10, 110});
+    EXPECT_EQ(clicks, 1);
+    // pressed on it, released elsewhere: no click
+    Input::PushDown(Screen::FromCanvas({0, 100}));
+    w.Step();
+    Input::PushMove(Screen::FromCanvas({0, -200}));
+    w.Step();
+    Input::PushUp(Screen::FromCanvas({0, -200}));
+    w.Step();
+    EXPECT_EQ(clicks, 1);
+    b->GetInChildren<UiButton>()->interactable = false;
+    w.TapCanvas({0, 100});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EngineTest, RandomIsRepeatableAndRespectsItsBounds) {
+    Random::Seed(42);
+    std::vector<int> a;
+    for (int i = 0; i < 100; ++i) a.push_back(Random::Range(0, 7));
+    Random::Seed(42);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(0, 7), a[i]);
+    bool sawSix = false;
+    for (int v : a) {
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 7);
+        sawSix |= v == 6;
+    }
+    EXPECT_TRUE(sawSix);
+    EXPECT_EQ(Random::Range(3, 3), 3);
+    for (int i = 0; i < 1000; ++i) {
+        float f = Random::Range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
