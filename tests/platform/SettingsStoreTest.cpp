@@ -445,6 +445,39 @@ TEST_F(SettingsStoreTest, KillingTheWriterAtAnyMomentLosesNothingThatWasSet) {
     EXPECT_TRUE(AsideFiles(dir.path()).empty());
 }
 
+TEST_F(SettingsStoreTest, KillingTheWriterWhileItCreatesTheStoreLeavesOneThatOpens) {
+    // Each round starts without a file, so the kill can land while the store is being created.
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            WriteLoop(file, fds[1]);
+        }
+        close(fds[1]);
+        usleep(std::uniform_int_distribution<unsigned>(0, 4000)(rng));
+        kill(pid, SIGKILL);
+        ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+        int last = 0, value = 0;
+        while (read(fds[0], &value, sizeof value) == sizeof value) last = value;
+        close(fds[0]);
+
+        const int before = LinesContaining("settings store");
+        auto store = SettingsStore::Open(file);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(LinesContaining("settings store"), before);
+        EXPECT_GE(store->GetInt("counter"), last);
+    }
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
+}
+
 TEST_F(SettingsStoreTest, DefaultFolderFollowsXdgDataHomeWhenItIsAbsolute) {
     const fs::path home = dir.path() / "home";
     const fs::path fromHome = home / ".local" / "share" / "velmora";

@@ -393,20 +393,21 @@ void SettingsStore::Write(std::string_view key, Value value) {
             return a == b;
         };
         if (!failing_ && same(it->second, value)) return;
-        it->second = value;
+        it->second = std::move(value);
     } else {
-        it = values_.emplace(std::string(key), value).first;
+        it = values_.emplace(std::string(key), std::move(value)).first;
     }
     if (!db_) return;
+    const Value& stored = it->second;
     sqlite3_bind_text64(upsert_, 1, Bytes(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (auto* i = std::get_if<int>(&value)) {
+    if (auto* i = std::get_if<int>(&stored)) {
         sqlite3_bind_int(upsert_, 2, kInt);
         sqlite3_bind_int64(upsert_, 3, *i);
-    } else if (auto* f = std::get_if<float>(&value)) {
+    } else if (auto* f = std::get_if<float>(&stored)) {
         sqlite3_bind_int(upsert_, 2, kFloat);
         sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(*f));
     } else {
-        const std::string& s = std::get<std::string>(value);
+        const std::string& s = std::get<std::string>(stored);
         sqlite3_bind_int(upsert_, 2, kText);
         sqlite3_bind_text64(upsert_, 3, Bytes(s), s.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
