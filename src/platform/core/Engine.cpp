@@ -330,7 +330,7 @@ void Engine::ResumeWaiting(Phase p) {
     size_t n = slots_.size();
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
-        auto s = slots_[i];
+        SeqSlot* s = slots_[i].get();  // the list keeps it alive until the pass ends
         if (s->dead || s->done) {
             any = true;
             continue;

@@ -52,6 +52,7 @@ void Animator::Play(const std::string& name) {
         return;
     }
     current_ = it->second;
+    Resolve();
     time_ = 0;
     lastEventTime_ = -1;
     playing_ = true;
@@ -62,7 +63,7 @@ void Animator::Play(const std::string& name) {
 void Animator::Stop() { playing_ = false; }
 
 namespace {
-GameObject* Resolve(GameObject* root, const std::string& path) {
+GameObject* ResolvePath(GameObject* root, const std::string& path) {
     if (path.empty()) return root;
     GameObject* cur = root;
     size_t start = 0;
@@ -82,7 +83,7 @@ GameObject* Resolve(GameObject* root, const std::string& path) {
     return cur;
 }
 
-void SetColor(GameObject* o, AnimProp prop, float v) {
+void SetColor(Component* sprite, Component* image, Component* text, AnimProp prop, float v) {
     auto apply = [&](Color& c) {
         switch (prop) {
             case AnimProp::ColorR: c.r = v; break;
@@ -91,15 +92,33 @@ void SetColor(GameObject* o, AnimProp prop, float v) {
             default: c.a = v; break;
         }
     };
-    if (auto* s = o->Get<Sprite>()) apply(s->color);
-    if (auto* i = o->Get<UiImage>()) apply(i->color);
-    if (auto* t = o->Get<UiText>()) apply(t->color);
+    if (sprite) apply(static_cast<Sprite*>(sprite)->color);
+    if (image) apply(static_cast<UiImage*>(image)->color);
+    if (text) apply(static_cast<UiText*>(text)->color);
 }
 }  // namespace
 
-void Animator::Apply(float t) {
+void Animator::Resolve() {
+    targets_.clear();
+    if (!current_) return;
     for (auto& c : current_->curves) {
-        GameObject* o = Resolve(owner(), c.path);
+        Target t;
+        if (GameObject* o = ResolvePath(owner(), c.path)) {
+            t.obj = o;
+            t.sprite = o->Get<Sprite>();
+            t.image = o->Get<UiImage>();
+            t.text = o->Get<UiText>();
+        }
+        targets_.push_back(t);
+    }
+}
+
+void Animator::Apply(float t) {
+    if (targets_.size() != current_->curves.size()) Resolve();
+    for (size_t i = 0; i < current_->curves.size(); ++i) {
+        const Curve& c = current_->curves[i];
+        const Target& target = targets_[i];
+        GameObject* o = target.obj.get();
         if (!o) continue;
         float v = c.Eval(t);
         Transform& tr = o->transform;
@@ -112,7 +131,7 @@ void Animator::Apply(float t) {
             case AnimProp::ScaleZ: tr.localScale.z = v; break;
             case AnimProp::Rotation: tr.localRotation = v; break;
             case AnimProp::Active: o->SetActive(v > 0.5f); break;
-            default: SetColor(o, c.prop, v); break;
+            default: SetColor(target.sprite, target.image, target.text, c.prop, v); break;
         }
     }
 }

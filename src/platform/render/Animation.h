@@ -61,7 +61,16 @@ public:
     static void AdvanceAll(float dt);
 
 private:
+    // Where each curve of the current clip writes, found once when the clip starts.
+    struct Target {
+        Handle<GameObject> obj;
+        Component* sprite = nullptr;
+        Component* image = nullptr;
+        Component* text = nullptr;
+    };
+    void Resolve();
     void Apply(float t);
+    std::vector<Target> targets_;
     std::unordered_map<std::string, std::shared_ptr<const Clip>> clips_;
     std::shared_ptr<const Clip> current_;
     float time_ = 0;
