@@ -1,0 +1,113 @@
+#include "progress/PlayerUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "platform/core/Log.h"
+#include "platform/core/SettingsStore.h"
+
+namespace velmora {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool ParseInt(std::string_view s, int& out) {
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseBool(std::string_view s, bool& out) {
+    s = Trim(s);
+    auto equalsNoCase = [&](std::string_view word) {
+        return s.size() == word.size() &&
+               std::equal(s.begin(), s.end(), word.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == b;
+               });
+    };
+    if (equalsNoCase("true")) return out = true, true;
+    if (equalsNoCase("false")) return out = false, true;
+    return false;
+}
+
+// Text that this game never writes is read as the field's default. The store can only hold
+// such text if something outside the game changed it, so one line is enough to say so.
+struct BadFields {
+    int count = 0;
+    std::string first;
+    void Note(int level, const char* field, std::string_view text) {
+        if (count++ == 0)
+            first = "level " + std::to_string(level) + " " + field + " \"" + std::string(text) + "\"";
+    }
+};
+
+}  // namespace
+
+void PlayerUtils::Save(const PlayerList& Maps) {
+    data.clear();
+    for (const auto& m : Maps) data += m->ToSaveString();
+    auto& store = SettingsStore::Get();
+    store.SetString(KEY_DATA, data);
+    store.Flush();
+}
+
+PlayerList PlayerUtils::Load() { return Parse(SettingsStore::Get().GetString(KEY_DATA)); }
+
+PlayerList PlayerUtils::Parse(std::string_view text) {
+    dataSplit.clear();
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) {
+            dataSplit.emplace_back(text.substr(start));
+            break;
+        }
+        dataSplit.emplace_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    const int n = int(dataSplit.size());
+    const int c = (n - 1) / 4;  // complete groups
+    BadFields bad;
+    PlayerList list;
+    list.reserve(LEVELS);
+    for (int i = 0; i < LEVELS; ++i) {
+        p = std::make_shared<Player>();
+        p->Level = i + 1;
+        p->Name = std::to_string(p->Level);
+        if (i > 0 && list[i - 1]->Stars > 0) {
+            p->Locked = false;
+        } else if (i <= c && !dataSplit[4 * i].empty()) {
+            if (!ParseBool(dataSplit[4 * i], p->Locked)) {
+                p->Locked = true;
+                bad.Note(p->Level, "Locked", dataSplit[4 * i]);
+            }
+        } else {
+            p->Locked = true;
+        }
+        auto number = [&](int offset, int def, const char* field) {
+            if (i >= c || dataSplit[4 * i + offset].empty()) return def;
+            int v = def;
+            if (ParseInt(dataSplit[4 * i + offset], v)) return v;
+            bad.Note(p->Level, field, dataSplit[4 * i + offset]);
+            return def;
+        };
+        p->Stars = number(1, 0, "Stars");
+        p->HightScore = number(2, 0, "HightScore");
+        p->Background = number(3, 2, "Background");
+        list.push_back(p);
+    }
+    if (bad.count > 0)
+        Log::Line("Progress: " + std::to_string(bad.count) +
+                  " unreadable field(s) read as defaults, first " + bad.first);
+    return list;
+}
+
+}  // namespace velmora
