@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
-#include "progress/PLayerInfo.h"
+#include "play/PLayerInfo.h"
 
 namespace velmora {
 
