@@ -1,0 +1,178 @@
+#include "progress/DataLoader.h"
+
+#include <cstdio>
+
+#include "platform/core/Log.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/core/Time.h"
+#include "platform/render/Animation.h"
+#include "progress/CameraMovement.h"
+#include "progress/Map.h"
+#include "progress/MapPositions.h"
+#include "progress/PlayerUtils.h"
+#include "progress/ServicesHooks.h"
+#include "progress/WorldText.h"
+
+namespace velmora {
+
+namespace {
+std::string Number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));
+    return buf;
+}
+}  // namespace
+
+int DataLoader::DefaultBackground(int level) {
+    struct Range {
+        int last, background;
+    };
+    static constexpr Range kRanges[] = {{24, 0},  {46, 3},  {48, 1},  {85, 2},
+                                        {101, 0}, {121, 1}, {140, 2}, {181, 3},
+                                        {223, 2}, {241, 1}, {279, 0}, {500, 2}};
+    for (const Range& r : kRanges)
+        if (level <= r.last) return r.background;
+    return 2;
+}
+
+const std::string& DataLoader::datadefaut() {
+    static const std::string text = [] {
+        std::string s;
+        for (int level = 1; level <= 500; ++level) {
+            Player p;
+            p.Locked = level != 1;
+            p.Background = level == 1 ? 0 : DefaultBackground(level);
+            s += p.ToSaveString();
+        }
+        return s;
+    }();
+    return text;
+}
+
+void DataLoader::WriteFirstRunDefaults() {
+    auto& store = SettingsStore::Get();
+    if (store.GetInt(KEY_FRISTTIME, 0) != 0) return;
+    store.SetString(KEY_DATA, datadefaut());
+    store.SetInt(KEY_FRISTTIME, 1);
+    store.Flush();
+}
+
+void DataLoader::UnlockToGetScreenshot() {
+    // Without a map visit in this run the list is still empty; saving it would wipe the
+    // stored progress, so read it first.
+    if (MyData.empty()) MyData = PlayerUtils().Load();
+    for (auto& p : MyData) {
+        p->Locked = false;
+        p->Stars = 2;
+    }
+    PlayerUtils().Save(MyData);
+}
+
+void DataLoader::Start() {
+    Data = this;
+    ServicesHooks::Get().SetOpenMapLevel();
+    Time::timeScale = 1;
+    listmap.assign(500, Handle<GameObject>());
+    WriteFirstRunDefaults();
+    StartSequence(MapButtonDrawer());
+}
+
+void DataLoader::OnDestroy() {
+    if (Data == this) Data = nullptr;
+}
+
+void DataLoader::MapPosD() { mappos = MapPositions::Table(); }
+
+Seq DataLoader::MapButtonDrawer() {
+    enableclick = false;
+    MapPosD();
+    if (processbar) processbar->fillAmount = 0.1f;
+    co_await Wait(0.3f);
+    Log::Line("1");
+    MyData = PlayerUtils().Load();
+    if (processbar) processbar->fillAmount = 0.3f;
+    Log::Line("2");
+    co_await Wait(0.3f);
+    for (int k = 0; k < 100; ++k) {
+        if (processbar) processbar->fillAmount += 0.005f;
+        for (int index = k; index < 500; index += 100) insmap(mappos[index], index);
+        co_await NextFrame();
+    }
+    if (processbar) processbar->fillAmount = 1.0f;
+    co_await Wait(0.3f);
+    Log::Line("3");
+    if (processbar && processbar->owner()->parent() && processbar->owner()->parent()->parent())
+        processbar->owner()->parent()->parent()->SetActive(false);
+    enableclick = true;
+    built_ = true;
+    // The build cover goes in both cases: after the glide the level popup holds the map.
+    if (fade) fade->owner()->SetActive(false);
+    CameraMovement* cam = CameraMovement::mcamera;
+    const int target = CameraMovement::StarPointMoveIndex;
+    if (target == -1 || target == 500 || target < 0 || target > 499) {
+        if (cam && cam->StarPoint && cam->StarPoint->Child(0))
+            if (auto* anim = cam->StarPoint->Child(0)->Get<Animator>()) anim->Play("StarPoint");
+        co_return;
+    }
+    StarPointMove();
+    co_await Wait(STARMOVE_TIME);
+    cam = CameraMovement::mcamera;
+    if (!cam) co_return;
+    cam->PopUpShow(MyData[target]);
+    if (listmap[target]) {
+        Vec3 p = listmap[target]->WorldPosition();
+        auto& store = SettingsStore::Get();
+        store.SetFloat("LASTPOS", p.y);
+        store.SetFloat("LASTPOSX", p.x);
+        Log::Line("LASTPOSY : " + Number(store.GetFloat("LASTPOSY")));
+        Log::Line("LASTPOSX : " + Number(store.GetFloat("LASTPOSX")));
+    }
+}
+
+void DataLoader::insmap(Vec2 pos, int index) {
+    if (!map || !mapParent) return;
+    GameObject* button = Instantiate(map, mapParent, {pos.x, pos.y, 0});
+    listmap[index] = button;
+    button->name = std::to_string(index + 1);
+    if (GameObject* number = button->Child(1))
+        if (auto* text = number->Get<WorldText>()) text->text = std::to_string(index + 1);
+    if (auto* m = button->Get<Map>()) {
+        m->map = MyData[index];
+        m->SetMapInfo();
+    }
+}
+
+void DataLoader::StarPointMove() {
+    enableclick = false;
+    CameraMovement* cam = CameraMovement::mcamera;
+    const int target = CameraMovement::StarPointMoveIndex;
+    if (!cam || !cam->StarPoint || target < 0 || target >= int(listmap.size()) || !listmap[target])
+        return;
+    Vec3 to = listmap[target]->WorldPosition() + Vec3{0, 0, -0.3f};
+    StartSequence(IEGlide(cam->StarPoint, to, STARMOVE_TIME));
+    StartSequence(stopanimation());
+}
+
+Seq DataLoader::IEGlide(Handle<GameObject> obj, Vec3 to, float duration) {
+    if (!obj) co_return;
+    const Vec3 from = obj->transform.localPosition;
+    for (float t = 0; t < duration;) {
+        co_await NextFrame();
+        if (!obj) co_return;
+        t += Time::deltaTime;
+        obj->transform.localPosition = Lerp(from, to, Clamp01(t / duration));
+    }
+}
+
+Seq DataLoader::stopanimation() {
+    CameraMovement* cam = CameraMovement::mcamera;
+    if (!cam || !cam->StarPoint || !cam->StarPoint->Child(0)) co_return;
+    Handle<GameObject> pin = cam->StarPoint->Child(0);
+    if (auto* anim = pin->Get<Animator>()) anim->Stop();
+    pin->transform.localPosition = {0, 0.619f, 0};
+    co_await Wait(STARMOVE_TIME);
+    if (!pin) co_return;
+    if (auto* anim = pin->Get<Animator>()) anim->Play("StarPoint");
+}
+
+}  // namespace velmora
