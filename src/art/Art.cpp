@@ -1,0 +1,168 @@
+#include "art/Art.h"
+
+#include <functional>
+#include <string>
+
+#include "art/ArtNames.h"
+#include "art/Painters.h"
+
+namespace velmora::art {
+
+namespace {
+
+namespace n = names;
+
+struct Group {
+    std::string_view name;
+    std::vector<std::string_view> pictures;  // what the painter produces, in order
+    std::function<void(PictureList&)> paint;
+};
+
+template <size_t N>
+std::vector<std::string_view> List(const std::string_view (&a)[N]) {
+    return {a, a + N};
+}
+
+std::vector<Group> BuildGroups() {
+    std::vector<Group> g;
+    for (int c = 0; c < n::kColours; ++c)
+        g.push_back({"jewels",
+                     {n::kJewel[c], n::kJewelBomb[c], n::kJewelRow[c], n::kJewelColumn[c]},
+                     [c](PictureList& o) { PaintJewelSet(c, o); }});
+    g.push_back({"special jewels",
+                 {n::kJewelMagic, n::kJewelStar, n::kClockMark},
+                 [](PictureList& o) {
+                     PaintMagicJewel(o);
+                     PaintCollectibleStar(o);
+                     PaintClockMark(o);
+                 }});
+    {
+        auto pics = List(n::kBoardSquare);
+        pics.insert(pics.begin(), n::kWhite);
+        auto sides = List(n::kBorder), corners = List(n::kCorner);
+        pics.insert(pics.end(), sides.begin(), sides.end());
+        pics.insert(pics.end(), corners.begin(), corners.end());
+        g.push_back({"board", pics, [](PictureList& o) {
+                         PaintWhite(o);
+                         PaintBoardSquares(o);
+                         PaintBorders(o);
+                     }});
+    }
+    {
+        auto pics = List(n::kCellLayer);
+        auto icons = List(n::kMissionIcon);
+        pics.insert(pics.end(), icons.begin(), icons.end());
+        pics.push_back(n::kCellLock);
+        pics.push_back(n::kCellIce);
+        g.push_back({"cells", pics, [](PictureList& o) {
+                         PaintCellLayers(o);
+                         PaintObstacles(o);
+                     }});
+    }
+    g.push_back({"marks", {n::kHintArrow, n::kSelection, n::kCheck}, PaintPlayMarks});
+    {
+        auto pics = List(n::kFxCrash);
+        pics.push_back(n::kFxBurst);
+        pics.push_back(n::kFxParticleStar);
+        g.push_back({"crash effects", pics, PaintCrashEffects});
+    }
+    g.push_back({"strike effects",
+                 {n::kFxBolt, n::kFxArrow, n::kFxBoom, n::kFxSpecialGlow, n::kFxStarGlow,
+                  n::kFxRedGlass},
+                 PaintStrikeEffects});
+    g.push_back({"break effects",
+                 {n::kFxIceCrash, n::kFxIceShard, n::kFxLockCrash, n::kFxLockPiece},
+                 PaintBreakEffects});
+    g.push_back({"bars",
+                 {n::kEnergyBarFrame, n::kEnergyBarFill, n::kTimeBarFrame, n::kTimeBarFill,
+                  n::kTimeBarWarning, n::kLoadingBarFrame, n::kLoadingBarFill, n::kHudPlate},
+                 PaintBars});
+    g.push_back({"buttons",
+                 {n::kButtonGreen, n::kButtonGreenPressed, n::kButtonBlue, n::kButtonBluePressed,
+                  n::kButtonOrange, n::kButtonOrangePressed},
+                 PaintButtons});
+    g.push_back({"round buttons", List(n::kRoundButtons), PaintRoundButtons});
+    g.push_back({"panels",
+                 {n::kPanel, n::kPopup, n::kRibbon, n::kDotOn, n::kDotOff, n::kToggleOn,
+                  n::kToggleOff},
+                 PaintPanels});
+    {
+        auto pics = List(n::kMapLevel);
+        pics.push_back(n::kMapMarker);
+        auto badges = List(n::kStarBadge);
+        pics.insert(pics.end(), badges.begin(), badges.end());
+        pics.insert(pics.end(), {n::kStarSmallOn, n::kStarSmallOff, n::kStarBigOn, n::kStarBigOff});
+        g.push_back({"map pieces", pics, PaintMapPieces});
+    }
+    return g;
+}
+
+const std::vector<Group>& Groups() {
+    static const std::vector<Group> groups = BuildGroups();
+    return groups;
+}
+
+bool Complete(const PictureBank& bank, const Group& g) {
+    for (auto name : g.pictures)
+        if (bank.Id(name) < 0) return false;
+    return true;
+}
+
+void PaintInto(PictureBank& bank, const Group& g) {
+    PictureList out;
+    g.paint(out);
+    for (auto& p : out) bank.Add(std::move(p));
+}
+
+constexpr int kEssentialGroups = 0;
+
+}  // namespace
+
+void PaintEssentials(PictureBank& bank) {
+    for (int i = 0; i < kEssentialGroups; ++i)
+        if (!Complete(bank, Groups()[i])) PaintInto(bank, Groups()[i]);
+}
+
+bool PaintNext(PictureBank& bank) {
+    for (const auto& g : Groups())
+        if (!Complete(bank, g)) {
+            PaintInto(bank, g);
+            return true;
+        }
+    return false;
+}
+
+void PaintAll(PictureBank& bank) {
+    while (PaintNext(bank)) {
+    }
+}
+
+bool PaintPicture(PictureBank& bank, std::string_view name) {
+    for (const auto& g : Groups())
+        for (auto p : g.pictures)
+            if (p == name) {
+                if (!Complete(bank, g)) PaintInto(bank, g);
+                return true;
+            }
+    return false;
+}
+
+std::vector<std::string_view> AllPictureNames() {
+    std::vector<std::string_view> all;
+    for (const auto& g : Groups()) all.insert(all.end(), g.pictures.begin(), g.pictures.end());
+    return all;
+}
+
+int GroupCount() { return static_cast<int>(Groups().size()); }
+
+std::string_view GroupName(int group) {
+    return group >= 0 && group < GroupCount() ? Groups()[group].name : std::string_view{};
+}
+
+std::vector<Picture> PaintGroup(int group) {
+    PictureList out;
+    if (group >= 0 && group < GroupCount()) Groups()[group].paint(out);
+    return out;
+}
+
+}  // namespace velmora::art
