@@ -1,0 +1,54 @@
+#include "progress/LoadingSceneScript.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "progress/ServicesHooks.h"
+
+namespace velmora {
+
+void LoadingSceneScript::SetFade(float a) {
+    if (imgFade) imgFade->color = {0, 0, 0, Clamp01(a)};
+}
+
+Seq LoadingSceneScript::IEStart() {
+    StartSequence(IEFadeIn());
+    ServicesHooks::Get().SetNotificationOffline();
+    co_await Wait(1.5f);
+    StartSequence(IEFadeOut());
+    co_await Wait(1.5f);
+    for (UiImage* img : {imgBG, imgLoadingBar, imgLoadingBarBG})
+        if (img) img->owner()->SetActive(true);
+    StartSequence(IEFadeIn());
+    StartSequence(IELoading());
+}
+
+Seq LoadingSceneScript::IEFadeIn() {
+    float a = 1;
+    SetFade(a);
+    while (a > 0) {
+        co_await NextFrame();
+        a -= Time::deltaTime;
+        SetFade(a);
+    }
+}
+
+Seq LoadingSceneScript::IEFadeOut() {
+    float a = 0;
+    SetFade(a);
+    while (a < 1) {
+        co_await NextFrame();
+        a += Time::deltaTime;
+        SetFade(a);
+    }
+}
+
+Seq LoadingSceneScript::IELoading() {
+    // Counted in frames, not seconds: the bar takes 120 frames whatever the frame rate.
+    for (int i = 0; i < LOADING_FRAMES; ++i) {
+        if (imgLoadingBar) imgLoadingBar->fillAmount += 1.0f / LOADING_FRAMES;
+        co_await EndOfFrame();
+    }
+    Engine::Get().LoadScene("HomeScene");
+}
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/render/Ui.h"
+
+namespace velmora {
+
+// The app's start: splash with a fade in and out, then the loading bar over 120 frames and
+// the home screen.
+class LoadingSceneScript : public Behaviour {
+public:
+    static constexpr int LOADING_FRAMES = 120;
+
+    UiImage* imgSplash = nullptr;
+    UiImage* imgBG = nullptr;
+    UiImage* imgLoadingBar = nullptr;    // drawn with a horizontal fill amount 0-1
+    UiImage* imgLoadingBarBG = nullptr;
+    UiImage* imgFade = nullptr;          // full-screen black, its opacity varies
+
+    void Start() override { StartSequence(IEStart()); }
+    Seq IEStart();
+    Seq IEFadeIn();
+    Seq IEFadeOut();
+    Seq IELoading();
+
+private:
+    void SetFade(float a);
+};
+
+}  // namespace velmora

@@ -1,0 +1,190 @@
+#include "scenes/MapScene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "art/ArtNames.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "progress/ButtonActionController.h"
+#include "progress/CameraMovement.h"
+#include "progress/CameraResolution.h"
+#include "progress/DataLoader.h"
+#include "progress/Map.h"
+#include "progress/MapContainer.h"
+#include "progress/MapPositions.h"
+#include "progress/PersistentObjects.h"
+#include "progress/UiKit.h"
+#include "progress/WorldText.h"
+
+namespace velmora {
+
+namespace {
+namespace n = art::names;
+
+GameObject* LevelButton(GameObject* parent) {
+    GameObject* b = GameObject::Create("Map", parent);
+    b->AddComponent<BoxCollider2D>().size = {0.7f, 0.7f};
+    GameObject* pic = GameObject::Create("Picture", b);
+    pic->transform.localScale = {Map::SCALE, Map::SCALE, 1};
+    auto& s = pic->AddComponent<Sprite>();
+    s.size = {1.3f, 1.3f};
+    s.sortingOrder = 2;
+    GameObject* number = GameObject::Create("Number", b);
+    number->transform.localPosition = {0, 0.02f, 0};
+    auto& label = number->AddComponent<WorldText>();
+    label.fontSize = 17;
+    for (int stars = 1; stars <= 3; ++stars) {
+        GameObject* badge = GameObject::Create("Stars" + std::to_string(stars), b, false);
+        badge->transform.localPosition = {0, -0.36f, 0};
+        badge->transform.localScale = {0.6f, 0.6f, 1};
+        auto& bs = badge->AddComponent<Sprite>();
+        bs.SetPicture(n::kStarBadge[stars]);
+        bs.sortingOrder = 3;
+    }
+    b->AddComponent<Map>();
+    return b;
+}
+
+// The landscape under the path: tiles of the map picture, and stepping stones between
+// neighbouring levels so the buttons read as one winding road.
+void BuildLandscape(const std::vector<Vec2>& pos) {
+    GameObject* land = GameObject::Create("Landscape");
+    const int tile = PictureBank::Get().Id(n::kBgMap);
+    const float tileH = 8.0f;
+    for (float y = -8.0f; y < 185.0f; y += tileH) {
+        GameObject* t = GameObject::Create("Tile", land);
+        t->transform.localPosition = {0, y, 2};
+        auto& s = t->AddComponent<Sprite>();
+        s.SetPicture(tile);
+        s.size = {5.6f, tileH};
+        s.sortingOrder = -10;
+    }
+    GameObject* road = GameObject::Create("Road", land);
+    const int white = PictureBank::Get().Id(n::kWhite);
+    for (size_t i = 0; i + 1 < pos.size(); ++i) {
+        Vec2 a = pos[i], b = pos[i + 1];
+        int stones = std::clamp(int(Distance(a, b) / 0.28f), 1, 8);
+        for (int k = 1; k <= stones; ++k) {
+            float t = float(k) / float(stones + 1);
+            GameObject* stone = GameObject::Create("Stone", road);
+            stone->transform.localPosition = {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), 1};
+            auto& s = stone->AddComponent<Sprite>();
+            s.SetPicture(white);
+            s.size = {0.11f, 0.11f};
+            s.color = {0.98f, 0.92f, 0.74f, 0.85f};
+            s.sortingOrder = -5;
+        }
+    }
+}
+
+std::shared_ptr<Clip> PopUpClip() {
+    auto clip = std::make_shared<Clip>();
+    clip->name = "PopUp";
+    clip->length = 0.25f;
+    clip->Add("", AnimProp::ScaleX, {{0, 0.6f}, {0.17f, 1.06f}, {0.25f, 1}}, true);
+    clip->Add("", AnimProp::ScaleY, {{0, 0.6f}, {0.17f, 1.06f}, {0.25f, 1}}, true);
+    return clip;
+}
+
+std::shared_ptr<Clip> StarPointClip() {
+    auto clip = std::make_shared<Clip>();
+    clip->name = "StarPoint";
+    clip->length = 1.0f;
+    clip->loop = true;
+    clip->Add("", AnimProp::PosY, {{0, 0.619f}, {0.5f, 0.74f}, {1.0f, 0.619f}}, true);
+    return clip;
+}
+
+GameObject* BuildPopUp(GameObject* canvas, CameraMovement& cam) {
+    GameObject* pop = GameObject::Create("PopUp", canvas, false);
+    ui::Image(pop, "Panel", n::kPopup, {0, 0}, {400, 320});
+    for (int i = 1; i <= 3; ++i)
+        ui::Image(pop, "Star" + std::to_string(i), n::kStarBigOff, {float(i - 2) * 92, i == 2 ? 92.0f : 78.0f},
+                  {80, 80});
+    ui::Text(pop, "Score", "0", {0, -10}, {300, 40}, 30, {1, 0.95f, 0.7f, 1}).bold = true;
+    auto& level = ui::Text(pop, "Level", "01", {0, 150}, {200, 50}, 40);
+    level.bold = true;
+    level.outline = {0.3f, 0.1f, 0.0f, 1};
+    CameraMovement* c = &cam;
+    Handle<CameraMovement> h(c);
+    ui::Button(pop, "Play", n::kButtonGreen, {0, -100}, {200, 70},
+               [h] { if (h) h->ArcadeScene(); }, "Play", 30);
+    ui::Button(pop, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] { if (h) h->UnfreezeMap(); });
+    pop->AddComponent<Animator>().AddClip(PopUpClip());
+    return pop;
+}
+}  // namespace
+
+void BuildMapScene() {
+    CreatePersistentObjects();
+    const std::vector<Vec2>& positions = MapPositions::Table();
+
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->transform.localPosition = {0, 0, -10};
+    auto& camera = camObj->AddComponent<Camera>();
+    camera.orthographicSize = 4.0f;
+    camera.background = {0.36f, 0.62f, 0.35f, 1};
+    camObj->AddComponent<CameraResolution>();
+    auto& cam = camObj->AddComponent<CameraMovement>();
+
+    BuildLandscape(positions);
+    GameObject* mapParent = GameObject::Create("Maps");
+
+    GameObject* marker = GameObject::Create("StarPoint");
+    marker->transform.localPosition = {0.95f, -3.352f, -0.2f};
+    GameObject* pin = GameObject::Create("Pin", marker);
+    pin->transform.localPosition = {0, 0.619f, 0};
+    auto& pinSprite = pin->AddComponent<Sprite>();
+    pinSprite.SetPicture(n::kMapMarker);
+    pinSprite.sortingOrder = 6;
+    pin->AddComponent<Animator>().AddClip(StarPointClip());
+
+    // Level numbers, the scroll container and the way home.
+    GameObject* hud = ui::CanvasRoot("MapCanvas", 0);
+    GameObject* labels = GameObject::Create("Labels", hud);
+    labels->AddComponent<WorldTextLayer>();
+    GameObject* containerObj = GameObject::Create("Container", hud);
+    auto& container = containerObj->AddComponent<MapContainer>();
+    container.anchoredY = CameraMovement::ANCHOR_BASE;
+    ui::Button(hud, "Home", n::kButtonHome, {-190, 350}, {72, 72}, [] {
+        if (ButtonActionController::Click) ButtonActionController::Click->HomeScene();
+    });
+
+    GameObject* popCanvas = ui::CanvasRoot("PopUpCanvas", 10);
+    auto& fade = ui::Image(popCanvas, "Fade", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0.45f});
+    fade.owner()->SetActive(false);
+    GameObject* popUp = BuildPopUp(popCanvas, cam);
+
+    GameObject* loadCanvas = ui::CanvasRoot("LoadingCanvas", 20);
+    auto& buildCover = ui::Image(loadCanvas, "BuildCover", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0});
+    GameObject* panel = GameObject::Create("LoadingPanel", loadCanvas);
+    ui::Image(panel, "Backdrop", n::kWhite, {0, 0}, {480, 800}, {0.05f, 0.08f, 0.15f, 0.75f});
+    ui::Text(panel, "Caption", "Loading map...", {0, 50}, {400, 40}, 28).bold = true;
+    auto& frame = ui::Image(panel, "BarFrame", n::kLoadingBarFrame, {0, 0}, {360, 40});
+    auto& bar = ui::Image(frame.owner(), "BarFill", n::kLoadingBarFill, {0, 0}, {348, 28});
+    bar.fillAmount = 0;
+
+    cam.container = &container;
+    cam.PopUp = popUp;
+    cam.StarPoint = marker;
+    cam.star[0] = PictureBank::Get().Id(n::kStarBigOn);
+    cam.star[1] = PictureBank::Get().Id(n::kStarBigOff);
+    cam.fade = &fade;
+    container.covers = {fade.owner(), buildCover.owner()};
+
+    GameObject* loaderObj = GameObject::Create("DataLoader");
+    auto& loader = loaderObj->AddComponent<DataLoader>();
+    loader.map = LevelButton;
+    loader.mapParent = mapParent;
+    loader.processbar = &bar;
+    loader.fade = &buildCover;
+    for (int i = 0; i < 5; ++i) loader.MapSprite[i] = PictureBank::Get().Id(n::kMapLevel[i]);
+}
+
+void RegisterMapScene() { Engine::Get().RegisterScene("MapScene", BuildMapScene); }
+
+}  // namespace velmora
