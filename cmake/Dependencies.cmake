@@ -13,6 +13,8 @@ set(VELMORA_SDL_LIBS PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE
     PkgConfig::SDL2_MIXER PkgConfig::FONTCONFIG)
 if(VELMORA_TESTS)
   find_package(GTest REQUIRED)
+  # Debian builds cpp-httplib as a library; its flags must match that build.
+  pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(VELMORA_BENCH)
   find_package(benchmark REQUIRED)

@@ -12,10 +12,11 @@ namespace velmora {
 // is guarded by the service's lifeline, so a late event is simply dropped.
 class Lifeline {
 public:
+    // Wraps fn so that it does nothing once the owner is gone; arguments pass through.
     template <class F>
-    std::function<void()> Guard(F fn) const {
-        return [alive = std::weak_ptr<const int>(token_), fn = std::move(fn)]() mutable {
-            if (!alive.expired()) fn();
+    auto Guard(F fn) const {
+        return [alive = std::weak_ptr<const int>(token_), fn = std::move(fn)](auto&&... args) mutable {
+            if (!alive.expired()) fn(std::forward<decltype(args)>(args)...);
         };
     }
 

@@ -1,0 +1,238 @@
+#include "platform/services/CurlWebClient.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "platform/services/PictureDecoder.h"
+#include "platform/services/PlatformSettings.h"
+
+namespace velmora {
+namespace {
+
+void GlobalInitOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct UrlParts {
+    bool ok = false;
+    std::string scheme, host, port, path;
+};
+
+std::string Part(CURLU* h, CURLUPart part) {
+    char* text = nullptr;
+    std::string out;
+    if (curl_url_get(h, part, &text, 0) == CURLUE_OK && text) out = text;
+    curl_free(text);
+    return out;
+}
+
+UrlParts ParseUrl(const std::string& url) {
+    UrlParts p;
+    CURLU* h = curl_url();
+    if (!h) return p;
+    if (curl_url_set(h, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        p.scheme = Part(h, CURLUPART_SCHEME);
+        p.host = Part(h, CURLUPART_HOST);
+        p.port = Part(h, CURLUPART_PORT);
+        p.path = Part(h, CURLUPART_PATH);
+        p.ok = !p.scheme.empty();
+    }
+    curl_url_cleanup(h);
+    return p;
+}
+
+struct Sink {
+    std::string body;
+    std::size_t max = 0;
+    bool tooBig = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    size_t len = size * count;
+    if (sink->body.size() + len > sink->max) {
+        sink->tooBig = true;
+        return 0;  // makes curl stop with a write error
+    }
+    sink->body.append(data, len);
+    return len;
+}
+
+int CheckStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+std::string Reason(CURLcode rc, const Sink& sink) {
+    switch (rc) {
+        case CURLE_FILESIZE_EXCEEDED:
+            return "answer larger than " + std::to_string(sink.max) + " bytes";
+        case CURLE_WRITE_ERROR:
+            return sink.tooBig ? "answer larger than " + std::to_string(sink.max) + " bytes"
+                               : "write error";
+        case CURLE_OPERATION_TIMEDOUT: return "timed out";
+        case CURLE_COULDNT_CONNECT: return "could not connect";
+        case CURLE_COULDNT_RESOLVE_HOST: return "host not found";
+        // The first address was checked before the request, so this comes from a redirect.
+        case CURLE_UNSUPPORTED_PROTOCOL: return "redirect to another scheme refused";
+        case CURLE_TOO_MANY_REDIRECTS: return "too many redirects";
+        case CURLE_ABORTED_BY_CALLBACK: return "cancelled";
+        default: return curl_easy_strerror(rc);
+    }
+}
+
+}  // namespace
+
+CurlWebClient::CurlWebClient(WebLimits limits, int workers) : limits_(limits) {
+    GlobalInitOnce();
+    if (workers < 1) workers = 1;
+    for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+CurlWebClient::~CurlWebClient() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+}
+
+std::string CurlWebClient::LoggableUrl(const std::string& url) {
+    UrlParts p = ParseUrl(url);
+    if (!p.ok) return {};
+    std::string out = p.scheme + "://" + p.host;
+    if (!p.port.empty()) out += ":" + p.port;
+    return out + p.path;
+}
+
+void CurlWebClient::GetText(const std::string& url, std::function<void(WebAnswer)> done) {
+    Job job;
+    job.url = url;
+    job.textDone = std::move(done);
+    Enqueue(std::move(job));
+}
+
+void CurlWebClient::GetPicture(const std::string& url, std::function<void(PictureAnswer)> done) {
+    Job job;
+    job.url = url;
+    job.picture = true;
+    job.pictureDone = std::move(done);
+    Enqueue(std::move(job));
+}
+
+void CurlWebClient::Enqueue(Job job) {
+    UrlParts p = ParseUrl(job.url);
+    if (!p.ok || (p.scheme != "http" && p.scheme != "https") || p.host.empty()) {
+        WebAnswer refused;
+        bool otherScheme = p.ok && p.scheme != "http" && p.scheme != "https";
+        refused.error = otherScheme ? "only http and https addresses are fetched" : "not a valid address";
+        Deliver(job, std::move(refused));  // still later, on the main thread
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void CurlWebClient::WorkerLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        WebAnswer answer =
+            Fetch(job.url, job.picture ? limits_.maxPictureBytes : limits_.maxTextBytes);
+        if (stopping_) return;  // nobody is left to hear the answer
+        Deliver(job, std::move(answer));
+    }
+}
+
+WebAnswer CurlWebClient::Fetch(const std::string& url, std::size_t maxBytes) {
+    WebAnswer answer;
+    CURL* c = curl_easy_init();
+    if (!c) {
+        answer.error = "cannot start a request";
+        return answer;
+    }
+    Sink sink;
+    sink.max = maxBytes;
+    // Redirects must keep the request's scheme: an https request is never led to plain
+    // http, and nothing is ever led to file: or any other protocol.
+    const std::string scheme = ParseUrl(url).scheme;
+    const std::string agent = "Velmora/" + PlatformSettings::FromBuild().versionText;
+
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str());
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckStop);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stopping_);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    // The loopback host never goes through a proxy from the environment.
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+
+    CURLcode rc = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(c);
+
+    answer.status = static_cast<int>(status);
+    if (rc != CURLE_OK) {
+        answer.error = Reason(rc, sink);
+    } else if (status < 200 || status > 299) {
+        answer.error = "HTTP " + std::to_string(status);
+    } else {
+        answer.ok = true;
+        answer.body = std::move(sink.body);
+    }
+    return answer;
+}
+
+void CurlWebClient::Deliver(Job& job, WebAnswer answer) {
+    std::string where = LoggableUrl(job.url);
+    if (where.empty()) where = "(bad address)";
+    if (!job.picture) {
+        auto result = std::make_shared<WebAnswer>(std::move(answer));
+        lifeline_.Post([done = std::move(job.textDone), result, where] {
+            if (!result->ok) Log::Line("WebClient: GET " + where + " failed: " + result->error);
+            if (done) done(std::move(*result));
+        });
+        return;
+    }
+    auto result = std::make_shared<PictureAnswer>();
+    result->status = answer.status;
+    if (!answer.ok) {
+        result->error = answer.error;
+    } else if (PictureDecoder::Decode(answer.body, limits_.maxPictureSide, result->picture,
+                                      result->error)) {
+        result->ok = true;
+    }
+    lifeline_.Post([done = std::move(job.pictureDone), result, where] {
+        if (!result->ok) Log::Line("WebClient: GET " + where + " failed: " + result->error);
+        if (done) done(std::move(*result));
+    });
+}
+
+}  // namespace velmora
