@@ -1,11 +1,19 @@
 #include "scenes/Scenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/HomeScene.h"
+#include "scenes/InfoScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MapScene.h"
 
 namespace velmora {
 
 void RegisterAllScenes() {
     // Scene builders register themselves here, one line each.
+    RegisterLoadingScene();
+    RegisterHomeScene();
+    RegisterMapScene();
+    RegisterInfoScene();
 }
 
 std::string FirstScene() { return "DemoScene"; }
