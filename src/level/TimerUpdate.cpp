@@ -1,0 +1,17 @@
+#include "level/TimerUpdate.h"
+
+#include "level/Timer.h"
+
+namespace velmora {
+
+void TimerUpdate::Awake() { Instance = this; }
+
+void TimerUpdate::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TimerUpdate::Update() {
+    if (bIsAllowUpdateTick && Timer::timer) Timer::timer->Tick();
+}
+
+}  // namespace velmora
