@@ -1,9 +1,12 @@
 #include "level/LevelServices.h"
 
 #include <string>
+#include <vector>
 
-#include "level/Timer.h"
 #include "platform/core/Log.h"
+#include "platform/services/Analytics.h"
+#include "services/AdmobManager.h"
+#include "services/ServiceAccess.h"
 
 namespace velmora {
 
@@ -12,30 +15,50 @@ LevelServices& LevelServices::Get() {
     return s;
 }
 
+namespace {
+AdmobManager* Ads() { return AdmobManager::Instance; }
+}  // namespace
+
 void LevelServices::Restore() {
     ShowInterstitialAds = [](ShowAdsMenu e) {
-        Log::Line("interstitial asked at placement " + std::to_string(int(e)));
+        if (Ads())
+            Ads()->ShowInterstitialAds(e);
+        else
+            Log::Line("interstitial asked at placement " + std::to_string(int(e)));
     };
-    ShowBanner = [](bool show) { Log::Line(show ? "banner shown" : "banner hidden"); };
-    CheckAdmob_RewardAvailable = [] { return false; };
-    CheckVexa_RewardAvailable = [] { return false; };
-    ShowRewardVideoAds = [](Action, Action skip) {
-        Log::Line("rewarded video asked");
-        if (skip) skip();
+    ShowBanner = [](bool show) {
+        if (Ads())
+            Ads()->ShowBanner(show);
+        else
+            Log::Line(show ? "banner shown" : "banner hidden");
     };
-    ShowVexaAds = [](Action, Action skip) {
-        Log::Line("second-network video asked");
-        if (skip) skip();
+    CheckAdmob_RewardAvailable = [] { return Ads() && Ads()->CheckAdmob_RewardAvailable(); };
+    CheckVexa_RewardAvailable = [] { return Ads() && Ads()->CheckVexa_RewardAvailable(); };
+    ShowRewardVideoAds = [](Action ok, Action skip) {
+        if (Ads())
+            Ads()->ShowRewardVideoAds(std::move(ok), std::move(skip));
+        else
+            Log::Line("rewarded video asked without an ads facade");
     };
-    AnalyticLogEvent_WIN = [](int level) { Log::Line("analytics WIN " + std::to_string(level)); };
-    AnalyticLogEvent_LOSE = [](int level) { Log::Line("analytics LOSE " + std::to_string(level)); };
+    ShowVexaAds = [](Action ok, Action skip) {
+        if (Ads())
+            Ads()->ShowVexaAds(std::move(ok), std::move(skip));
+        else
+            Log::Line("second-network video asked without an ads facade");
+    };
+    AnalyticLogEvent_WIN = [](int level) {
+        if (Ads()) Ads()->orvane_AnalyticLogEvent_WIN(level);
+    };
+    AnalyticLogEvent_LOSE = [](int level) {
+        if (Ads()) Ads()->orvane_AnalyticLogEvent_LOSE(level);
+    };
     ProgressionEvent = [](Progression status, const std::string& first, const std::string& second,
                           std::optional<int> score) {
-        std::string line = std::string("progression ") +
-                           (status == Progression::Complete ? "complete " : "fail ") + first + " " +
-                           second;
-        if (score) line += " " + std::to_string(*score);
-        Log::Line(line);
+        Analytics* events = service_access::Events();
+        if (!events) return;
+        events->Progression(status == Progression::Complete ? ProgressionStatus::Complete
+                                                            : ProgressionStatus::Fail,
+                            {first, second}, score);
     };
 }
 

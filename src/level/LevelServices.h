@@ -5,13 +5,14 @@
 
 namespace velmora {
 
-enum class ShowAdsMenu : int;
+enum class ShowAdsMenu;
 
 // The calls the level flow makes into the phone's services: interstitials and the banner,
 // the two rewarded-video networks, and the win/lose analytics. One place, so the panels
 // do not care whether the ads facade is wired in yet and tests can play the networks.
-// Until the facade replaces them, each hook writes the line that says what would have
-// been asked, and no rewarded video is ever ready.
+// By default they go to the ads facade (`AdmobManager`) and the progression analytics;
+// without a facade (tools, tests that need none) each hook writes the line that says what
+// would have been asked, and no rewarded video is ever ready.
 struct LevelServices {
     using Action = std::function<void()>;
     enum class Progression { Complete, Fail };

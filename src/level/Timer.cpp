@@ -22,6 +22,7 @@
 #include "progress/CameraMovement.h"
 #include "progress/Configure.h"
 #include "progress/DataLoader.h"
+#include "services/AdmobManager.h"
 
 namespace velmora {
 

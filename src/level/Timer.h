@@ -10,18 +10,7 @@ class ScrollBar;
 class Animator;
 class TimerUpdate;
 
-// Interstitial placements (the ads facade's numbering).
-enum class ShowAdsMenu : int {
-    MainMenu = 0,
-    Map = 1,
-    WorldSelect = 2,
-    Gameplay = 3,
-    Win = 4,
-    Lose = 5,
-    UpLevel = 6,
-    Pause = 7,
-    FreeCoin = 8
-};
+enum class ShowAdsMenu;  // the ads facade's interstitial placements
 
 // An authored animation played on its own object: the level's start and end timelines.
 struct TimeLine {
