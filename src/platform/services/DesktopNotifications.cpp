@@ -1,0 +1,150 @@
+#include "platform/services/DesktopNotifications.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/core/Log.h"
+#include "platform/services/PlatformSettings.h"
+#include "platform/services/Spawn.h"
+
+namespace velmora {
+namespace {
+
+std::string ColorText(const NotificationColor& c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g,%g,%g,%g", c.r, c.g, c.b, c.a);
+    return buf;
+}
+
+NotificationColor ParseColor(const std::string& text) {
+    NotificationColor c;
+    std::sscanf(text.c_str(), "%f,%f,%f,%f", &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+}  // namespace
+
+DesktopNotifications::Notifier DesktopNotifications::DesktopNotifier() {
+    bool available = Spawn::OnPath("notify-send");
+    return [available](const LocalNotification& n) {
+        if (!available) return;
+        // "--" ends the options, so a text starting with '-' is still only a text.
+        Spawn::Detached({"notify-send", "--app-name=Velmora", "--", n.title, n.message});
+    };
+}
+
+DesktopNotifications::DesktopNotifications(std::shared_ptr<RecordsDb> db, OverlayLayer& overlays,
+                                           ClockFn clock, Notifier notifier)
+    : db_(std::move(db)), overlays_(overlays), clock_(std::move(clock)),
+      notifier_(std::move(notifier)) {
+    overlays_.Attach(this);
+}
+
+DesktopNotifications::~DesktopNotifications() { overlays_.Detach(this); }
+
+bool DesktopNotifications::Schedule(const LocalNotification& n) {
+    if (auto problem = NotificationProblem(n); !problem.empty()) {
+        Log::Line("Notifications: cannot plan " + std::to_string(n.id) + ": " + problem);
+        return false;
+    }
+    if (!db_) {
+        Log::Line("Notifications: no records to plan in");
+        return false;
+    }
+    std::int64_t due = clock_() + static_cast<std::int64_t>(std::llround(n.delaySeconds * 1000.0));
+    auto insert = db_->Prepare(
+        "INSERT OR REPLACE INTO notifications(id, due_ms, title, message, ticker, sound, vibrate,"
+        " lights, small_icon, small_icon_color, large_icon)"
+        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    insert.Bind(1, n.id).Bind(2, due).Bind(3, n.title).Bind(4, n.message).Bind(5, n.ticker);
+    insert.Bind(6, n.sound ? 1 : 0).Bind(7, n.vibrate ? 1 : 0).Bind(8, n.lights ? 1 : 0);
+    insert.Bind(9, n.smallIcon).Bind(10, ColorText(n.smallIconColor)).Bind(11, n.largeIcon);
+    if (!insert.Run()) {
+        Log::Line("Notifications: cannot plan " + std::to_string(n.id));
+        return false;
+    }
+    return true;
+}
+
+void DesktopNotifications::CancelAll() {
+    if (db_) db_->Exec("DELETE FROM notifications");
+    toasts_.clear();
+    toastLeft_ = 0;
+}
+
+std::vector<DesktopNotifications::Planned> DesktopNotifications::PlannedUntil(std::int64_t dueMs) const {
+    std::vector<Planned> out;
+    if (!db_) return out;
+    auto q = db_->Prepare(
+        "SELECT id, due_ms, title, message, ticker, sound, vibrate, lights, small_icon,"
+        " small_icon_color, large_icon FROM notifications WHERE due_ms <= ?1 ORDER BY due_ms, id");
+    q.Bind(1, dueMs);
+    while (q.Step()) {
+        Planned p;
+        p.notification.id = static_cast<int>(q.Int(0));
+        p.dueMs = q.Int(1);
+        p.notification.title = q.Text(2);
+        p.notification.message = q.Text(3);
+        p.notification.ticker = q.Text(4);
+        p.notification.sound = q.Int(5) != 0;
+        p.notification.vibrate = q.Int(6) != 0;
+        p.notification.lights = q.Int(7) != 0;
+        p.notification.smallIcon = q.Text(8);
+        p.notification.smallIconColor = ParseColor(q.Text(9));
+        p.notification.largeIcon = q.Text(10);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::vector<DesktopNotifications::Planned> DesktopNotifications::AllPlanned() const {
+    return PlannedUntil(INT64_MAX);
+}
+
+int DesktopNotifications::DeliverDue() {
+    if (!db_) return 0;
+    std::vector<Planned> due = PlannedUntil(clock_());
+    for (auto& p : due) {
+        auto remove = db_->Prepare("DELETE FROM notifications WHERE id = ?1");
+        remove.Bind(1, p.notification.id);
+        remove.Run();
+        if (toasts_.empty()) toastLeft_ = PlatformSettings::Current().toastSeconds;
+        toasts_.push_back({p.notification.title, p.notification.message});
+        if (notifier_) notifier_(p.notification);
+    }
+    return static_cast<int>(due.size());
+}
+
+void DesktopNotifications::Update(float unscaledDt) {
+    sinceCheck_ += unscaledDt;
+    if (sinceCheck_ >= kCheckEverySeconds) {
+        sinceCheck_ = 0;
+        DeliverDue();
+    }
+    if (!toasts_.empty() && (toastLeft_ -= unscaledDt) <= 0) {
+        toasts_.pop_front();
+        toastLeft_ = PlatformSettings::Current().toastSeconds;
+    }
+}
+
+void DesktopNotifications::AddCards(std::vector<OverlayCard>& out) const {
+    if (toasts_.empty()) return;
+    OverlayCard c;
+    c.kind = OverlayKind::Toast;
+    c.title = toasts_.front().title;
+    c.body = toasts_.front().message;
+    c.rect = kToastRect;
+    c.secondsLeft = toastLeft_;
+    c.closable = true;
+    out.push_back(std::move(c));
+}
+
+bool DesktopNotifications::OnTap(float x, float y) {
+    if (toasts_.empty() || !kToastRect.Contains(x, y)) return false;
+    toasts_.pop_front();
+    toastLeft_ = PlatformSettings::Current().toastSeconds;
+    return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/services/Clock.h"
+#include "platform/services/Notifications.h"
+#include "platform/services/Overlay.h"
+#include "platform/services/RecordsDb.h"
+
+namespace velmora {
+
+// Local notifications on the desktop. Planned ones are kept in the notifications table
+// of the local records with their due time, so they survive quitting the game. While
+// the game runs, due ones are checked about once a second: each one leaves the table,
+// is shown as a toast at the top of the screen for PlatformSettings::toastSeconds (a tap
+// dismisses it; several due at once queue up), and is handed to the desktop notifier.
+class DesktopNotifications : public Notifications, public OverlaySource {
+public:
+    struct Planned {
+        LocalNotification notification;
+        std::int64_t dueMs = 0;
+    };
+    using Notifier = std::function<void(const LocalNotification&)>;
+
+    static constexpr OverlayRect kToastRect{20, 20, 440, 120};
+    static constexpr float kCheckEverySeconds = 1.0f;
+
+    // notify-send with the title and message as separate arguments, when it is on PATH.
+    static Notifier DesktopNotifier();
+
+    DesktopNotifications(std::shared_ptr<RecordsDb> db, OverlayLayer& overlays,
+                         ClockFn clock = SystemClockMs, Notifier notifier = DesktopNotifier());
+    ~DesktopNotifications() override;
+    DesktopNotifications(const DesktopNotifications&) = delete;
+    DesktopNotifications& operator=(const DesktopNotifications&) = delete;
+
+    bool Schedule(const LocalNotification& notification) override;
+    void CancelAll() override;
+
+    std::vector<Planned> AllPlanned() const;  // soonest first
+    int DeliverDue();                         // shows what is due now; how many
+
+    void Update(float unscaledDt) override;
+    void AddCards(std::vector<OverlayCard>& out) const override;
+    bool OnTap(float x, float y) override;
+
+private:
+    std::vector<Planned> PlannedUntil(std::int64_t dueMs) const;
+
+    struct Toast {
+        std::string title;
+        std::string message;
+    };
+
+    std::shared_ptr<RecordsDb> db_;
+    OverlayLayer& overlays_;
+    ClockFn clock_;
+    Notifier notifier_;
+    float sinceCheck_ = kCheckEverySeconds;  // the first frame checks at once
+    std::deque<Toast> toasts_;
+    float toastLeft_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#include "platform/services/UrlPolicy.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+std::string Part(CURLU* h, CURLUPart part) {
+    char* text = nullptr;
+    std::string out;
+    if (curl_url_get(h, part, &text, 0) == CURLUE_OK && text) out = text;
+    curl_free(text);
+    return out;
+}
+
+}  // namespace
+
+bool UrlPolicy::IsPackageId(std::string_view id) {
+    if (id.size() < 2 || id.size() > 255) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '.';
+    });
+}
+
+std::optional<std::string> UrlPolicy::Check(std::string_view url) {
+    if (url.empty() || url.size() > kMaxLength) return std::nullopt;
+    bool printable = std::all_of(url.begin(), url.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u > 0x20 && u < 0x7f;  // no spaces, controls or raw non-ASCII bytes
+    });
+    if (!printable) return std::nullopt;
+
+    std::string_view store(kStorePrefix);
+    if (url.substr(0, store.size()) == store) {
+        if (!IsPackageId(url.substr(store.size()))) return std::nullopt;
+        return std::string(url);
+    }
+
+    CURLU* h = curl_url();
+    if (!h) return std::nullopt;
+    std::optional<std::string> result;
+    std::string text(url);
+    if (curl_url_set(h, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
+        Part(h, CURLUPART_SCHEME) == "https" && !Part(h, CURLUPART_HOST).empty() &&
+        Part(h, CURLUPART_USER).empty() && Part(h, CURLUPART_PASSWORD).empty()) {
+        std::string normal = Part(h, CURLUPART_URL);
+        if (normal.rfind("https://", 0) == 0) result = std::move(normal);
+    }
+    curl_url_cleanup(h);
+    return result;
+}
+
+std::string UrlPolicy::DesktopAddress(const std::string& checked) {
+    std::string_view store(kStorePrefix);
+    if (checked.compare(0, store.size(), store) == 0) {
+        return kStoreWebPrefix + checked.substr(store.size());
+    }
+    return checked;
+}
+
+}  // namespace velmora
