@@ -27,7 +27,7 @@ namespace n = art::names;
 
 GameObject* LevelButton(GameObject* parent) {
     GameObject* b = GameObject::Create("Map", parent);
-    b->AddComponent<BoxCollider2D>().size = {0.7f, 0.7f};
+    b->AddComponent<BoxCollider2D>().size = {0.56f, 0.56f};
     GameObject* pic = GameObject::Create("Picture", b);
     pic->transform.localScale = {Map::SCALE, Map::SCALE, 1};
     auto& s = pic->AddComponent<Sprite>();

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "MapTestSupport.h"
+#include "platform/core/Time.h"
+#include "platform/headless/Headless.h"
+#include "platform/input/Input.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Ui.h"
+#include "play/PLayerInfo.h"
+#include "progress/MapPositions.h"
+#include "progress/WorldText.h"
+
+namespace velmora {
+namespace {
+
+using test::Button;
+using test::ButtonPoint;
+using test::CameraY;
+
+struct MapScene : ::testing::Test {
+    test::TestWorld w;
+    void SetUp() override { CameraMovement::StarPointMoveIndex = -1; }
+    void TearDown() override { CameraMovement::StarPointMoveIndex = -1; }
+    bool PopUpShown() const {
+        return CameraMovement::mcamera && CameraMovement::mcamera->PopUp->activeSelf();
+    }
+    std::string PopUpText(int child) const {
+        return CameraMovement::mcamera->PopUp->Child(child)->Get<UiText>()->text;
+    }
+};
+
+TEST_F(MapScene, BuildsFiveHundredButtonsOverAHundredFramesBehindTheBar) {
+    test::RegisterProgressScenes();
+    w.LoadScene("MapScene");
+    w.Advance(0.3f);
+    UiImage* bar = DataLoader::Data->processbar;
+    EXPECT_FALSE(DataLoader::enableclick);
+    int frames = 0;
+    while (!Button(500) && frames < 300) {
+        w.Step();
+        ++frames;
+    }
+    // The records are read 0.3 s in, the buttons appear five per frame after a further 0.3 s.
+    EXPECT_TRUE(w.Logged("1"));
+    EXPECT_TRUE(w.Logged("2"));
+    EXPECT_NEAR(bar->fillAmount, 0.8f, 1e-3f);
+    EXPECT_FALSE(DataLoader::enableclick);
+    EXPECT_TRUE(bar->owner()->parent()->parent()->activeSelf());
+    w.Advance(0.35f);
+    EXPECT_TRUE(w.Logged("3"));
+    EXPECT_TRUE(DataLoader::enableclick);
+    EXPECT_FALSE(bar->owner()->parent()->parent()->activeSelf()) << "the loading panel is hidden";
+    const auto& pos = MapPositions::Table();
+    for (int level : {1, 2, 101, 250, 499, 500}) {
+        GameObject* b = Button(level);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->name, std::to_string(level));
+        EXPECT_EQ(b->Child(1)->Get<WorldText>()->text, std::to_string(level));
+        EXPECT_FLOAT_EQ(b->WorldPosition().x, pos[level - 1].x);
+        EXPECT_FLOAT_EQ(b->WorldPosition().y, pos[level - 1].y);
+        EXPECT_EQ(b->Get<Map>()->map, DataLoader::MyData[level - 1]);
+    }
+    EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+TEST_F(MapScene, FirstStartWritesTheDefaultsAndStartsAtLevelOne) {
+    test::OpenMap(w);
+    EXPECT_EQ(SettingsStore::Get().GetString("DATA"), DataLoader::datadefaut());
+    EXPECT_FLOAT_EQ(CameraY(), 0.0f);
+    Vec3 marker = CameraMovement::mcamera->StarPoint->WorldPosition();
+    EXPECT_FLOAT_EQ(marker.x, 0.95f);
+    EXPECT_FLOAT_EQ(marker.y, -3.352f);
+    EXPECT_TRUE(CameraMovement::mcamera->StarPoint->Child(0)->Get<Animator>()->IsPlaying("StarPoint"));
+}
+
+TEST_F(MapScene, StoredPositionAboveTheTopClampsTheCamera) {
+    SettingsStore::Get().SetFloat("LASTPOS", 200.0f);
+    test::OpenMap(w);
+    auto* cam = CameraMovement::mcamera;
+    EXPECT_FLOAT_EQ(CameraY(), 172.79f);
+    EXPECT_NEAR(cam->container->anchoredY, 9047.0f - 172.79f / cam->distance, 0.01f);
+    EXPECT_NEAR(cam->container->anchoredY, -8249.0f, 1.0f);
+}
+
+TEST_F(MapScene, TapOpensThePopupWithTheLevelFormattedAsTwoDigits) {
+    test::StoreProgress(5, {{1, 3}, {2, 1}});
+    test::OpenMap(w);
+    w.Tap(ButtonPoint(5));
+    ASSERT_TRUE(PopUpShown());
+    EXPECT_EQ(PopUpText(5), "05");
+    EXPECT_FALSE(DataLoader::enableclick) << "the map is frozen under the popup";
+    EXPECT_FLOAT_EQ(SettingsStore::Get().GetFloat("LASTPOS"), ButtonPoint(5).y);
+    EXPECT_FLOAT_EQ(SettingsStore::Get().GetFloat("LASTPOSX"), ButtonPoint(5).x);
+    Vec3 marker = CameraMovement::mcamera->StarPoint->WorldPosition();
+    EXPECT_FLOAT_EQ(marker.x, ButtonPoint(5).x);
+    EXPECT_FLOAT_EQ(marker.z, -0.2f);
+
+    CameraMovement::mcamera->PopUpShow(DataLoader::MyData[122]);
+    EXPECT_EQ(PopUpText(5), "123");
+    CameraMovement::mcamera->PopUpShow(DataLoader::MyData[0]);
+    EXPECT_EQ(PopUpText(5), "01");
+    EXPECT_EQ(CameraMovement::mcamera->PopUp->Child(1)->Get<UiImage>()->picture,
+              CameraMovement::mcamera->star[0]);
+    EXPECT_EQ(CameraMovement::mcamera->PopUp->Child(3)->Get<UiImage>()->picture,
+              CameraMovement::mcamera->star[0]);
+}
+
+TEST_F(MapScene, ADragThatStartsOnAButtonScrollsAndOpensNothing) {
+    test::StoreProgress(3);
+    test::OpenMap(w);
+    Vec2 start = ButtonPoint(1);
+    float before = CameraY();
+    w.Press(start);
+    EXPECT_TRUE(CameraMovement::setstate);
+    w.MoveTo(start + Vec2{0, -1.0f});
+    w.MoveTo(start + Vec2{0, -2.0f});
+    w.Release(start + Vec2{0, -2.0f});
+    EXPECT_FALSE(PopUpShown());
+    EXPECT_GT(CameraY(), before + 1.5f) << "dragging down moves the view up the path";
+    EXPECT_FALSE(CameraMovement::movement);
+    EXPECT_FALSE(CameraMovement::setstate);
+    // The flick goes on after the finger has left, slowing down.
+    float released = CameraY();
+    w.Step(5);
+    EXPECT_GT(CameraY(), released);
+    w.Advance(5.0f);
+    float settled = CameraY();
+    w.Step(10);
+    EXPECT_FLOAT_EQ(CameraY(), settled);
+}
+
+TEST_F(MapScene, TheWheelScrollsTheMap) {
+    test::OpenMap(w);
+    Input::PushWheel(3);
+    w.Step();
+    float up = CameraY();
+    EXPECT_GT(up, 2.0f);
+    Input::PushWheel(-1);
+    w.Step();
+    EXPECT_LT(CameraY(), up);
+    Input::PushWheel(-50);
+    w.Step();
+    EXPECT_FLOAT_EQ(CameraY(), 0.0f) << "the bottom of the path is the limit";
+}
+
+TEST_F(MapScene, LockedButtonsIgnoreTouchesAndWonOnesShowTheirBadge) {
+    test::StoreProgress(4, {{1, 2}, {2, 3}});
+    test::OpenMap(w);
+    // Level 4 is open; level 9 (clear of the open ones) is locked.
+    w.Tap(ButtonPoint(9));
+    EXPECT_FALSE(PopUpShown());
+    EXPECT_FALSE(Button(9)->Get<BoxCollider2D>()->enabled);
+    struct Case {
+        int level, badge, picture;
+    };
+    for (Case c : {Case{1, 2, 2}, Case{2, 3, 2}, Case{3, 0, 1}, Case{5, 0, 0}}) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(Button(c.level)->Get<Map>()->ShownBadge(), c.badge);
+        EXPECT_EQ(Button(c.level)->Get<Map>()->render->picture, DataLoader::Data->MapSprite[c.picture]);
+    }
+}
+
+TEST_F(MapScene, PressLookIsUndoneOnlyByATap) {
+    test::StoreProgress(2, {{1, 1}});
+    test::OpenMap(w);
+    Map* m = Button(1)->Get<Map>();
+    w.Press(ButtonPoint(1));
+    EXPECT_EQ(m->render->picture, DataLoader::Data->MapSprite[4]);
+    EXPECT_FLOAT_EQ(Button(1)->Child(0)->transform.localScale.x, 0.55f);
+    w.Release(ButtonPoint(1));
+    EXPECT_EQ(m->render->picture, DataLoader::Data->MapSprite[2]);
+    EXPECT_FLOAT_EQ(Button(1)->Child(0)->transform.localScale.x, 0.5f);
+}
+
+TEST_F(MapScene, ThePopupsPlayButtonStartsThatLevelAndCloseUnfreezes) {
+    test::StoreProgress(3);
+    test::OpenMap(w);
+    w.Tap(ButtonPoint(2));
+    ASSERT_TRUE(PopUpShown());
+    Input::PushKey(Key::Back);
+    w.Step();
+    EXPECT_FALSE(PopUpShown());
+    EXPECT_TRUE(DataLoader::enableclick);
+    EXPECT_EQ(Engine::Get().PendingScene(), "") << "back closes the popup, it does not leave";
+
+    w.Tap(ButtonPoint(3));
+    ASSERT_TRUE(PopUpShown());
+    CameraMovement::mcamera->PopUp->Find("Play")->Get<UiButton>()->Click();
+    EXPECT_EQ(PLayerInfo::MODE, 1);
+    EXPECT_EQ(PLayerInfo::MapPlayer, DataLoader::MyData[2]) << "the very record of the list";
+    w.Step(2);
+    EXPECT_EQ(Engine::Get().ActiveScene(), "PlayScene");
+}
+
+TEST_F(MapScene, BackKeyWithoutAPopupGoesHome) {
+    test::OpenMap(w);
+    Input::PushKey(Key::Back);
+    w.Step(2);
+    EXPECT_EQ(Engine::Get().ActiveScene(), "HomeScene");
+}
+
+TEST_F(MapScene, AfterNextLevelTheMarkerGlidesToItAndOpensItsPopup) {
+    // Level 7 won, and the win panel's next button chose level 8.
+    test::StoreProgress(8, {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 2}});
+    CameraMovement::StarPointMoveIndex = 7;
+    test::OpenMap(w);
+    EXPECT_FALSE(DataLoader::enableclick) << "no touches while the marker glides";
+    EXPECT_FALSE(PopUpShown());
+    w.Advance(0.75f);
+    Vec3 halfway = CameraMovement::mcamera->StarPoint->WorldPosition();
+    Vec2 target = ButtonPoint(8);
+    EXPECT_GT(Distance(halfway.xy(), target), 0.05f);
+    w.Advance(0.8f);
+    ASSERT_TRUE(PopUpShown());
+    EXPECT_EQ(PopUpText(5), "08");
+    Vec3 marker = CameraMovement::mcamera->StarPoint->WorldPosition();
+    EXPECT_NEAR(marker.x, target.x, 1e-4f);
+    EXPECT_NEAR(marker.y, target.y, 1e-4f);
+    EXPECT_FLOAT_EQ(SettingsStore::Get().GetFloat("LASTPOS"), target.y);
+    // "LASTPOSY" is never written: the line shows its default.
+    EXPECT_TRUE(w.Logged("LASTPOSY : 0"));
+    char x[48];
+    std::snprintf(x, sizeof x, "LASTPOSX : %g", double(target.x));
+    EXPECT_TRUE(w.Logged(x));
+}
+
+}  // namespace
+}  // namespace velmora
