@@ -1,0 +1,29 @@
+#include "level/TipsManager.h"
+
+#include "play/PLayerInfo.h"
+#include "platform/core/Random.h"
+
+namespace velmora {
+
+void TipsManager::OnEnable() {
+    if (opened_) return;
+    opened_ = true;
+    if (PLayerInfo::m_iWinCount <= 0 || arrTextTips.empty()) {
+        gameObject().SetActive(false);
+        return;
+    }
+    ShowTips(Random::Range(0, int(arrTextTips.size())));
+}
+
+void TipsManager::ShowTips(int iIndex) {
+    if (iIndex < 0 || iIndex >= int(arrImgTips.size())) {
+        gameObject().SetActive(false);
+        return;
+    }
+    for (int i = 0; i < int(arrImgTips.size()); ++i)
+        if (arrImgTips[i]) arrImgTips[i]->SetActive(i == iIndex);
+    for (int i = 0; i < int(arrTextTips.size()); ++i)
+        if (arrTextTips[i]) arrTextTips[i]->SetActive(i == iIndex);
+}
+
+}  // namespace velmora

@@ -1,0 +1,78 @@
+#include "level/WinUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "level/LevelServices.h"
+#include "level/OpenGameCount.h"
+#include "level/Timer.h"
+#include "play/PLayerInfo.h"
+#include "platform/render/Ui.h"
+#include "progress/DataLoader.h"
+#include "progress/PlayerUtils.h"
+
+namespace velmora {
+
+int WinUI::StarsFor(int score) {
+    if (score >= THREE_STARS) return 3;
+    if (score >= TWO_STARS) return 2;
+    return 1;
+}
+
+void WinUI::OnEnable() {
+    if (auto& f = LevelServices::Get().ShowBanner) f(false);
+    if (!shown_) {
+        shown_ = true;
+        FirstShow();
+    }
+}
+
+void WinUI::FirstShow() {
+    PLayerInfo::m_iWinCount += 1;
+    const PlayerRef& record = PLayerInfo::MapPlayer;
+    const float timeLeft = Timer::timer ? Timer::timer->GameTime : 0.0f;
+    if (TimeBonus) TimeBonus->text = std::to_string(int(std::fabs(timeLeft * 500)));
+    playerScore = PLayerInfo::Info ? PLayerInfo::Info->Score : 0;
+    if (Score) Score->text = std::to_string(playerScore);
+    star = StarsFor(playerScore);
+    if (record) {
+        if (playerScore > record->HightScore) record->HightScore = playerScore;
+        // A weaker replay never takes stars away from the map.
+        record->Stars = std::max(record->Stars, star);
+    }
+    if (Best) Best->text = std::to_string(record ? record->HightScore : playerScore);
+    StartSequence(StarAnimation(star));
+    SaveData();
+
+    const int level = record ? record->Level : 0;
+    auto& services = LevelServices::Get();
+    if (services.AnalyticLogEvent_WIN) services.AnalyticLogEvent_WIN(level);
+    const int count = OpenGameCount::Update();
+    if (services.ProgressionEvent)
+        services.ProgressionEvent(LevelServices::Progression::Complete, "WIN_LEVEL_" + std::to_string(level),
+                                  "OPEN_GAME_COUNT_" + std::to_string(count), playerScore);
+}
+
+Seq WinUI::StarAnimation(int stars) {
+    for (int i = 0; i < stars && i < int(Stargold.size()); ++i) {
+        if (Stargold[i]) Stargold[i]->SetActive(true);
+        co_await Wait(STAR_DELAY);
+    }
+}
+
+void WinUI::SaveData() {
+    const PlayerRef record = PLayerInfo::MapPlayer;
+    if (!record || record->Level < 1 || record->Level > PlayerUtils::LEVELS) return;
+    PlayerUtils utils;
+    // A level opened without the map (straight from a test or a tool) still saves into
+    // the stored progress rather than over it.
+    if (DataLoader::MyData.size() != size_t(PlayerUtils::LEVELS)) DataLoader::MyData = utils.Load();
+    auto& list = DataLoader::MyData;
+    const int index = record->Level - 1;
+    list[index] = record;
+    if (record->Level < Timer::LAST_LEVEL) list[index + 1]->Locked = false;
+    utils.Save(list);
+}
+
+}  // namespace velmora
