@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace velmora {
 namespace {
@@ -38,6 +39,13 @@ std::optional<std::string> UrlPolicy::Check(std::string_view url) {
         if (!IsPackageId(url.substr(store.size()))) return std::nullopt;
         return std::string(url);
     }
+
+    // The address must spell out "https://host"; the parser would forgive a missing or
+    // extra slash, and a forgiving reading is exactly what a crafted address relies on.
+    std::string head(url.substr(0, 9));
+    std::transform(head.begin(), head.end(), head.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (head.size() < 9 || head.compare(0, 8, "https://") != 0 || head[8] == '/') return std::nullopt;
 
     CURLU* h = curl_url();
     if (!h) return std::nullopt;
