@@ -1,7 +1,12 @@
 #include "art/Art.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "art/ArtNames.h"
 #include "art/Painters.h"
@@ -25,6 +30,11 @@ std::vector<std::string_view> List(const std::string_view (&a)[N]) {
 
 std::vector<Group> BuildGroups() {
     std::vector<Group> g;
+    // What the splash needs comes first: PaintEssentials paints exactly these.
+    g.push_back({"splash", {n::kWhite, n::kLogo, n::kSplash}, [](PictureList& o) {
+                     PaintWhite(o);
+                     PaintSplash(o);
+                 }});
     for (int c = 0; c < n::kColours; ++c)
         g.push_back({"jewels",
                      {n::kJewel[c], n::kJewelBomb[c], n::kJewelRow[c], n::kJewelColumn[c]},
@@ -38,12 +48,10 @@ std::vector<Group> BuildGroups() {
                  }});
     {
         auto pics = List(n::kBoardSquare);
-        pics.insert(pics.begin(), n::kWhite);
         auto sides = List(n::kBorder), corners = List(n::kCorner);
         pics.insert(pics.end(), sides.begin(), sides.end());
         pics.insert(pics.end(), corners.begin(), corners.end());
         g.push_back({"board", pics, [](PictureList& o) {
-                         PaintWhite(o);
                          PaintBoardSquares(o);
                          PaintBorders(o);
                      }});
@@ -94,6 +102,12 @@ std::vector<Group> BuildGroups() {
         pics.insert(pics.end(), {n::kStarSmallOn, n::kStarSmallOff, n::kStarBigOn, n::kStarBigOff});
         g.push_back({"map pieces", pics, PaintMapPieces});
     }
+    g.push_back({"loading background", {n::kBgLoading}, PaintLoadingBackground});
+    g.push_back({"home background", {n::kBgHome}, PaintHomeBackground});
+    g.push_back({"map tile", {n::kBgMap}, PaintMapTile});
+    for (int i = 0; i < n::kPlayBackgrounds; ++i)
+        g.push_back({"play background", {n::kBgPlay[i]},
+                     [i](PictureList& o) { PaintPlayBackground(i, o); }});
     return g;
 }
 
@@ -114,7 +128,7 @@ void PaintInto(PictureBank& bank, const Group& g) {
     for (auto& p : out) bank.Add(std::move(p));
 }
 
-constexpr int kEssentialGroups = 0;
+constexpr int kEssentialGroups = 1;
 
 }  // namespace
 
@@ -132,9 +146,83 @@ bool PaintNext(PictureBank& bank) {
     return false;
 }
 
-void PaintAll(PictureBank& bank) {
-    while (PaintNext(bank)) {
+void PaintAll(PictureBank& bank, int threads) {
+    if (threads <= 1) {
+        while (PaintNext(bank)) {
+        }
+        return;
     }
+    std::vector<int> todo;
+    for (int i = 0; i < GroupCount(); ++i)
+        if (!Complete(bank, Groups()[i])) todo.push_back(i);
+    // the slowest groups (the big backgrounds) come last in the list: start them first
+    std::reverse(todo.begin(), todo.end());
+    std::vector<PictureList> done(todo.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    int n = std::min<int>(threads, static_cast<int>(todo.size()));
+    for (int t = 0; t < n; ++t)
+        workers.emplace_back([&] {
+            for (size_t k = next++; k < todo.size(); k = next++) Groups()[todo[k]].paint(done[k]);
+        });
+    for (auto& w : workers) w.join();
+    // add in painting order so picture ids do not depend on thread timing
+    for (size_t k = todo.size(); k-- > 0;)
+        for (auto& p : done[k]) bank.Add(std::move(p));
+}
+
+struct BackgroundPainter::State {
+    std::mutex lock;
+    std::condition_variable finished;
+    std::vector<int> todo;
+    std::vector<PictureList> ready;  // painted, not yet collected
+    size_t painted = 0;
+    std::atomic<bool> stop{false};
+    std::thread worker;
+};
+
+BackgroundPainter::BackgroundPainter(const PictureBank& bank) : state_(new State) {
+    for (int i = 0; i < GroupCount(); ++i)
+        if (!Complete(bank, Groups()[i])) state_->todo.push_back(i);
+    State* st = state_;
+    st->worker = std::thread([st] {
+        for (int g : st->todo) {
+            if (st->stop) break;
+            PictureList out;
+            Groups()[g].paint(out);
+            std::lock_guard<std::mutex> hold(st->lock);
+            st->ready.push_back(std::move(out));
+            ++st->painted;
+            st->finished.notify_all();
+        }
+    });
+}
+
+BackgroundPainter::~BackgroundPainter() {
+    state_->stop = true;
+    if (state_->worker.joinable()) state_->worker.join();
+    delete state_;
+}
+
+bool BackgroundPainter::Collect(PictureBank& bank) {
+    std::vector<PictureList> ready;
+    bool all;
+    {
+        std::lock_guard<std::mutex> hold(state_->lock);
+        ready.swap(state_->ready);
+        all = state_->painted == state_->todo.size();
+    }
+    for (auto& list : ready)
+        for (auto& p : list) bank.Add(std::move(p));
+    return all;
+}
+
+void BackgroundPainter::Finish(PictureBank& bank) {
+    {
+        std::unique_lock<std::mutex> hold(state_->lock);
+        state_->finished.wait(hold, [this] { return state_->painted == state_->todo.size(); });
+    }
+    Collect(bank);
 }
 
 bool PaintPicture(PictureBank& bank, std::string_view name) {

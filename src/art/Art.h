@@ -9,16 +9,20 @@
 // its pictures are already in the bank, so every call here is idempotent and the calls
 // can be mixed freely.
 //
-// Start-up order: PaintEssentials before the first frame (the splash), then PaintNext
-// once per frame while the splash fades (each call paints one group, a few
-// milliseconds at most), and PaintAll before a scene that needs everything. A scene
-// may also ask for a picture it is missing with PaintPicture.
+// Start-up order: PaintEssentials before the first frame (the splash alone, about
+// 10 ms), then either a BackgroundPainter collected once per frame while the splash
+// shows, or PaintNext once per frame (one group per call, a few milliseconds at most).
+// PaintAll paints whatever is still missing. A scene may also ask for a picture it is
+// missing with PaintPicture.
 namespace velmora::art {
 
 void PaintEssentials(PictureBank& bank);
 // Paints the next group that is not in the bank yet; false when nothing was left.
 bool PaintNext(PictureBank& bank);
-void PaintAll(PictureBank& bank);
+// Paints every missing group. With threads > 1 the groups are painted on that many
+// worker threads (the bank itself is only touched by the calling thread) and the
+// call returns when all are in.
+void PaintAll(PictureBank& bank, int threads = 1);
 // Paints the group holding `name`; false when no group paints that name.
 bool PaintPicture(PictureBank& bank, std::string_view name);
 
@@ -30,5 +34,24 @@ std::vector<std::string_view> AllPictureNames();
 int GroupCount();
 std::string_view GroupName(int group);
 std::vector<Picture> PaintGroup(int group);
+
+// Paints the groups missing from a bank on one worker thread while the game goes on.
+// The bank stays the caller's: finished pictures move into it only in Collect.
+class BackgroundPainter {
+public:
+    explicit BackgroundPainter(const PictureBank& bank);
+    ~BackgroundPainter();  // stops after the group in hand and waits for the thread
+    BackgroundPainter(const BackgroundPainter&) = delete;
+    BackgroundPainter& operator=(const BackgroundPainter&) = delete;
+
+    // Moves the pictures finished so far into the bank; true once everything is in.
+    bool Collect(PictureBank& bank);
+    // Waits for the rest, then collects it.
+    void Finish(PictureBank& bank);
+
+private:
+    struct State;
+    State* state_;
+};
 
 }  // namespace velmora::art

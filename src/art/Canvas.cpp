@@ -165,16 +165,19 @@ Mask Canvas::Cover(const Path& p, int pad) const {
                            {b.x - x0, b.y - y0});
         }
     }
-    m.cov.assign(size_t(m.w) * m.h, 0.0f);
+    // prefix sums turn the edge areas into coverage; rows are compacted in place from
+    // the accumulation stride to the mask's width (each value is read before its slot
+    // is written)
     for (int y = 0; y < m.h; ++y) {
-        const float* row = &acc[size_t(y) * stride];
-        float* out = &m.cov[size_t(y) * m.w];
+        const size_t in = size_t(y) * stride, outRow = size_t(y) * m.w;
         float sum = 0;
         for (int x = 0; x < m.w; ++x) {
-            sum += row[x];
-            out[x] = std::min(1.0f, std::fabs(sum));
+            sum += acc[in + x];
+            acc[outRow + x] = std::min(1.0f, std::fabs(sum));
         }
     }
+    acc.resize(size_t(m.w) * m.h);
+    m.cov = std::move(acc);
     return m;
 }
 
@@ -194,64 +197,130 @@ void Canvas::Blur(Mask& m, float radius) {
     }
 }
 
-void Canvas::BlendSpan(float* d, const float s0[4], float cov, Blend blend) const {
-    float s[4] = {s0[0] * cov, s0[1] * cov, s0[2] * cov, s0[3] * cov};
-    switch (blend) {
-        case Blend::Normal: {
+namespace {
+
+// Blends a row of n premultiplied source colours (or one, when uniform) weighted by
+// cov into dst. One instantiation per blend mode keeps the inner loop free of branches.
+template <Blend B>
+void BlendRow(float* d, const float* src, bool uniform, const float* cov, int n) {
+    for (int i = 0; i < n; ++i, d += 4) {
+        float c = cov[i];
+        if (c <= 0.0f) continue;
+        const float* s0 = uniform ? src : src + i * 4;
+        float s[4] = {s0[0] * c, s0[1] * c, s0[2] * c, s0[3] * c};
+        if constexpr (B == Blend::Normal) {
             float k = 1 - s[3];
             for (int j = 0; j < 4; ++j) d[j] = s[j] + d[j] * k;
-            break;
-        }
-        case Blend::Add:
+        } else if constexpr (B == Blend::Add) {
             for (int j = 0; j < 4; ++j) d[j] = std::min(1.0f, d[j] + s[j]);
-            break;
-        case Blend::Atop: {
+        } else if constexpr (B == Blend::Atop) {
             float da = d[3], k = 1 - s[3];
             for (int j = 0; j < 3; ++j) d[j] = s[j] * da + d[j] * k;
-            break;
-        }
-        case Blend::Multiply: {
+        } else if constexpr (B == Blend::Multiply) {
             float sa = s[3], da = d[3];
             for (int j = 0; j < 3; ++j) d[j] = s[j] * (1 - da) + d[j] * (1 - sa) + s[j] * d[j];
             d[3] = sa + da - sa * da;
-            break;
-        }
-        case Blend::Screen: {
+        } else if constexpr (B == Blend::Screen) {
             for (int j = 0; j < 4; ++j) d[j] = s[j] + d[j] - s[j] * d[j];
-            break;
-        }
-        case Blend::Erase: {
+        } else {
             float k = 1 - s[3];
             for (int j = 0; j < 4; ++j) d[j] *= k;
-            break;
         }
     }
+}
+
+void BlendRowAny(Blend b, float* d, const float* src, bool uniform, const float* cov, int n) {
+    switch (b) {
+        case Blend::Normal: BlendRow<Blend::Normal>(d, src, uniform, cov, n); break;
+        case Blend::Add: BlendRow<Blend::Add>(d, src, uniform, cov, n); break;
+        case Blend::Atop: BlendRow<Blend::Atop>(d, src, uniform, cov, n); break;
+        case Blend::Multiply: BlendRow<Blend::Multiply>(d, src, uniform, cov, n); break;
+        case Blend::Screen: BlendRow<Blend::Screen>(d, src, uniform, cov, n); break;
+        case Blend::Erase: BlendRow<Blend::Erase>(d, src, uniform, cov, n); break;
+    }
+}
+
+}  // namespace
+
+void Canvas::BlendSpan(float* d, const float s[4], float cov, Blend blend) const {
+    BlendRowAny(blend, d, s, true, &cov, 1);
+}
+
+void Canvas::PaintRow(int y, int x, int n, float* cov, const Paint& paint, Blend blend,
+                      std::vector<float>& colours) {
+    if (!clip_.empty()) {
+        const float* crow = &clip_.back()[size_t(y) * w_ + x];
+        for (int i = 0; i < n; ++i) cov[i] *= crow[i];
+    }
+    float* dst = &px_[(size_t(y) * w_ + x) * 4];
+    if (paint.RowUniform()) {
+        float c[4];
+        paint.At(x + 0.5f, y + 0.5f, c);
+        BlendRowAny(blend, dst, c, true, cov, n);
+        return;
+    }
+    if (colours.size() < size_t(n) * 4) colours.resize(size_t(n) * 4);
+    paint.Row(x, y, n, colours.data());
+    BlendRowAny(blend, dst, colours.data(), false, cov, n);
 }
 
 void Canvas::FillMask(const Mask& m, const Paint& paint, Blend blend, float opacity, int dx,
                       int dy) {
     if (m.Empty() || opacity <= 0) return;
-    float col[4];
-    bool uniform = paint.Uniform();
-    if (uniform) paint.At(0, 0, col);
     int ya = std::max(0, m.y0 + dy), yb = std::min(h_, m.y0 + dy + m.h);
     int xa = std::max(0, m.x0 + dx), xb = std::min(w_, m.x0 + dx + m.w);
+    if (xa >= xb) return;
+    std::vector<float> cov(size_t(xb - xa)), colours;
     for (int y = ya; y < yb; ++y) {
-        const float* mrow = &m.cov[size_t(y - dy - m.y0) * m.w - (m.x0 + dx)];
-        float* drow = &px_[size_t(y) * w_ * 4];
-        const float* crow = clip_.empty() ? nullptr : &clip_.back()[size_t(y) * w_];
-        for (int x = xa; x < xb; ++x) {
-            float c = mrow[x] * opacity;
-            if (crow) c *= crow[x];
-            if (c <= 0.0f) continue;
-            if (!uniform) paint.At(x + 0.5f, y + 0.5f, col);
-            BlendSpan(drow + x * 4, col, c, blend);
-        }
+        const float* mrow = &m.cov[size_t(y - dy - m.y0) * m.w + (xa - dx - m.x0)];
+        // the covered span of this row
+        int first = 0, last = xb - xa;
+        while (first < last && mrow[first] <= 0.0f) ++first;
+        while (last > first && mrow[last - 1] <= 0.0f) --last;
+        if (first >= last) continue;
+        int n = last - first;
+        for (int i = 0; i < n; ++i) cov[i] = mrow[first + i] * opacity;
+        PaintRow(y, xa + first, n, cov.data(), paint, blend, colours);
     }
 }
 
+namespace {
+// The box of a path that is one axis-aligned rectangle, the commonest big fill.
+bool AxisRect(const Path& p, float& x0, float& y0, float& x1, float& y1) {
+    if (p.Contours().size() != 1 || p.Contours()[0].size() != 4) return false;
+    const auto& c = p.Contours()[0];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 a = c[i], b = c[(i + 1) % 4];
+        if (a.x != b.x && a.y != b.y) return false;
+    }
+    p.Bounds(x0, y0, x1, y1);
+    return x1 > x0 && y1 > y0;
+}
+
+float Overlap(float a0, float a1, float b0, float b1) {
+    return std::max(0.0f, std::min(a1, b1) - std::max(a0, b0));
+}
+}  // namespace
+
 void Canvas::Fill(const Path& p, const Paint& paint, Blend blend, float opacity) {
-    FillMask(Cover(p), paint, blend, opacity);
+    float rx0, ry0, rx1, ry1;
+    if (!AxisRect(p, rx0, ry0, rx1, ry1)) {
+        FillMask(Cover(p), paint, blend, opacity);
+        return;
+    }
+    // rectangles need no mask: coverage is the overlap of each pixel with the box
+    int xa = std::max(0, static_cast<int>(std::floor(rx0)));
+    int xb = std::min(w_, static_cast<int>(std::ceil(rx1)));
+    int ya = std::max(0, static_cast<int>(std::floor(ry0)));
+    int yb = std::min(h_, static_cast<int>(std::ceil(ry1)));
+    if (xa >= xb || ya >= yb || opacity <= 0) return;
+    std::vector<float> across(size_t(xb - xa)), cov(size_t(xb - xa)), colours;
+    for (int x = xa; x < xb; ++x) across[x - xa] = Overlap(float(x), float(x + 1), rx0, rx1);
+    for (int y = ya; y < yb; ++y) {
+        float down = Overlap(float(y), float(y + 1), ry0, ry1) * opacity;
+        for (int i = 0; i < xb - xa; ++i) cov[i] = across[i] * down;
+        PaintRow(y, xa, xb - xa, cov.data(), paint, blend, colours);
+    }
 }
 
 void Canvas::Stroke(const Path& p, float width, const Paint& paint, Blend blend, float opacity,
@@ -264,22 +333,6 @@ void Canvas::Shadow(const Path& p, Color c, float blur, Vec2 offset, Blend blend
     Mask m = Cover(p.Transformed(Affine::Translate(offset.x, offset.y)), pad);
     Blur(m, blur);
     FillMask(m, Paint::Solid(c), blend);
-}
-
-void Canvas::Shade(int x0, int y0, int x1, int y1,
-                   const std::function<float(float, float, Color&)>& fn, Blend blend) {
-    x0 = std::max(0, x0);
-    y0 = std::max(0, y0);
-    x1 = std::min(w_, x1);
-    y1 = std::min(h_, y1);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            Color c;
-            float cov = fn(x + 0.5f, y + 0.5f, c) * ClipAt(x, y);
-            if (cov <= 0) continue;
-            float col[4] = {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
-            BlendSpan(&px_[(size_t(y) * w_ + x) * 4], col, std::min(1.0f, cov), blend);
-        }
 }
 
 void Canvas::PushClip(const Mask& m) {
@@ -322,19 +375,18 @@ Picture Canvas::ToPicture(std::string name, float ppu, float pivotX, float pivot
     pic.pivotX = pivotX;
     pic.pivotY = pivotY;
     pic.px.resize(size_t(w_) * h_);
-    for (size_t i = 0, n = pic.px.size(); i < n; ++i) {
-        const float* p = &px_[i * 4];
-        float a = Clamp01(p[3]);
-        if (a <= 0.5f / 255.0f) {
-            pic.px[i] = 0;
-            continue;
-        }
-        float inv = 1.0f / a;
-        auto q = [&](float v) {
-            return static_cast<std::uint8_t>(std::lround(Clamp01(v * inv) * 255.0f));
-        };
-        pic.px[i] = MakeRgba(q(p[0]), q(p[1]), q(p[2]),
-                             static_cast<std::uint8_t>(std::lround(a * 255.0f)));
+    // back to straight alpha; written without branches so the loop vectorises
+    const float* p = px_.data();
+    Rgba* q = pic.px.data();
+    for (size_t i = 0, n = pic.px.size(); i < n; ++i, p += 4) {
+        float a = std::min(1.0f, std::max(0.0f, p[3]));
+        float k = 255.0f / std::max(a, 1.0f / 1024.0f);
+        float a8 = a * 255.0f + 0.5f;
+        Rgba r = static_cast<Rgba>(std::clamp(p[0] * k, 0.0f, 255.0f) + 0.5f);
+        Rgba g = static_cast<Rgba>(std::clamp(p[1] * k, 0.0f, 255.0f) + 0.5f);
+        Rgba b = static_cast<Rgba>(std::clamp(p[2] * k, 0.0f, 255.0f) + 0.5f);
+        Rgba a8i = static_cast<Rgba>(a8);
+        q[i] = a8i == 0 ? 0u : (r | (g << 8) | (b << 16) | (a8i << 24));
     }
     return pic;
 }

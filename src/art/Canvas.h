@@ -1,5 +1,5 @@
 #pragma once
-#include <functional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,9 +64,21 @@ public:
 
     // Per-pixel painting over a box: fn gets the pixel centre, sets the colour and
     // returns the coverage. For shapes best described by a distance (board frames).
-    void Shade(int x0, int y0, int x1, int y1,
-               const std::function<float(float x, float y, Color& c)>& fn,
-               Blend blend = Blend::Normal);
+    template <class Fn>  // float fn(float x, float y, Color& c)
+    void Shade(int x0, int y0, int x1, int y1, Fn&& fn, Blend blend = Blend::Normal) {
+        x0 = std::max(0, x0);
+        y0 = std::max(0, y0);
+        x1 = std::min(w_, x1);
+        y1 = std::min(h_, y1);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Color c;
+                float cov = fn(x + 0.5f, y + 0.5f, c) * ClipAt(x, y);
+                if (cov <= 0) continue;
+                float col[4] = {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+                BlendSpan(&px_[(size_t(y) * w_ + x) * 4], col, std::min(1.0f, cov), blend);
+            }
+    }
 
     // Later painting only shows inside the shape (clips nest by multiplying).
     void PushClip(const Path& p);
@@ -89,6 +101,10 @@ public:
 
 private:
     void BlendSpan(float* dst, const float src[4], float cov, Blend blend) const;
+    // Paints n pixels of row y from column x with the given coverage (clip applied here).
+    // `colours` is scratch room for 4 * n floats.
+    void PaintRow(int y, int x, int n, float* cov, const Paint& paint, Blend blend,
+                  std::vector<float>& colours);
     float ClipAt(int x, int y) const { return clip_.empty() ? 1.0f : clip_.back()[size_t(y) * w_ + x]; }
 
     int w_, h_;

@@ -148,4 +148,37 @@ void Paint::At(float x, float y, float out[4]) const {
     out[3] = e[3];
 }
 
+void Paint::Row(int x0, int y, int n, float* out) const {
+    const float py = y + 0.5f;
+    auto lut = [&](float t, float* o) {
+        int i = static_cast<int>(std::clamp(t, 0.0f, 1.0f) * 255.0f + 0.5f);
+        const float* e = &(*lut_)[i * 4];
+        o[0] = e[0];
+        o[1] = e[1];
+        o[2] = e[2];
+        o[3] = e[3];
+    };
+    switch (kind_) {
+        case Kind::Solid:
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < 4; ++j) out[i * 4 + j] = solid_[j];
+            return;
+        case Kind::Linear: {
+            float t = (x0 + 0.5f - ox_) * dx_ + (py - oy_) * dy_;
+            for (int i = 0; i < n; ++i, t += dx_) lut(t, out + i * 4);
+            return;
+        }
+        case Kind::Radial: {
+            float v = (py - oy_) * dy_;
+            float v2 = v * v;
+            float u = (x0 + 0.5f - ox_) * dx_;
+            for (int i = 0; i < n; ++i, u += dx_) lut(std::sqrt(u * u + v2), out + i * 4);
+            return;
+        }
+        default:
+            for (int i = 0; i < n; ++i) At(x0 + i + 0.5f, py, out + i * 4);
+            return;
+    }
+}
+
 }  // namespace velmora::art

@@ -38,8 +38,12 @@ public:
     Kind kind() const { return kind_; }
     // Premultiplied colour at the centre of pixel (x, y).
     void At(float x, float y, float out[4]) const;
+    // Premultiplied colours of n pixels of row y from column x0 on (4 floats each).
+    void Row(int x0, int y, int n, float* out) const;
     // True when every pixel gets the same colour (fast path).
     bool Uniform() const { return kind_ == Kind::Solid; }
+    // True when every pixel of a row gets the same colour (solid, or a vertical gradient).
+    bool RowUniform() const { return Uniform() || (kind_ == Kind::Linear && dx_ == 0.0f); }
 
 private:
     void Bake(std::initializer_list<Stop> stops);

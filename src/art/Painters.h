@@ -44,8 +44,8 @@ void PaintPlayBackground(int index, PictureList& out);
 void PaintHomeBackground(PictureList& out);
 void PaintLoadingBackground(PictureList& out);
 void PaintMapTile(PictureList& out);
-void PaintLogo(PictureList& out);
-void PaintSplash(PictureList& out);  // paints the logo into itself
+Canvas LogoCanvas();
+void PaintSplash(PictureList& out);  // the logo, and the splash with the logo on it
 
 // Helpers.
 // A small deterministic generator so every start paints the same pictures.

@@ -2,6 +2,7 @@
 // checkerboard (so transparency shows) with its name and size under it.
 //
 //   artsheet OUT.png [--filter TEXT] [--scale S] [--width W] [--dark]
+//   artsheet - --times      (prints how long each group takes to paint)
 //
 // --filter keeps pictures whose name contains TEXT (or any of A,B,C); --scale zooms every picture
 // (pictures wider than half the sheet are shrunk to fit); --dark uses a dark backdrop.
@@ -32,6 +33,31 @@ int main(int argc, char** argv) {
         else if (a == "--scale" && i + 1 < argc) scale = std::max(0.1f, std::strtof(argv[++i], nullptr));
         else if (a == "--width" && i + 1 < argc) sheetW = std::clamp(std::atoi(argv[++i]), 200, 8000);
         else if (a == "--dark") dark = true;
+        else if (a == "--times") {
+            // how long each group takes to paint, slowest first
+            std::vector<std::pair<double, std::string>> times;
+            for (int g = 0; g < velmora::art::GroupCount(); ++g) {
+                // the best of five runs: the machine may be busy with other work
+                double best = 1e9;
+                std::string first;
+                for (int run = 0; run < 5; ++run) {
+                    auto t0 = std::chrono::steady_clock::now();
+                    auto pics = velmora::art::PaintGroup(g);
+                    auto t1 = std::chrono::steady_clock::now();
+                    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+                    first = pics.front().name;
+                }
+                times.push_back({best, std::string(velmora::art::GroupName(g)) + " (" + first + ")"});
+            }
+            std::sort(times.rbegin(), times.rend());
+            double total = 0;
+            for (const auto& [ms, name] : times) {
+                std::printf("%8.2f ms  %s\n", ms, name.c_str());
+                total += ms;
+            }
+            std::printf("%8.2f ms  total\n", total);
+            return 0;
+        }
         else {
             std::fprintf(stderr, "unknown argument: %s\n", a.c_str());
             return 2;
@@ -40,9 +66,9 @@ int main(int argc, char** argv) {
 
     velmora::PictureBank bank;
     auto t0 = std::chrono::steady_clock::now();
-    velmora::art::PaintAll(bank);
+    velmora::art::PaintAll(bank, 4);
     auto t1 = std::chrono::steady_clock::now();
-    std::fprintf(stderr, "painted %d pictures in %.1f ms\n", bank.Count(),
+    std::fprintf(stderr, "painted %d pictures in %.1f ms on 4 threads\n", bank.Count(),
                  std::chrono::duration<double, std::milli>(t1 - t0).count());
 
     struct Item {
