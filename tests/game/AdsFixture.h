@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/services/FakeAdNetwork.h"
+#include "platform/services/FakeAnalytics.h"
+#include "platform/services/FakeRemoteConfig.h"
+#include "platform/services/FakeVideoNetwork.h"
+#include "play/PLayerInfo.h"
+#include "progress/Configure.h"
+#include "services/AdmobManager.h"
+#include "services/ServiceAccess.h"
+#include "support/TestWorld.h"
+
+namespace velmora::test {
+
+// A headless world with the fake ad networks, remote configuration and analytics wired
+// into the facades, the app tunables, and the ad object. Nothing has run yet: Start()
+// steps the first frame (the ad object's start), Pump() lets posted service events in.
+struct AdsWorld {
+    TestWorld world;
+    FakeAdNetwork ads;
+    FakeVideoNetwork video;
+    FakeRemoteConfig remote;
+    FakeAnalytics analytics;
+
+    AdsWorld() {
+        service_access::Install({&ads, &video, &remote, &analytics, [] { return std::string("TestPhone 7"); }});
+        PLayerInfo::MapPlayer.reset();
+        PLayerInfo::MODE = 1;
+        Engine::AwakeBatch batch;
+        auto* config = GameObject::Create("Configure");
+        config->AddComponent<Configure>();
+        AdmobManager::Create();
+    }
+    ~AdsWorld() {
+        service_access::Install({});
+        PLayerInfo::MapPlayer.reset();
+    }
+
+    AdmobManager& Admob() const { return *AdmobManager::Instance; }
+    Configure& Config() const { return *Configure::instance; }
+
+    void SetLevel(int level) {
+        auto record = std::make_shared<Player>();
+        record->Level = level;
+        record->Name = std::to_string(level);
+        PLayerInfo::MapPlayer = record;
+    }
+    // The first frame: the ad object starts and asks for its ads.
+    void Start() { world.Step(); }
+    // Runs the events the fakes have posted (each frame pumps the main thread first).
+    void Pump(int frames = 1) { world.Step(frames); }
+};
+
+}  // namespace velmora::test

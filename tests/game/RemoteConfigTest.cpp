@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "game/AdsFixture.h"
+#include "services/RemoteConfigSetup.h"
+
+namespace velmora::test {
+namespace {
+
+// Log lines of the remote-configuration start, in the order they were written.
+std::vector<std::string> RemoteLines(const TestWorld& w) {
+    static const char* const kPrefixes[] = {"Could not resolve", "RemoteConfig", "Fetch", "Latest Fetch",
+                                            "Remote data"};
+    std::vector<std::string> out;
+    for (const auto& line : w.LogLines()) {
+        for (const char* p : kPrefixes) {
+            if (line.rfind(p, 0) == 0) {
+                out.push_back(line);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+TEST(RemoteConfig, RegistersTheTenDefaultsInOrder) {
+    AdsWorld t;
+    t.Start();
+    t.Pump(2);
+    const ConfigDefaults expected = {
+        {"mapscene_show_menurate", ConfigValue(true)}, {"mapscene_show_model", ConfigValue(1)},
+        {"mapscene_showrate_timenumber", ConfigValue(9)}, {"MaxCountMenuHome", ConfigValue(999)},
+        {"MaxCountMenuWin", ConfigValue(1)}, {"MaxCountMenuLose", ConfigValue(1)},
+        {"MaxCountPause", ConfigValue(999)}, {"min_level_show_rate", ConfigValue(15)},
+        {"min_level_show_ads", ConfigValue(4)}, {"max_rate_count", ConfigValue(5)},
+    };
+    EXPECT_EQ(t.remote.defaults, expected);
+    EXPECT_EQ(t.remote.dependencyChecks, 1);
+    EXPECT_EQ(t.remote.fetches, 1);
+    EXPECT_EQ(t.remote.lastCacheExpiry, 0);
+}
+
+TEST(RemoteConfig, FirstLaunchWithoutNetworkKeepsTheStartValues) {
+    AdsWorld t;
+    t.remote.nextOutcome = FetchOutcome::Failed;
+    t.remote.nextInfo = {LastFetchStatus::Failure, FetchFailureReason::Error, 0, 0};
+    t.Start();
+    t.Pump(3);
+    EXPECT_EQ(t.Admob().m_nMaxCountMenuHome, 1);
+    EXPECT_EQ(t.Config().iMinLevel_ShowAdsFull, 5);
+    EXPECT_EQ(t.Config().iMapScene_ShowRate_TimeNumber, 12);
+    EXPECT_EQ(t.remote.activations, 0);
+    EXPECT_EQ(RemoteLines(t.world), (std::vector<std::string>{"RemoteConfig configured and ready!", "Fetching data...",
+                                                               "Fetch encountered an error.",
+                                                               "Fetch failed for unknown reason"}));
+}
+
+TEST(RemoteConfig, ASuccessfulEmptyFetchGivesTheRegisteredDefaults) {
+    AdsWorld t;
+    t.remote.nextInfo = {LastFetchStatus::Success, FetchFailureReason::None, 0, 1'700'000'000'000};
+    t.Start();
+    t.Pump(3);
+    EXPECT_EQ(t.remote.activations, 1);
+    EXPECT_EQ(t.Admob().m_nMaxCountMenuHome, 999);
+    EXPECT_EQ(t.Admob().m_nMaxCountMenuWin, 1);
+    EXPECT_EQ(t.Admob().m_nMaxCountMenuLose, 1);
+    EXPECT_EQ(t.Admob().m_nMaxCountPause, 999);
+    EXPECT_EQ(t.Config().iMinLevel_ShowAdsFull, 4);
+    EXPECT_TRUE(t.Config().bMapScene_Show_MenuRate);
+    EXPECT_EQ(t.Config().iMapScene_Show_Model, 1);
+    EXPECT_EQ(t.Config().iMapScene_ShowRate_TimeNumber, 9);
+    EXPECT_EQ(t.Config().iMinLevel_ShowRate, 15);
+    EXPECT_EQ(t.Config().iMax_RateCount, 5);
+    EXPECT_EQ(RemoteLines(t.world),
+              (std::vector<std::string>{"RemoteConfig configured and ready!", "Fetching data...",
+                                        "Fetch completed successfully!",
+                                        "Remote data loaded and ready (last fetch time 2023-11-14 22:13:20)."}));
+}
+
+TEST(RemoteConfig, ServerValuesLandInTheirFields) {
+    AdsWorld t;
+    t.remote.serverValues = {{"mapscene_show_menurate", ConfigValue(false)},
+                             {"mapscene_show_model", ConfigValue(2)},
+                             {"MaxCountMenuWin", ConfigValue(3)},
+                             {"MaxCountMenuLose", ConfigValue(0)},
+                             {"max_rate_count", ConfigValue(7)}};
+    t.Start();
+    t.Pump(3);
+    EXPECT_FALSE(t.Config().bMapScene_Show_MenuRate);
+    EXPECT_EQ(t.Config().iMapScene_Show_Model, 2);
+    EXPECT_EQ(t.Admob().m_nMaxCountMenuWin, 3);
+    EXPECT_EQ(t.Admob().m_nMaxCountMenuLose, 0);
+    EXPECT_EQ(t.Config().iMax_RateCount, 7);
+    EXPECT_EQ(t.Admob().m_nMaxCountMenuHome, 999);  // not on the server: its default
+}
+
+TEST(RemoteConfig, IntegersAreReadAs64BitsAndTruncatedTo32) {
+    struct Case {
+        std::int64_t server;
+        int field;
+    };
+    for (const Case c : {Case{(std::int64_t{1} << 32) + 7, 7}, Case{0x1'FFFF'FFFFLL, -1}, Case{-3, -3},
+                         Case{0x7FFF'FFFFLL, 0x7FFF'FFFF}}) {
+        AdsWorld t;
+        t.remote.serverValues = {{"min_level_show_ads", ConfigValue(c.server)}};
+        t.Start();
+        t.Pump(3);
+        EXPECT_EQ(t.Config().iMinLevel_ShowAdsFull, c.field) << c.server;
+    }
+}
+
+TEST(RemoteConfig, FailedFetchesSayWhyAndChangeNothing) {
+    struct Case {
+        const char* name;
+        FetchOutcome outcome;
+        FetchInfo info;
+        std::vector<std::string> tail;  // the lines after "Fetching data..."
+    };
+    const Case cases[] = {
+        {"cancelled, pending", FetchOutcome::Cancelled, {LastFetchStatus::Pending, FetchFailureReason::None, 0, 0},
+         {"Fetch canceled.", "Latest Fetch call still pending."}},
+        {"throttled", FetchOutcome::Failed, {LastFetchStatus::Failure, FetchFailureReason::Throttled, 86'400'000, 0},
+         {"Fetch encountered an error.", "Fetch throttled until 1970-01-02 00:00:00"}},
+        {"other reason", FetchOutcome::Failed, {LastFetchStatus::Failure, FetchFailureReason::Other, 0, 0},
+         {"Fetch encountered an error."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsWorld t;
+        t.remote.nextOutcome = c.outcome;
+        t.remote.nextInfo = c.info;
+        t.Start();
+        t.Pump(3);
+        auto lines = RemoteLines(t.world);
+        std::vector<std::string> expected = {"RemoteConfig configured and ready!", "Fetching data..."};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(t.Admob().m_nMaxCountMenuHome, 1);
+        EXPECT_EQ(t.remote.activations, 0);
+    }
+}
+
+TEST(RemoteConfig, UnresolvedDependenciesStopBeforeTheDefaults) {
+    AdsWorld t;
+    t.remote.dependencyStatus = DependencyStatus::UnavailableUpdateRequired;
+    t.Start();
+    t.Pump(3);
+    EXPECT_EQ(RemoteLines(t.world),
+              std::vector<std::string>{"Could not resolve all Orvane dependencies: UnavailableUpdateRequired"});
+    EXPECT_TRUE(t.remote.defaults.empty());
+    EXPECT_EQ(t.remote.fetches, 0);
+    EXPECT_EQ(t.Admob().RemoteSetup()->dependencyStatus, DependencyStatus::UnavailableUpdateRequired);
+}
+
+TEST(RemoteConfig, AFetchThatEndsAfterTheAdObjectIsGoneIsDropped) {
+    AdsWorld t;
+    t.remote.autoComplete = false;
+    t.Start();
+    t.Pump(2);
+    ASSERT_TRUE(t.remote.FetchWaiting());
+    Destroy(&t.Admob().gameObject());
+    t.Pump();
+    t.remote.CompleteFetch();
+    t.Pump();
+    EXPECT_FALSE(t.world.Logged("Fetch completed successfully!"));
+    EXPECT_EQ(t.Config().iMinLevel_ShowAdsFull, 5);
+}
+
+}  // namespace
+}  // namespace velmora::test
