@@ -1,26 +1,20 @@
 #include "services/ServiceAccess.h"
 
-#include <utility>
+#include "platform/services/Services.h"
 
 namespace velmora::service_access {
 
-namespace {
-Links& Current() {
-    static Links links;
-    return links;
-}
-}  // namespace
-
-void Install(Links links) { Current() = std::move(links); }
-
-AdNetwork* Ads() { return Current().ads; }
-VideoNetwork* Video() { return Current().video; }
-RemoteConfig* Remote() { return Current().remote; }
-Analytics* Events() { return Current().events; }
+AdNetwork* Ads() { return Services::Get().ads.get(); }
+VideoNetwork* Video() { return Services::Get().video.get(); }
+RemoteConfig* Remote() { return Services::Get().remoteConfig.get(); }
+Analytics* Events() { return Services::Get().analytics.get(); }
+Review* Reviews() { return Services::Get().review.get(); }
+Notifications* Notifier() { return Services::Get().notifications.get(); }
+System* Device() { return Services::Get().system.get(); }
 
 std::string DeviceModel() {
-    const auto& model = Current().deviceModel;
-    return model ? model() : std::string("unknown");
+    auto* system = Device();
+    return system ? system->DeviceModel() : std::string("unknown");
 }
 
 }  // namespace velmora::service_access

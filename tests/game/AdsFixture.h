@@ -6,11 +6,12 @@
 #include "platform/services/FakeAdNetwork.h"
 #include "platform/services/FakeAnalytics.h"
 #include "platform/services/FakeRemoteConfig.h"
+#include "platform/services/FakeSystem.h"
 #include "platform/services/FakeVideoNetwork.h"
+#include "platform/services/Services.h"
 #include "play/PLayerInfo.h"
 #include "progress/Configure.h"
 #include "services/AdmobManager.h"
-#include "services/ServiceAccess.h"
 #include "support/TestWorld.h"
 
 namespace velmora::test {
@@ -20,13 +21,15 @@ namespace velmora::test {
 // steps the first frame (the ad object's start), Pump() lets posted service events in.
 struct AdsWorld {
     TestWorld world;
-    FakeAdNetwork ads;
-    FakeVideoNetwork video;
-    FakeRemoteConfig remote;
-    FakeAnalytics analytics;
+    FakeServices fakes = MakeFakeServices();
+    FakeAdNetwork& ads = *fakes.ads;
+    FakeVideoNetwork& video = *fakes.video;
+    FakeRemoteConfig& remote = *fakes.remoteConfig;
+    FakeAnalytics& analytics = *fakes.analytics;
 
     AdsWorld() {
-        service_access::Install({&ads, &video, &remote, &analytics, [] { return std::string("TestPhone 7"); }});
+        fakes.system->deviceModel = "TestPhone 7";
+        Services::Install(std::move(fakes.services));
         PLayerInfo::MapPlayer.reset();
         PLayerInfo::MODE = 1;
         Engine::AwakeBatch batch;
@@ -35,7 +38,8 @@ struct AdsWorld {
         AdmobManager::Create();
     }
     ~AdsWorld() {
-        service_access::Install({});
+        Engine::Reset();  // the ad object goes before the services it holds on to
+        Services::Uninstall();
         PLayerInfo::MapPlayer.reset();
     }
 
