@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "MapTestSupport.h"
+#include "platform/headless/Headless.h"
+#include "progress/CameraResolution.h"
+
+namespace velmora {
+namespace {
+
+TEST(MapScreenFit, AikenFollowsTheTableOfScreenShapes) {
+    const std::string map = "MapScene";
+    for (int i = 0; i < CameraResolution::N; ++i)
+        EXPECT_FLOAT_EQ(CameraResolution::aiken(CameraResolution::XMap[i], map), CameraResolution::YMap[i])
+            << "entry " << i;
+    struct Case {
+        const char* name;
+        float ratio, size;
+    };
+    const Case cases[] = {
+        {"9:16", 9.0f / 16.0f, 4.155f},
+        {"3:4", 0.75f, 3.122f},
+        {"below the first entry", 0.3f, 5.088f},
+        {"above the last entry", 1.2f, 3.122f},
+        {"halfway between 0.6 and 0.625", 0.6125f, (3.909f + 3.741f) / 2},
+        {"480:800", 0.6f, 3.909f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(CameraResolution::aiken(c.ratio, map), c.size, 1e-4f);
+    }
+    EXPECT_LT(CameraResolution::aiken(0.6f, "HomeScene"), 0) << "no table outside the map";
+}
+
+TEST(MapScreenFit, TheMapCameraTakesItsSizeFromTheScreenAndLogsIt) {
+    test::TestWorld w;
+    Headless::Init(540, 960);  // 9:16
+    test::RegisterProgressScenes();
+    w.LoadScene("MapScene");
+    EXPECT_NEAR(Camera::main()->orthographicSize, 4.155f, 1e-4f);
+    EXPECT_TRUE(w.Logged("fScreenRatio: 0.5625 aiken(fScreenRatio): 4.155"));
+}
+
+TEST(MapScreenFit, OutsideTheMapTheCameraIsLeftAsItIs) {
+    test::TestWorld w;
+    Engine::Get().RegisterScene("Elsewhere", [] {
+        GameObject* cam = GameObject::Create("Camera");
+        cam->AddComponent<Camera>().orthographicSize = 6.5f;
+        cam->AddComponent<CameraResolution>();
+    });
+    w.LoadScene("Elsewhere");
+    EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 6.5f);
+}
+
+TEST(MapScreenFit, ResolutionShrinksOnlyOnNarrowerScreens) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (Case c : {Case{480, 800, 1}, Case{600, 800, 1}, Case{360, 800, 0.75f}, Case{450, 1000, 0.75f}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        test::TestWorld w;
+        Headless::Init(c.w, c.h);
+        GameObject* panel = GameObject::Create("Panel");
+        panel->transform.localScale = {2, 2, 1};
+        auto& r = panel->AddComponent<Resolution>();
+        w.Step();
+        EXPECT_FLOAT_EQ(panel->transform.localScale.x, 2 * c.scale);
+        EXPECT_FLOAT_EQ(panel->transform.localScale.y, 2 * c.scale);
+        EXPECT_FLOAT_EQ(r.percentScale, float(c.w) / (0.6f * float(c.h)));
+        // MultiResolution squeezes the width alone, narrower or not.
+        auto& m = panel->AddComponent<MultiResolution>();
+        float before = panel->transform.localScale.x;
+        m.setScale();
+        EXPECT_FLOAT_EQ(panel->transform.localScale.x, before * r.percentScale);
+        EXPECT_FLOAT_EQ(panel->transform.localScale.y, 2 * c.scale);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
