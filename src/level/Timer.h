@@ -70,6 +70,8 @@ public:
     void ShowAdsNow(ShowAdsMenu eType);
     void Music(UiImage* button);
     bool IsShowRateAtLevel();
+    // Interstitial placements of the end of a level (the ads facade shows them).
+    void ShowAdsNow(int eType);
 
     // --- end of the level -------------------------------------------------------------------
     void Win();

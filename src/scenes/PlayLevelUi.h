@@ -1,0 +1,24 @@
+#pragma once
+
+namespace velmora {
+
+class GameObject;
+class Timer;
+
+// The level's heads-up display and every panel inside a level, laid out on the 480 x 800
+// canvas, plus the Timer and TimerUpdate objects that drive them.
+//
+// Call it from the play scene's builder after the play controller, the effect spawner, the
+// supporter and the level context exist (it finds them in the scene). Their display fields
+// that are still empty are filled here: the score, level and energy widgets, the hint count,
+// the hint offer panel, the mission counters, the praise images and the touch blocker.
+// `canvas` may be null: a canvas of its own is made then.
+//
+// Screen bands (canvas units, origin at the centre, y up): the top band y > 282 holds the
+// pause button, level, score, hint button and the clock bar; the bottom band y < -298 the
+// mission counters and the energy bar. The board fits between them: 9 rows of 64 units
+// centred at canvas y = -8, which is a camera of half-height 6.25 world units standing
+// 0.125 units above the board's centre.
+Timer& BuildPlayLevelUi(GameObject* canvas);
+
+}  // namespace velmora
