@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/DemoScene.h"
 #include "scenes/HomeScene.h"
 #include "scenes/InfoScene.h"
 #include "scenes/LoadingScene.h"
@@ -14,6 +15,7 @@ void RegisterAllScenes() {
     RegisterHomeScene();
     RegisterMapScene();
     RegisterInfoScene();
+    RegisterDemoScene();
 }
 
 std::string FirstScene() { return "DemoScene"; }

@@ -19,11 +19,95 @@ struct SortKey {
 
 bool Visible(const Component* c) { return c && c->enabled && c->owner()->activeInHierarchy(); }
 
-void AddCanvas(const GameObject* o, DrawList& out, float unitPx) {
+// What a widget's ancestors do to it: a held button shrinks and darkens everything on it
+// (about the button's centre), a scroll container clips its content to its view.
+struct CanvasContext {
+    bool pressed = false;
+    Vec2 pivot{};     // window pixels
+    float scale = 1;
+    Color tint{};
+    bool clipped = false;
+    PixelRect clip{0, 0, 0, 0};
+};
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Where an object stands on the canvas (its transform chain below the canvas root).
+Vec2 CanvasPoint(const GameObject* o) {
+    Vec2 pos{0, 0};
+    for (const GameObject* a = o; a && !a->Get<Canvas>(); a = a->parent()) {
+        const GameObject* p = a->parent();
+        Vec2 scale{1, 1};
+        for (const GameObject* q = p; q && !q->Get<Canvas>(); q = q->parent())
+            scale = {scale.x * q->transform.localScale.x, scale.y * q->transform.localScale.y};
+        pos = pos + Vec2{a->transform.localPosition.x * scale.x, a->transform.localPosition.y * scale.y};
+    }
+    return pos;
+}
+
+void Apply(const CanvasContext& ctx, DrawItem& d) {
+    if (ctx.pressed) {
+        d.cx = ctx.pivot.x + (d.cx - ctx.pivot.x) * ctx.scale;
+        d.cy = ctx.pivot.y + (d.cy - ctx.pivot.y) * ctx.scale;
+        d.w *= ctx.scale;
+        d.h *= ctx.scale;
+        d.fontPx *= ctx.scale;
+        d.color = {d.color.r * ctx.tint.r, d.color.g * ctx.tint.g, d.color.b * ctx.tint.b, d.color.a * ctx.tint.a};
+    }
+    d.clipped = ctx.clipped;
+    d.clip = ctx.clip;
+}
+
+void AddCanvas(const GameObject* o, DrawList& out, float unitPx, CanvasContext ctx) {
     if (!o->activeSelf()) return;
+    if (auto* b = o->Get<UiButton>(); b && b->enabled && b->pressed && !ctx.pressed) {
+        ctx.pressed = true;
+        ctx.scale = b->pressedScale;
+        ctx.tint = b->pressedTint;
+        ctx.pivot = Screen::FromCanvas(CanvasPoint(o));
+    }
     for (auto& comp : o->components()) {
         if (!comp->enabled) continue;
-        if (auto* img = dynamic_cast<const UiImage*>(comp.get())) {
+        if (auto* sr = dynamic_cast<const ScrollRect*>(comp.get())) {
+            // The view is centred on the scroll container's own object.
+            Vec2 c = CanvasPoint(o);
+            Vec2 tl = Screen::FromCanvas({c.x - sr->viewSize.x * 0.5f, c.y + sr->viewSize.y * 0.5f});
+            PixelRect view{tl.x, tl.y, sr->viewSize.x * unitPx, sr->viewSize.y * unitPx};
+            ctx.clip = ctx.clipped ? Intersect(ctx.clip, view) : view;
+            ctx.clipped = true;
+        }
+    }
+    for (auto& comp : o->components()) {
+        if (!comp->enabled) continue;
+        if (auto* bar = dynamic_cast<const ScrollBar*>(comp.get())) {
+            Vec2 c = Screen::FromCanvas(bar->CanvasCenter());
+            Vec2 s = bar->CanvasSize();
+            DrawItem track;
+            track.kind = DrawItem::Kind::Rect;
+            track.cx = c.x;
+            track.cy = c.y;
+            track.w = s.x * unitPx;
+            track.h = s.y * unitPx;
+            track.color = {0, 0, 0, 0.3f};
+            DrawItem knob = track;
+            float handle = Clamp(bar->handle, 0.05f, 1.0f), value = Clamp01(bar->value);
+            if (bar->vertical) {
+                knob.h = track.h * handle;
+                knob.cy = track.cy - track.h * 0.5f + knob.h * 0.5f + (track.h - knob.h) * value;
+            } else {
+                knob.w = track.w * handle;
+                knob.cx = track.cx - track.w * 0.5f + knob.w * 0.5f + (track.w - knob.w) * value;
+            }
+            knob.color = {1, 1, 1, 0.85f};
+            Apply(ctx, track);
+            Apply(ctx, knob);
+            out.items.push_back(std::move(track));
+            out.items.push_back(std::move(knob));
+        } else if (auto* img = dynamic_cast<const UiImage*>(comp.get())) {
             if (img->picture < 0 || img->color.a <= 0) continue;
             DrawItem d;
             Vec2 c = Screen::FromCanvas(img->CanvasCenter());
@@ -37,6 +121,7 @@ void AddCanvas(const GameObject* o, DrawList& out, float unitPx) {
             d.rotation = o->transform.localRotation;
             d.color = img->color;
             d.fill = Clamp01(img->fillAmount);
+            Apply(ctx, d);
             out.items.push_back(std::move(d));
         } else if (auto* tx = dynamic_cast<const UiText*>(comp.get())) {
             if (tx->text.empty() || tx->color.a <= 0) continue;
@@ -55,10 +140,11 @@ void AddCanvas(const GameObject* o, DrawList& out, float unitPx) {
             d.align = tx->align;
             d.bold = tx->bold;
             d.outline = tx->outline;
+            Apply(ctx, d);
             out.items.push_back(std::move(d));
         }
     }
-    for (auto& ch : o->children()) AddCanvas(ch.get(), out, unitPx);
+    for (auto& ch : o->children()) AddCanvas(ch.get(), out, unitPx, ctx);
 }
 }  // namespace
 
@@ -89,7 +175,20 @@ void BuildDrawList(DrawList& out) {
             Vec2 size = s->WorldSize();
             Vec2 scale = o->WorldScale();
             if (size.x * scale.x == 0 || size.y * scale.y == 0) continue;
-            Vec2 c = cam->WorldToScreenPoint(o->WorldPosition());
+            // The object stands at the picture's pivot; the item is placed by its centre.
+            Vec3 at = o->WorldPosition();
+            if (const Picture* pic = PictureBank::Get().At(s->picture)) {
+                float ox = (0.5f - pic->pivotX) * size.x * scale.x, oy = (0.5f - pic->pivotY) * size.y * scale.y;
+                if (s->flipX) ox = -ox;
+                if (s->flipY) oy = -oy;
+                if (ox != 0 || oy != 0) {
+                    float rad = o->WorldRotation() * 3.14159265f / 180.0f;
+                    float cs = std::cos(rad), sn = std::sin(rad);
+                    at.x += ox * cs - oy * sn;
+                    at.y += ox * sn + oy * cs;
+                }
+            }
+            Vec2 c = cam->WorldToScreenPoint(at);
             DrawItem d;
             d.picture = s->picture;
             d.cx = c.x;
@@ -119,7 +218,7 @@ void BuildDrawList(DrawList& out) {
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     float unitPx = Screen::viewW / Screen::kDesignW;
     for (auto* cv : canvases)
-        for (auto& ch : cv->owner()->children()) AddCanvas(ch.get(), out, unitPx);
+        for (auto& ch : cv->owner()->children()) AddCanvas(ch.get(), out, unitPx, CanvasContext{});
 }
 
 }  // namespace velmora

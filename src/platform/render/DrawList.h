@@ -21,6 +21,8 @@ struct DrawItem {
     Color color{};
     bool flipX = false, flipY = false;
     bool masked = false;    // clip to the mask rectangles
+    bool clipped = false;   // UI inside a scroll container: clip to `clip`
+    PixelRect clip{0, 0, 0, 0};
     float fill = 1.0f;      // horizontal fill from the left
     // text
     std::string text;

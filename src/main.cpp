@@ -1,0 +1,55 @@
+// The game binary: the SDL window by default, or a headless run that saves a screenshot.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "art/Art.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/TextResources.h"
+#include "platform/render/Picture.h"
+#include "platform/sdl/App.h"
+#include "platform/sdl/CommandLine.h"
+#include "platform/services/Overlay.h"
+#include "platform/services/PlatformSettings.h"
+#include "scenes/Scenes.h"
+
+using namespace velmora;
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    sdl::CommandLine cl = sdl::ParseCommandLine(args);
+    switch (cl.action) {
+        case sdl::CommandLine::Action::Help: std::fputs(sdl::HelpText().c_str(), stdout); return sdl::kExitOk;
+        case sdl::CommandLine::Action::Version: std::fputs(sdl::VersionText().c_str(), stdout); return sdl::kExitOk;
+        case sdl::CommandLine::Action::Error:
+            std::fprintf(stderr, "velmora: %s (see velmora --help)\n", cl.error.c_str());
+            return sdl::kExitNoDisplay;
+        default: break;
+    }
+
+    TextResources::SetRoot(TextResources::FindDefaultRoot(argc > 0 ? argv[0] : "velmora"));
+    if (std::string folder = DataFolder(); !folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (!ec) Log::SetFile(folder + "/velmora.log");
+    }
+
+    OverlayLayer overlays;
+    sdl::AppHooks hooks;
+    hooks.overlays = &overlays;
+    hooks.start = [] {
+        // The splash first; the other pictures are painted a group per frame after it,
+        // and a scene that needs them all at once paints the rest itself.
+        art::PaintEssentials(PictureBank::Get());
+        RegisterAllScenes();
+        Engine::Get().LoadSceneNow(FirstScene());
+    };
+    hooks.perFrame = [painting = true](float) mutable {
+        if (painting) painting = art::PaintNext(PictureBank::Get());
+    };
+
+    if (cl.action == sdl::CommandLine::Action::Screenshot) return sdl::RunScreenshot(cl.screenshotPath, cl.frames, hooks);
+    return sdl::RunWindow(cl.fullscreen, hooks);
+}

@@ -1,0 +1,291 @@
+#include "platform/sdl/App.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/headless/Headless.h"
+#include "platform/render/Camera.h"
+#include "platform/sdl/FontFinder.h"
+#include "platform/sdl/InputRouter.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/Offscreen.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/SdlInit.h"
+#include "platform/services/Overlay.h"
+
+namespace velmora::sdl {
+
+namespace {
+
+constexpr int kDesignW = 480, kDesignH = 800;
+constexpr double kFrame = 1.0 / 60.0;
+// A screen that has not changed for this many frames is idle: the loop then wakes only
+// this often (or at once for input), so a still game costs next to nothing.
+constexpr int kIdleAfterFrames = 30;
+constexpr double kIdleFrame = 0.1;
+constexpr double kLongestFrame = 0.25;  // a frame after a stall counts as this long at most
+
+void Fail(const std::string& line) {
+    std::fprintf(stderr, "velmora: %s\n", line.c_str());
+    Log::Line(line);
+}
+
+// Whether a GPU is there to draw with. Without one SDL's default renderer would load Mesa's
+// software OpenGL (about 100 MB and a few dozen threads) to do what SDL's own software
+// renderer does in 10 MB on one thread.
+bool LikelyHasGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The accelerated renderer may still be a software rasteriser (llvmpipe behind Xvfb or a
+// remote display). Then the lean path is better.
+bool IsSoftwareGl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return false;
+    const unsigned char* name = get(0x1F01);  // GL_RENDERER
+    if (!name) return false;
+    std::string s(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "lavapipe"})
+        if (s.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// The window's frame renderer: draws only when the picture differs from the one on screen.
+class WindowFrames : public FrameRenderer {
+public:
+    WindowFrames(SDL_Renderer* r, bool software, const OverlayLayer* overlays)
+        : r_(r), painter_(r, software), overlays_(overlays) {}
+
+    Painter& painter() { return painter_; }
+    void ForceRedraw() { force_ = true; }
+    bool Presented() const { return presented_; }
+
+    void Render() override {
+        presented_ = false;
+        BuildDrawList(list_);
+        cards_.clear();
+        if (overlays_) cards_ = overlays_->Cards();
+        std::uint64_t h = Painter::Hash(list_, cards_);
+        if (!force_ && h == shown_) return;
+        painter_.Draw(list_, cards_);
+        SDL_RenderPresent(r_);
+        shown_ = h;
+        force_ = false;
+        presented_ = true;
+    }
+
+private:
+    SDL_Renderer* r_;
+    Painter painter_;
+    const OverlayLayer* overlays_;
+    DrawList list_;
+    std::vector<OverlayCard> cards_;
+    std::uint64_t shown_ = 0;
+    bool force_ = true;
+    bool presented_ = false;
+};
+
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~Sdl() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (TTF_WasInit()) TTF_Quit();
+        SDL_Quit();
+    }
+};
+
+void UpdateScreen(SDL_Window* w, SDL_Renderer* r, InputRouter& input) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    if (SDL_GetRendererOutputSize(r, &dw, &dh) != 0 || dw <= 0 || dh <= 0) dw = ww, dh = wh;
+    Screen::SetWindow(dw, dh);
+    input.SetSizes(ww, wh, dw, dh);
+}
+
+}  // namespace
+
+int RunWindow(bool fullscreen, const AppHooks& hooks) {
+    bool gpu = LikelyHasGpu();
+    // Read when the software renderer asks for the window's surface: draw straight into the
+    // X11 framebuffer instead of through an OpenGL texture.
+    if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a finger is finger 0 already
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Velmora");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr,
+                     "velmora: no display to open the window on (%s); only --screenshot works without one\n",
+                     SDL_GetError());
+        SDL_Quit();
+        return kExitNoDisplay;
+    }
+    Sdl sdl;
+
+    // 480 x 800, or the largest window of that shape the screen has room for.
+    int w = kDesignW, h = kDesignH;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
+        h = std::max(200, usable.h - 40);
+        w = h * kDesignW / kDesignH;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (gpu) flags |= SDL_WINDOW_OPENGL;  // so the renderer need not remake (and remap) the window
+#endif
+    sdl.window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!sdl.window) {
+        std::fprintf(stderr, "velmora: cannot open the window (%s)\n", SDL_GetError());
+        return kExitNoDisplay;
+    }
+    SDL_SetWindowMinimumSize(sdl.window, kDesignW / 4, kDesignH / 4);
+
+    bool software = !gpu, vsync = false;
+    if (gpu) {
+        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (sdl.renderer && IsSoftwareGl(sdl.renderer)) {
+            SDL_DestroyRenderer(sdl.renderer);
+            sdl.renderer = nullptr;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+        if (sdl.renderer) {
+            SDL_RendererInfo info;
+            vsync = SDL_GetRendererInfo(sdl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        }
+    }
+    if (!sdl.renderer) {
+        software = true;
+        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl.renderer) {
+        Fail(std::string("cannot draw in the window: ") + SDL_GetError());
+        return kExitFailed;
+    }
+
+    InputRouter input(hooks.overlays);
+    UpdateScreen(sdl.window, sdl.renderer, input);
+    // Something on screen at once; everything else comes after the window is up.
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+    SDL_RenderPresent(sdl.renderer);
+
+    WindowFrames frames(sdl.renderer, software, hooks.overlays);
+    {
+        std::string why;
+        std::optional<FontFiles> files;
+        if (InitTtf(&why)) files = FindFonts(&why);
+        if (!files) {
+            Fail(why);
+            return kExitFailed;
+        }
+        frames.painter().SetFonts(std::make_unique<FontCache>(*files));
+    }
+    auto mixer = std::make_unique<MixerAudio>();
+    if (mixer->Open()) Audio::SetBackend(mixer.get());
+
+    if (hooks.start) hooks.start();
+    Engine& engine = Engine::Get();
+    engine.SetRenderer(&frames);
+
+    const double freq = double(SDL_GetPerformanceFrequency());
+    auto now = [&] { return double(SDL_GetPerformanceCounter()) / freq; };
+    double last = now();
+    int stillFrames = 0;
+    bool running = true;
+    bool isFullscreen = fullscreen;
+    while (running) {
+        double frameStart = now();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (input.Handle(e)) {
+                case InputRouter::Result::Quit: running = false; break;
+                case InputRouter::Result::ToggleFullscreen:
+                    isFullscreen = !isFullscreen;
+                    SDL_SetWindowFullscreen(sdl.window, isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    frames.ForceRedraw();
+                    break;
+                case InputRouter::Result::Redraw: frames.ForceRedraw(); break;
+                case InputRouter::Result::None: break;
+            }
+        }
+        if (!running) break;
+        UpdateScreen(sdl.window, sdl.renderer, input);
+
+        double dt = std::min(frameStart - last, kLongestFrame);
+        last = frameStart;
+        if (hooks.overlays) hooks.overlays->Update(float(dt));
+        if (hooks.perFrame) hooks.perFrame(float(dt));
+        engine.Frame(float(dt));
+
+        stillFrames = frames.Presented() ? 0 : stillFrames + 1;
+        if (frames.Presented() && vsync) continue;  // the present waited for the display
+        double period = stillFrames >= kIdleAfterFrames ? kIdleFrame : kFrame;
+        double wait = frameStart + period - now();
+        if (wait > 0.0005) SDL_WaitEventTimeout(nullptr, std::max(1, int(wait * 1000.0)));
+    }
+
+    engine.SetRenderer(nullptr);
+    Audio::SetBackend(nullptr);
+    mixer.reset();
+    return kExitOk;
+}
+
+int RunScreenshot(const std::string& path, int frames, const AppHooks& hooks) {
+    std::string why;
+    bool saved = false;
+    {
+        Offscreen target(kDesignW, kDesignH);
+        if (!target.ok() || !target.LoadFonts()) {
+            Fail(target.error());
+            return kExitFailed;
+        }
+        target.SetOverlays(hooks.overlays);
+        Headless::Init(kDesignW, kDesignH);
+        if (hooks.start) hooks.start();
+        Engine& engine = Engine::Get();
+        for (int i = 0; i < frames; ++i) {
+            if (i == frames - 1) engine.SetRenderer(&target);  // only the last frame is drawn
+            if (hooks.overlays) hooks.overlays->Update(Headless::kFrame);
+            if (hooks.perFrame) hooks.perFrame(Headless::kFrame);
+            engine.Frame(Headless::kFrame);
+        }
+        engine.SetRenderer(nullptr);
+        saved = target.SavePng(path, &why);
+    }
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_Quit();
+    if (!saved) {
+        Fail(why);
+        return kExitFailed;
+    }
+    Log::Line("screenshot saved: " + path);
+    return kExitOk;
+}
+
+}  // namespace velmora::sdl

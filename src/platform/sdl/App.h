@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace velmora {
+class OverlayLayer;
+}
+
+namespace velmora::sdl {
+
+// What the game binary plugs into the frame loop.
+struct AppHooks {
+    // The services' cards, drawn over everything; a tap goes to them before the game.
+    OverlayLayer* overlays = nullptr;
+    // Runs once the window shows (or the offscreen picture exists): register and load the
+    // first scene. Whatever the first frame does not need should wait until after it.
+    std::function<void()> start;
+    // Runs every frame before the engine's frame, with the unscaled frame time (services).
+    std::function<void(float)> perFrame;
+};
+
+// Exit statuses of the game binary.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;     // e.g. the font is missing, the PNG cannot be written
+inline constexpr int kExitNoDisplay = 2;  // also used for a bad command line
+
+// The game in a resizable portrait window until it is closed. Without a display it prints
+// one line to standard error and returns kExitNoDisplay.
+int RunWindow(bool fullscreen, const AppHooks& hooks);
+
+// The game without a window: `frames` frames of 1/60 s; the last one is drawn into a
+// 480 x 800 picture and saved as a PNG at `path`.
+int RunScreenshot(const std::string& path, int frames, const AppHooks& hooks);
+
+}  // namespace velmora::sdl

@@ -1,0 +1,41 @@
+#pragma once
+#include <SDL.h>
+
+#include "platform/core/Math.h"
+
+namespace velmora {
+class OverlayLayer;
+}
+
+namespace velmora::sdl {
+
+// Turns SDL events into the engine's input: the left mouse button and the first finger on
+// the screen are finger 0, Escape and the phone's back key are the back key. Positions are
+// pixels of the drawable (HiDPI windows report the mouse in points, so they are scaled), the
+// same pixels the letterboxed view is computed in. A press on a services card goes to the
+// card and not to the game, and so does the rest of that press.
+class InputRouter {
+public:
+    explicit InputRouter(OverlayLayer* overlays = nullptr) : overlays_(overlays) {}
+
+    void SetSizes(int windowW, int windowH, int drawableW, int drawableH);
+
+    enum class Result { None, Quit, ToggleFullscreen, Redraw };
+    Result Handle(const SDL_Event& e);
+
+    Vec2 ToPixels(float windowX, float windowY) const;
+
+private:
+    void Down(Vec2 px);
+    void Move(Vec2 px);
+    void Up(Vec2 px);
+
+    OverlayLayer* overlays_;
+    int windowW_ = 480, windowH_ = 800, drawW_ = 480, drawH_ = 800;
+    bool mouseHeld_ = false;
+    bool fingerHeld_ = false;
+    SDL_FingerID finger_ = 0;
+    bool swallowed_ = false;  // the current press belongs to an overlay card
+};
+
+}  // namespace velmora::sdl

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+
+namespace velmora::sdl {
+
+// Plays the SoundBank's clips through SDL_mixer. Every source (voice) gets a mixer channel
+// of its own, so music loops on its channel; one-shots take any free channel, so a new
+// effect never cuts one that is still sounding. Muting sets the channel's volume to 0 and
+// leaves the track running.
+class MixerAudio : public AudioBackend {
+public:
+    MixerAudio();
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    // Opens the sound device (SDL's choice, or the named audio driver). Without one it logs
+    // a single line and returns false; the game then keeps the silent recorder.
+    bool Open(const char* driver = nullptr);
+    void Close();
+    bool IsOpen() const;
+
+    void Play(int voice, int clip, bool loop, float volume) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    void OneShot(int clip, float volume) override;
+    bool IsPlaying(int voice) const override;
+
+    int SoundingChannels() const;    // channels playing now (muted ones count)
+    int ChannelVolume(int voice) const;  // 0..128, -1 without a channel
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velmora::sdl

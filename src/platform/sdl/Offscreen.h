@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Picture.h"
+
+namespace velmora {
+class OverlayLayer;
+}
+
+namespace velmora::sdl {
+
+// Draws the game into a picture in memory with SDL's software renderer: the same drawing
+// code as the window, but no window and no display. Screenshots, tests and benchmarks use
+// it. Install it with Engine::SetRenderer, or call Render() yourself.
+class Offscreen : public FrameRenderer {
+public:
+    Offscreen(int width, int height);
+    ~Offscreen() override;
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+
+    // False when SDL could not make the surface; error() says why.
+    bool ok() const;
+    // Loads DejaVu Sans for the texts; false (and error()) when it is not installed.
+    bool LoadFonts();
+    bool hasFonts() const;
+    const std::string& error() const;
+
+    void SetOverlays(const OverlayLayer* layer);  // cards drawn over the game; may be null
+
+    // Sets the screen to this picture's size, collects the scene and draws it.
+    void Render() override;
+    // Draws a list that was collected already (benchmarks time the drawing alone).
+    void Draw(const DrawList& list);
+
+    int width() const;
+    int height() const;
+    Rgba Pixel(int x, int y) const;  // packed like Picture pixels; 0 outside
+    bool SavePng(const std::string& path, std::string* error) const;
+    int TextureCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velmora::sdl

@@ -1,0 +1,750 @@
+#include "platform/sdl/Painter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Picture.h"
+
+namespace velmora::sdl {
+
+namespace {
+
+Uint8 Byte(float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+    return out;
+}
+
+SDL_Rect Round(const PixelRect& p) {
+    int x0 = int(std::lround(p.x)), y0 = int(std::lround(p.y));
+    int x1 = int(std::lround(p.x + p.w)), y1 = int(std::lround(p.y + p.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Frames a steady size must repeat before the software path keeps a resampled copy.
+constexpr int kSteadyFrames = 3;
+// Text nobody drew for this many frames is dropped.
+constexpr std::uint64_t kTextLife = 300;
+constexpr size_t kMaxTexts = 768;
+// A picture nobody drew for this many frames gives its texture back (an earlier scene's).
+constexpr std::uint64_t kTextureLife = 600;
+constexpr size_t kMaxFaces = 12;
+constexpr int kRoundR = 32;  // radius of the rounded-rectangle stamp, in texels
+
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void F(float v) { Bytes(&v, sizeof v); }
+    void I(std::int64_t v) { Bytes(&v, sizeof v); }
+    void S(const std::string& s) {
+        I(std::int64_t(s.size()));
+        Bytes(s.data(), s.size());
+    }
+    void C(Color c) {
+        F(c.r), F(c.g), F(c.b), F(c.a);
+    }
+};
+
+// Area-weighted resampling in premultiplied alpha: every source texel contributes by how
+// much of it falls under the target pixel, so a jewel shrunk to a board cell keeps its
+// anti-aliased edge instead of picking every other texel.
+void Resample(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int dw, int dh) {
+    struct Tap {
+        int i;
+        float w;
+    };
+    auto taps = [](int s, int d) {
+        std::vector<std::vector<Tap>> out;
+        out.resize(static_cast<size_t>(d));
+        float step = float(s) / float(d);
+        for (int o = 0; o < d; ++o) {
+            float a = o * step, b = a + step;
+            if (step < 1) {  // enlarging: a tent between the two nearest texels
+                float c = (o + 0.5f) * step - 0.5f;
+                int i0 = int(std::floor(c));
+                float f = c - float(i0);
+                out[size_t(o)].push_back({std::clamp(i0, 0, s - 1), 1 - f});
+                out[size_t(o)].push_back({std::clamp(i0 + 1, 0, s - 1), f});
+                continue;
+            }
+            for (int i = int(std::floor(a)); i < int(std::ceil(b)) && i < s; ++i) {
+                float w = std::min(b, float(i + 1)) - std::max(a, float(i));
+                if (w > 1e-5f) out[size_t(o)].push_back({i, w / step});
+            }
+        }
+        return out;
+    };
+    auto tx = taps(sw, dw), ty = taps(sh, dh);
+    std::vector<float> row(size_t(dw) * size_t(sh) * 4);
+    for (int y = 0; y < sh; ++y) {
+        const std::uint32_t* s = src + size_t(y) * size_t(sw);
+        for (int x = 0; x < dw; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (const Tap& t : tx[size_t(x)]) {
+                std::uint32_t p = s[t.i];
+                float a = float(p >> 24) * t.w;
+                acc[0] += float(p & 255) * a;
+                acc[1] += float((p >> 8) & 255) * a;
+                acc[2] += float((p >> 16) & 255) * a;
+                acc[3] += a;
+            }
+            float* o = &row[(size_t(y) * size_t(dw) + size_t(x)) * 4];
+            std::memcpy(o, acc, sizeof acc);
+        }
+    }
+    for (int y = 0; y < dh; ++y) {
+        for (int x = 0; x < dw; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (const Tap& t : ty[size_t(y)]) {
+                const float* i = &row[(size_t(t.i) * size_t(dw) + size_t(x)) * 4];
+                for (int k = 0; k < 4; ++k) acc[k] += i[k] * t.w;
+            }
+            std::uint32_t out = 0;
+            if (acc[3] > 0.5f) {
+                auto ch = [&](float v) { return std::uint32_t(std::clamp(std::lround(v / acc[3]), 0l, 255l)); };
+                std::uint32_t a = std::uint32_t(std::clamp(std::lround(acc[3]), 0l, 255l));
+                out = ch(acc[0]) | (ch(acc[1]) << 8) | (ch(acc[2]) << 16) | (a << 24);
+            }
+            dst[size_t(y) * size_t(dw) + size_t(x)] = out;
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+FontCache::FontCache(FontFiles files) : files_(std::move(files)) {}
+
+FontCache::~FontCache() {
+    for (auto& f : faces_) TTF_CloseFont(f.font);
+}
+
+TTF_Font* FontCache::Get(int px, bool bold, int outline) {
+    px = std::clamp(px, 4, 400);
+    ++clock_;
+    for (auto& f : faces_) {
+        if (f.px == px && f.bold == bold && f.outline == outline) {
+            f.used = clock_;
+            return f.font;
+        }
+    }
+    const std::string& file = bold && !files_.bold.empty() ? files_.bold : files_.regular;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), px);
+    if (!font) {
+        if (!warned_) Log::Line(std::string("text: cannot open ") + file + ": " + TTF_GetError());
+        warned_ = true;
+        return nullptr;
+    }
+    if (bold && files_.bold.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (faces_.size() >= kMaxFaces) {
+        auto oldest = std::min_element(faces_.begin(), faces_.end(),
+                                       [](const Face& a, const Face& b) { return a.used < b.used; });
+        TTF_CloseFont(oldest->font);
+        faces_.erase(oldest);
+    }
+    faces_.push_back({px, bold, outline, font, clock_});
+    return font;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Painter::Painter(SDL_Renderer* renderer, bool software) : r_(renderer), software_(software) {
+    // Pictures are R,G,B,A bytes. The software blitters are fastest when a texture's channel
+    // order matches the target's, so convert once at upload time instead of at every blit.
+    format_ = SDL_PIXELFORMAT_RGBA32;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r_, &info) == 0) {
+        if (software_) {
+            Uint32 target = SDL_PIXELFORMAT_ARGB8888;
+            if (SDL_Texture* t = SDL_GetRenderTarget(r_)) SDL_QueryTexture(t, &target, nullptr, nullptr, nullptr);
+            format_ = (target == SDL_PIXELFORMAT_ABGR8888 || target == SDL_PIXELFORMAT_BGR888)
+                          ? SDL_PIXELFORMAT_ABGR8888
+                          : SDL_PIXELFORMAT_ARGB8888;
+        } else {
+            bool rgba = false;
+            for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+                if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) rgba = true;
+            if (!rgba && info.num_texture_formats > 0) format_ = SDL_PIXELFORMAT_ARGB8888;
+        }
+    }
+}
+
+Painter::~Painter() {
+    for (auto& t : textures_) Release(t);
+    for (auto& [k, t] : texts_) {
+        if (t.fill) SDL_DestroyTexture(t.fill);
+        if (t.outline) SDL_DestroyTexture(t.outline);
+    }
+    if (rounded_) SDL_DestroyTexture(rounded_);
+}
+
+int Painter::TextureCount() const {
+    int n = 0;
+    for (auto& t : textures_) n += (t.tex != nullptr) + (t.scaled != nullptr);
+    return n;
+}
+
+SDL_Texture* Painter::Upload(const std::uint32_t* rgba, int w, int h, bool* opaque) {
+    SDL_Texture* tex = SDL_CreateTexture(r_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return nullptr;
+    bool solid = true;
+    size_t n = size_t(w) * size_t(h);
+    for (size_t i = 0; i < n && solid; ++i) solid = (rgba[i] >> 24) == 255;
+    if (opaque) *opaque = solid;
+    int rc;
+    if (format_ == SDL_PIXELFORMAT_RGBA32) {
+        rc = SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
+    } else {
+        convert_.resize(n);
+        rc = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format_, convert_.data(), w * 4);
+        if (rc == 0) rc = SDL_UpdateTexture(tex, nullptr, convert_.data(), w * 4);
+        convert_.clear();
+        convert_.shrink_to_fit();
+    }
+    if (rc != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return tex;
+}
+
+Painter::Texture* Painter::TextureFor(int picture) {
+    const Picture* p = PictureBank::Get().At(picture);
+    if (!p || p->w <= 0 || p->h <= 0 || p->px.size() < size_t(p->w) * size_t(p->h)) return nullptr;
+    if (size_t(picture) >= textures_.size()) textures_.resize(size_t(picture) + 1);
+    Texture& t = textures_[size_t(picture)];
+    int rev = PictureBank::Get().Revision(picture);
+    if (t.revision != rev) {
+        Release(t);
+        t = Texture{};
+        t.revision = rev;
+        t.w = p->w;
+        t.h = p->h;
+    }
+    t.used = frame_;
+    return t.failed ? nullptr : &t;
+}
+
+void Painter::Release(Texture& t) {
+    if (t.tex) SDL_DestroyTexture(t.tex);
+    if (t.scaled) SDL_DestroyTexture(t.scaled);
+    t.tex = t.scaled = nullptr;
+}
+
+SDL_Texture* Painter::Original(Texture& t, int picture) {
+    if (t.tex || t.failed) return t.tex;
+    const Picture* p = PictureBank::Get().At(picture);
+    t.tex = Upload(p->px.data(), p->w, p->h, &t.opaque);
+    if (!t.tex) {
+        t.failed = true;
+        Log::Line("render: cannot make a texture of picture " + p->name + ": " + SDL_GetError());
+    }
+    return t.tex;
+}
+
+SDL_Texture* Painter::ScaledFor(Texture& t, int picture, int w, int h, bool* opaque) {
+    *opaque = t.opaque;
+    if (w == t.w && h == t.h) return Original(t, picture);
+    if (t.scaled && t.scaledW == w && t.scaledH == h) {
+        *opaque = t.scaledOpaque;
+        return t.scaled;
+    }
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return Original(t, picture);
+    // Only a size that holds for a few frames is worth a resampled copy; a popup that
+    // scales in stretches the original meanwhile.
+    if (t.candidateW == w && t.candidateH == h) {
+        if (t.candidateFrame != frame_) {
+            t.candidateFrame = frame_;
+            ++t.candidateFrames;
+        }
+    } else if (t.candidateFrame != frame_) {
+        t.candidateW = w;
+        t.candidateH = h;
+        t.candidateFrames = 1;
+        t.candidateFrame = frame_;
+    }
+    if (t.candidateFrames < kSteadyFrames) return Original(t, picture);
+    const Picture* p = PictureBank::Get().At(picture);
+    std::vector<std::uint32_t> px(size_t(w) * size_t(h));
+    Resample(p->px.data(), p->w, p->h, px.data(), w, h);
+    SDL_Texture* s = Upload(px.data(), w, h, &t.scaledOpaque);
+    if (!s) return Original(t, picture);
+    if (t.scaled) SDL_DestroyTexture(t.scaled);
+    t.scaled = s;
+    t.scaledW = w;
+    t.scaledH = h;
+    // The full-size copy is made again from the bank if it is ever needed; until then a
+    // background shown as a thumbnail costs a thumbnail's memory.
+    if (t.tex) {
+        SDL_DestroyTexture(t.tex);
+        t.tex = nullptr;
+    }
+    *opaque = t.scaledOpaque;
+    return s;
+}
+
+void Painter::TrimTextures() {
+    if (frame_ % 120 != 0) return;
+    for (auto& t : textures_)
+        if ((t.tex || t.scaled) && frame_ - t.used > kTextureLife) Release(t);
+}
+
+void Painter::SetClip(const SDL_Rect& r) {
+    if (clipSet_ && SameRect(r, clip_)) return;
+    Flush();
+    clip_ = r;
+    clipSet_ = true;
+    SDL_RenderSetClipRect(r_, &clip_);
+}
+
+void Painter::Flush() {
+    if (!verts_.empty()) {
+        SDL_RenderGeometry(r_, batchTex_, verts_.data(), int(verts_.size()), indices_.data(),
+                           int(indices_.size()));
+    }
+    verts_.clear();
+    indices_.clear();
+    batchTex_ = nullptr;
+}
+
+std::vector<SDL_Rect> Painter::DisjointMasks(const std::vector<PixelRect>& masks) {
+    std::vector<SDL_Rect> rects;
+    std::vector<int> ys;
+    for (auto& m : masks) {
+        SDL_Rect r = Round(m);
+        if (r.w <= 0 || r.h <= 0) continue;
+        rects.push_back(r);
+        ys.push_back(r.y);
+        ys.push_back(r.y + r.h);
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::vector<SDL_Rect> out;
+    std::vector<std::pair<int, int>> prev;  // x spans of the band above
+    std::vector<size_t> open;               // rects in `out` that the band above extended
+    for (size_t b = 0; b + 1 < ys.size(); ++b) {
+        int y0 = ys[b], y1 = ys[b + 1];
+        std::vector<std::pair<int, int>> spans;
+        for (auto& r : rects)
+            if (r.y <= y0 && r.y + r.h >= y1) spans.push_back({r.x, r.x + r.w});
+        std::sort(spans.begin(), spans.end());
+        std::vector<std::pair<int, int>> merged;
+        for (auto& s : spans) {
+            if (!merged.empty() && s.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, s.second);
+            else
+                merged.push_back(s);
+        }
+        if (merged == prev && !open.empty()) {
+            for (size_t i : open) out[i].h += y1 - y0;  // the same spans go on down
+            continue;
+        }
+        open.clear();
+        for (auto& s : merged) {
+            open.push_back(out.size());
+            out.push_back({s.first, y0, s.second - s.first, y1 - y0});
+        }
+        prev = std::move(merged);
+    }
+    return out;
+}
+
+void Painter::DrawPicture(const DrawItem& d) {
+    Texture* t = TextureFor(d.picture);
+    if (!t || d.w <= 0 || d.h <= 0) return;
+    float fill = Clamp01(d.fill);
+    if (fill <= 0) return;
+    SDL_Texture* tex = nullptr;
+    bool opaque = t->opaque;
+    float x0 = -d.w * 0.5f, x1 = x0 + d.w * fill, y0 = -d.h * 0.5f, y1 = d.h * 0.5f;
+    float cx = d.cx, cy = d.cy;
+    bool upright = std::fabs(std::remainder(d.rotation, 360.0f)) < 0.01f;
+    if (software_ && upright && fill >= 1.0f) {
+        // Snap to whole pixels so the blit is a straight copy of the ready-scaled picture.
+        int w = int(std::lround(d.w)), h = int(std::lround(d.h));
+        int left = int(std::lround(d.cx - d.w * 0.5f)), top = int(std::lround(d.cy - d.h * 0.5f));
+        tex = ScaledFor(*t, d.picture, w, h, &opaque);
+        if (tex && tex != t->tex) {
+            x0 = float(left), x1 = float(left + w), y0 = float(top), y1 = float(top + h);
+            cx = cy = 0;
+        } else if (w == t->w && h == t->h) {
+            x0 = float(left), x1 = float(left + w), y0 = float(top), y1 = float(top + h);
+            cx = cy = 0;
+        }
+    } else {
+        tex = Original(*t, d.picture);
+        opaque = t->opaque;
+    }
+    if (!tex) return;
+    SDL_Color col = ToSdl(d.color);
+    SDL_BlendMode want = (opaque && col.a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode have;
+    SDL_GetTextureBlendMode(tex, &have);
+    if (have != want) {
+        if (tex == batchTex_) Flush();
+        SDL_SetTextureBlendMode(tex, want);
+    }
+    if (tex != batchTex_) Flush();
+    batchTex_ = tex;
+
+    float u0 = 0, u1 = fill, v0 = 0, v1 = 1;
+    if (d.flipX) u0 = 1 - u0, u1 = 1 - u1;
+    if (d.flipY) std::swap(v0, v1);
+    float rad = d.rotation * float(M_PI) / 180.0f;
+    float c = std::cos(rad), s = std::sin(rad);
+    if (upright) c = 1, s = 0;
+    auto put = [&](float lx, float ly, float u, float v) {
+        SDL_Vertex vx;
+        vx.position = {cx + lx * c + ly * s, cy - lx * s + ly * c};
+        vx.color = col;
+        vx.tex_coord = {u, v};
+        verts_.push_back(vx);
+    };
+    int base = int(verts_.size());
+    // Top-left, top-right, bottom-right, bottom-left, split along the TL-BR diagonal: the
+    // layout SDL's software renderer turns back into a rectangle copy.
+    put(x0, y0, u0, v0);
+    put(x1, y0, u1, v0);
+    put(x1, y1, u1, v1);
+    put(x0, y1, u0, v1);
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void Painter::DrawRect(float x, float y, float w, float h, Color c, const SDL_Rect& clip) {
+    SetClip(clip);
+    Flush();
+    SDL_Color col = ToSdl(c);
+    SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+    SDL_FRect fr{x, y, w, h};
+    SDL_RenderFillRectF(r_, &fr);
+}
+
+void Painter::DrawRounded(float x, float y, float w, float h, float radius, Color c) {
+    Flush();
+    if (!rounded_) {
+        // A white disc with a soft edge; its quarters are the corners, its middle row and
+        // column stretch into the sides.
+        int n = 2 * kRoundR + 1;
+        std::vector<std::uint32_t> px(size_t(n) * size_t(n));
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                float dx = std::max(0.0f, std::fabs(float(i - kRoundR)) - 0.5f);
+                float dy = std::max(0.0f, std::fabs(float(j - kRoundR)) - 0.5f);
+                float a = Clamp01(kRoundR + 0.5f - std::sqrt(dx * dx + dy * dy));
+                px[size_t(j) * size_t(n) + size_t(i)] = MakeRgba(255, 255, 255, Uint8(std::lround(a * 255)));
+            }
+        rounded_ = Upload(px.data(), n, n, nullptr);
+        if (!rounded_) return;
+    }
+    SDL_Color col = ToSdl(c);
+    SDL_SetTextureColorMod(rounded_, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(rounded_, col.a);
+    float rr = std::max(1.0f, std::min({radius, w * 0.5f, h * 0.5f}));
+    const int R = kRoundR;
+    auto blit = [&](int sx, int sy, int sw, int sh, float dx, float dy, float dw, float dh) {
+        if (dw <= 0 || dh <= 0) return;
+        SDL_Rect s{sx, sy, sw, sh};
+        SDL_FRect dr{dx, dy, dw, dh};
+        SDL_RenderCopyF(r_, rounded_, &s, &dr);
+    };
+    float mw = w - 2 * rr, mh = h - 2 * rr;
+    blit(0, 0, R, R, x, y, rr, rr);
+    blit(R + 1, 0, R, R, x + w - rr, y, rr, rr);
+    blit(0, R + 1, R, R, x, y + h - rr, rr, rr);
+    blit(R + 1, R + 1, R, R, x + w - rr, y + h - rr, rr, rr);
+    blit(R, 0, 1, R, x + rr, y, mw, rr);
+    blit(R, R + 1, 1, R, x + rr, y + h - rr, mw, rr);
+    blit(0, R, R, 1, x, y + rr, rr, mh);
+    blit(R + 1, R, R, 1, x + w - rr, y + rr, rr, mh);
+    blit(R, R, 1, 1, x + rr, y + rr, mw, mh);
+}
+
+Painter::Text* Painter::TextFor(const std::string& text, int px, bool bold, int outlinePx, int wrapWidth,
+                                TextAlign align) {
+    if (!fonts_) return nullptr;
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(outlinePx) + "w" + std::to_string(wrapWidth) +
+           char('0' + int(align));
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.used = frame_;
+        return &it->second;
+    }
+    TTF_Font* font = fonts_->Get(px, bold, 0);
+    if (!font) return nullptr;
+    SDL_Color white{255, 255, 255, 255};
+    auto render = [&](TTF_Font* f) -> SDL_Surface* {
+        if (wrapWidth > 0) {
+            TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+            return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(wrapWidth));
+        }
+        return TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    };
+    SDL_Surface* fill = render(font);
+    if (!fill) return nullptr;
+    Text t;
+    t.w = fill->w;
+    t.h = fill->h;
+    t.fill = SDL_CreateTextureFromSurface(r_, fill);
+    SDL_FreeSurface(fill);
+    if (!t.fill) return nullptr;
+    SDL_SetTextureBlendMode(t.fill, SDL_BLENDMODE_BLEND);
+    if (outlinePx > 0) {
+        if (TTF_Font* of = fonts_->Get(px, bold, outlinePx)) {
+            if (SDL_Surface* os = render(of)) {
+                t.outline = SDL_CreateTextureFromSurface(r_, os);
+                SDL_FreeSurface(os);
+                if (t.outline) SDL_SetTextureBlendMode(t.outline, SDL_BLENDMODE_BLEND);
+                t.outlinePx = outlinePx;
+            }
+        }
+    }
+    t.used = frame_;
+    return &texts_.emplace(std::move(key), t).first->second;
+}
+
+void Painter::DrawLabel(const std::string& text, float fontPx, bool bold, float x, float y, float w, float h,
+                        TextAlign align, Color color, bool wrap) {
+    if (text.empty() || !fonts_) return;
+    int px = std::max(4, int(std::lround(fontPx)));
+    int wrapWidth = 0;
+    if (wrap || text.find('\n') != std::string::npos) wrapWidth = std::max(1, int(std::lround(w)));
+    Text* t = TextFor(text, px, bold, 0, wrapWidth, align);
+    if (!t) return;
+    float tx = align == TextAlign::Left ? x : align == TextAlign::Right ? x + w - t->w : x + (w - t->w) * 0.5f;
+    float ty = y + (h - t->h) * 0.5f;
+    SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(t->fill, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->fill, c.a);
+    SDL_FRect dr{std::round(tx), std::round(ty), float(t->w), float(t->h)};
+    SDL_RenderCopyF(r_, t->fill, nullptr, &dr);
+}
+
+void Painter::DrawText(const DrawItem& d, const SDL_Rect& clip) {
+    if (!fonts_ || d.text.empty() || d.fontPx <= 0) return;
+    SetClip(clip);
+    Flush();
+    int px = std::max(4, int(std::lround(d.fontPx)));
+    int outlinePx = d.outline.a > 0 ? std::max(1, int(std::lround(px * 0.08f))) : 0;
+    int wrapWidth = 0;
+    bool multi = d.text.find('\n') != std::string::npos;
+    if ((multi || d.h >= px * 2.2f) && d.w > 0) {
+        // A box with room for several lines wraps; a one-line box never does.
+        int tw = 0;
+        if (TTF_Font* f = fonts_->Get(px, d.bold, 0)) TTF_SizeUTF8(f, d.text.c_str(), &tw, nullptr);
+        if (multi || tw > d.w) wrapWidth = std::max(1, int(std::lround(d.w)));
+    }
+    Text* t = TextFor(d.text, px, d.bold, outlinePx, wrapWidth, d.align);
+    if (!t) return;
+    float left = d.cx - d.w * 0.5f;
+    float tx = d.align == TextAlign::Left    ? left
+               : d.align == TextAlign::Right ? d.cx + d.w * 0.5f - float(t->w)
+                                             : d.cx - float(t->w) * 0.5f;
+    float ty = d.cy - float(t->h) * 0.5f;
+    tx = std::round(tx);
+    ty = std::round(ty);
+    if (t->outline) {
+        SDL_Color oc = ToSdl(d.outline);
+        SDL_SetTextureColorMod(t->outline, oc.r, oc.g, oc.b);
+        SDL_SetTextureAlphaMod(t->outline, Uint8(std::lround(oc.a * Clamp01(d.color.a))));
+        int ow = 0, oh = 0;
+        SDL_QueryTexture(t->outline, nullptr, nullptr, &ow, &oh);
+        SDL_FRect dr{tx - float(t->outlinePx), ty - float(t->outlinePx), float(ow), float(oh)};
+        SDL_RenderCopyF(r_, t->outline, nullptr, &dr);
+    }
+    SDL_Color c = ToSdl(d.color);
+    SDL_SetTextureColorMod(t->fill, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->fill, c.a);
+    SDL_FRect dr{tx, ty, float(t->w), float(t->h)};
+    SDL_RenderCopyF(r_, t->fill, nullptr, &dr);
+}
+
+void Painter::DrawCards(const std::vector<OverlayCard>& cards, const SDL_Rect& view) {
+    if (cards.empty()) return;
+    SetClip(view);
+    Flush();
+    float k = Screen::viewW / OverlayLayer::kWidth;
+    auto X = [&](float x) { return Screen::viewX + x * k; };
+    auto Y = [&](float y) { return Screen::viewY + y * k; };
+    bool dimmed = false;
+    for (const OverlayCard& card : cards) {
+        if (card.modal && !dimmed) {
+            DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), {0, 0, 0, 0.6f}, view);
+            dimmed = true;
+        }
+        bool light = card.kind == OverlayKind::RateDialog;
+        Color bg = light ? Color{0.97f, 0.95f, 0.9f, 0.98f}
+                   : card.kind == OverlayKind::Toast ? Color{0.1f, 0.1f, 0.12f, 0.88f}
+                                                     : Color{0.12f, 0.13f, 0.2f, 0.97f};
+        Color ink = light ? Color{0.15f, 0.12f, 0.1f, 1} : Color{1, 1, 1, 1};
+        float x = X(card.rect.x), y = Y(card.rect.y), w = card.rect.w * k, h = card.rect.h * k;
+        float radius = std::min(16.0f * k, h * 0.3f);
+        DrawRounded(x - 2 * k, y - 2 * k, w + 4 * k, h + 4 * k, radius + 2 * k, {1, 1, 1, light ? 0.6f : 0.25f});
+        DrawRounded(x, y, w, h, radius, bg);
+        bool small = card.rect.h < 100;
+        float titlePx = (small ? 15.0f : 26.0f) * k, bodyPx = (small ? 12.0f : 18.0f) * k;
+        float pad = (small ? 8.0f : 20.0f) * k;
+        float top = y + pad;
+        if (!card.title.empty()) {
+            float th = titlePx * 1.3f;
+            DrawLabel(card.title, titlePx, true, x + pad, top, w - 2 * pad, th, small ? TextAlign::Left : TextAlign::Center, ink,
+                      false);
+            top += th + (small ? 0 : pad * 0.5f);
+        }
+        if (!card.body.empty()) {
+            float bottom = y + h - pad;
+            for (auto& b : card.buttons) bottom = std::min(bottom, Y(b.rect.y) - pad * 0.5f);
+            float bh = std::max(bodyPx * 1.3f, bottom - top);
+            DrawLabel(card.body, bodyPx, false, x + pad, top, w - 2 * pad, small ? bodyPx * 1.3f : bh,
+                      small ? TextAlign::Left : TextAlign::Center, ink, !small);
+        }
+        if (card.secondsLeft > 0) {
+            std::string s = std::to_string(int(std::ceil(card.secondsLeft)));
+            float d = (small ? 22.0f : 40.0f) * k;
+            float bx = x + w - d - pad * 0.5f, by = y + pad * 0.5f;
+            DrawRounded(bx, by, d, d, d * 0.5f, {0, 0, 0, 0.5f});
+            DrawLabel(s, d * 0.5f, true, bx, by, d, d, TextAlign::Center, {1, 1, 1, 1}, false);
+        }
+        for (const OverlayButton& b : card.buttons) {
+            float bx = X(b.rect.x), by = Y(b.rect.y), bw = b.rect.w * k, bh = b.rect.h * k;
+            Color face = b.enabled ? Color{0.2f, 0.68f, 0.33f, 1} : Color{0.5f, 0.5f, 0.52f, 0.8f};
+            DrawRounded(bx, by + 3 * k, bw, bh, std::min(bh * 0.5f, 14 * k), {0, 0, 0, 0.3f});
+            DrawRounded(bx, by, bw, bh, std::min(bh * 0.5f, 14 * k), face);
+            DrawLabel(b.label, std::min(bh * 0.45f, 20 * k), true, bx, by, bw, bh, TextAlign::Center,
+                      b.enabled ? Color{1, 1, 1, 1} : Color{0.85f, 0.85f, 0.85f, 1}, false);
+        }
+    }
+}
+
+void Painter::TrimTexts() {
+    if (texts_.size() < 64 && frame_ % 60 != 0) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        bool old = frame_ - it->second.used > kTextLife || (texts_.size() > kMaxTexts && it->second.used != frame_);
+        if (old) {
+            if (it->second.fill) SDL_DestroyTexture(it->second.fill);
+            if (it->second.outline) SDL_DestroyTexture(it->second.outline);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) {
+    ++frame_;
+    clipSet_ = false;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    SDL_Rect view = Intersect(Round({Screen::viewX, Screen::viewY, Screen::viewW, Screen::viewH}), {0, 0, ow, oh});
+    if (view.w <= 0 || view.h <= 0) return;
+    Color clear = list.clear;
+    clear.a = 1;
+    DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), clear, view);
+
+    std::vector<SDL_Rect> masks = DisjointMasks(list.masks);
+    for (const DrawItem& d : list.items) {
+        SDL_Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        switch (d.kind) {
+            case DrawItem::Kind::Picture: {
+                if (!d.masked) {
+                    SetClip(clip);
+                    DrawPicture(d);
+                    break;
+                }
+                // Inside the mask: the picture is drawn once into each mask rectangle it
+                // touches; the rectangles do not overlap, so no pixel is drawn twice.
+                float rad = d.rotation * float(M_PI) / 180.0f;
+                float ex = 0.5f * (std::fabs(d.w * std::cos(rad)) + std::fabs(d.h * std::sin(rad)));
+                float ey = 0.5f * (std::fabs(d.w * std::sin(rad)) + std::fabs(d.h * std::cos(rad)));
+                SDL_Rect box = Round({d.cx - ex - 1, d.cy - ey - 1, 2 * ex + 2, 2 * ey + 2});
+                for (const SDL_Rect& m : masks) {
+                    SDL_Rect part = Intersect(Intersect(m, clip), box);
+                    if (part.w <= 0 || part.h <= 0) continue;
+                    SetClip(part);
+                    DrawPicture(d);
+                }
+                break;
+            }
+            case DrawItem::Kind::Text: DrawText(d, clip); break;
+            case DrawItem::Kind::Rect:
+                DrawRect(d.cx - d.w * 0.5f, d.cy - d.h * 0.5f, d.w, d.h, d.color, clip);
+                break;
+        }
+    }
+    Flush();
+    DrawCards(cards, view);
+    Flush();
+    SDL_RenderSetClipRect(r_, nullptr);
+    clipSet_ = false;
+    TrimTexts();
+    TrimTextures();
+}
+
+std::uint64_t Painter::Hash(const DrawList& list, const std::vector<OverlayCard>& cards) {
+    Hasher h;
+    h.I(Screen::width);
+    h.I(Screen::height);
+    h.C(list.clear);
+    const PictureBank& bank = PictureBank::Get();
+    for (const DrawItem& d : list.items) {
+        h.I(int(d.kind));
+        h.I(d.picture);
+        if (d.picture >= 0) h.I(bank.Revision(d.picture));
+        h.F(d.cx), h.F(d.cy), h.F(d.w), h.F(d.h), h.F(d.rotation), h.F(d.fill);
+        h.C(d.color);
+        h.I(int(d.flipX) | int(d.flipY) << 1 | int(d.masked) << 2 | int(d.bold) << 3 | int(d.clipped) << 4);
+        if (d.clipped) h.F(d.clip.x), h.F(d.clip.y), h.F(d.clip.w), h.F(d.clip.h);
+        if (d.kind == DrawItem::Kind::Text) {
+            h.S(d.text);
+            h.F(d.fontPx);
+            h.I(int(d.align));
+            h.C(d.outline);
+        }
+    }
+    for (const PixelRect& m : list.masks) h.F(m.x), h.F(m.y), h.F(m.w), h.F(m.h);
+    for (const OverlayCard& c : cards) {
+        h.I(int(c.kind));
+        h.S(c.title);
+        h.S(c.body);
+        h.F(c.rect.x), h.F(c.rect.y), h.F(c.rect.w), h.F(c.rect.h);
+        h.I(c.secondsLeft > 0 ? std::int64_t(std::ceil(c.secondsLeft)) : 0);  // what the card shows
+        h.I(int(c.modal) | int(c.closable) << 1);
+        for (auto& b : c.buttons) {
+            h.I(b.id);
+            h.S(b.label);
+            h.F(b.rect.x), h.F(b.rect.y), h.F(b.rect.w), h.F(b.rect.h);
+            h.I(b.enabled);
+        }
+    }
+    return h.h;
+}
+
+}  // namespace velmora::sdl

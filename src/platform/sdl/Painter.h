@@ -1,0 +1,126 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/sdl/FontFinder.h"
+#include "platform/services/Overlay.h"
+
+namespace velmora::sdl {
+
+// Opened faces of DejaVu Sans by pixel size, weight and outline width. Opening a face costs
+// a little, and popups that scale in ask for many sizes, so only recent ones are kept.
+class FontCache {
+public:
+    explicit FontCache(FontFiles files);
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+    TTF_Font* Get(int px, bool bold, int outline);  // nullptr when the face cannot be opened
+
+private:
+    struct Face {
+        int px;
+        bool bold;
+        int outline;
+        TTF_Font* font;
+        std::uint64_t used;
+    };
+    FontFiles files_;
+    std::vector<Face> faces_;
+    std::uint64_t clock_ = 0;
+    bool warned_ = false;
+};
+
+// Draws a DrawList (and the services' overlay cards on top) with an SDL renderer: the
+// window's, or a software renderer on a surface for screenshots and benchmarks. Pictures
+// become textures the first time they show and again whenever their revision changes.
+class Painter {
+public:
+    // `software`: the renderer blits on the CPU, so pictures drawn at a steady size are kept
+    // ready-scaled (a straight copy instead of a stretch every frame).
+    Painter(SDL_Renderer* renderer, bool software);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void SetFonts(std::unique_ptr<FontCache> fonts) { fonts_ = std::move(fonts); }
+    bool HasFonts() const { return fonts_ != nullptr; }
+
+    // Clears the target and draws the frame; the caller presents it.
+    void Draw(const DrawList& list, const std::vector<OverlayCard>& cards);
+
+    // A fingerprint of everything a frame shows, so a still screen need not be drawn again.
+    static std::uint64_t Hash(const DrawList& list, const std::vector<OverlayCard>& cards);
+
+    int TextureCount() const;
+    int TextCount() const { return int(texts_.size()); }
+
+    // The union of the mask rectangles as disjoint whole-pixel rectangles. Neighbouring
+    // squares share their rounded edge, so nothing at a seam is drawn twice.
+    static std::vector<SDL_Rect> DisjointMasks(const std::vector<PixelRect>& masks);
+
+private:
+    struct Texture {
+        SDL_Texture* tex = nullptr;
+        int revision = -1;
+        int w = 0, h = 0;
+        bool opaque = false;
+        bool scaledOpaque = false;
+        bool failed = false;
+        std::uint64_t used = 0;
+        // Software path: the picture resampled to the size it is usually drawn at.
+        SDL_Texture* scaled = nullptr;
+        int scaledW = 0, scaledH = 0;
+        int candidateW = 0, candidateH = 0, candidateFrames = 0;
+        std::uint64_t candidateFrame = 0;
+    };
+    struct Text {
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* outline = nullptr;
+        int w = 0, h = 0, outlinePx = 0;
+        std::uint64_t used = 0;
+    };
+
+    Texture* TextureFor(int picture);  // the cache entry, current with the bank's revision
+    SDL_Texture* Original(Texture& t, int picture);  // the full-size texture, uploaded on demand
+    SDL_Texture* Upload(const std::uint32_t* rgba, int w, int h, bool* opaque);
+    SDL_Texture* ScaledFor(Texture& t, int picture, int w, int h, bool* opaque);
+    void Release(Texture& t);
+    void TrimTextures();
+    void DrawPicture(const DrawItem& d);
+    void DrawText(const DrawItem& d, const SDL_Rect& clip);
+    void DrawRect(float x, float y, float w, float h, Color c, const SDL_Rect& clip);
+    void DrawRounded(float x, float y, float w, float h, float radius, Color c);
+    void DrawLabel(const std::string& text, float px, bool bold, float x, float y, float w, float h,
+                   TextAlign align, Color color, bool wrap);
+    void DrawCards(const std::vector<OverlayCard>& cards, const SDL_Rect& view);
+    Text* TextFor(const std::string& text, int px, bool bold, int outlinePx, int wrapWidth, TextAlign align);
+    void SetClip(const SDL_Rect& r);
+    void Flush();
+    void TrimTexts();
+
+    SDL_Renderer* r_;
+    bool software_;
+    Uint32 format_;  // texture format the target blits fastest
+    std::unique_ptr<FontCache> fonts_;
+    std::vector<Texture> textures_;
+    std::unordered_map<std::string, Text> texts_;
+    SDL_Texture* rounded_ = nullptr;
+    std::uint64_t frame_ = 0;
+    SDL_Rect clip_{0, 0, 0, 0};
+    bool clipSet_ = false;
+    // the batch of quads waiting for one texture
+    SDL_Texture* batchTex_ = nullptr;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    std::vector<std::uint32_t> convert_;
+};
+
+}  // namespace velmora::sdl
