@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "progress/ButtonActionController.h"
 #include "progress/Configure.h"
+#include "services/AdmobManager.h"
 
 namespace velmora {
 
@@ -17,6 +18,7 @@ void CreatePersistentObjects() {
     if (!ButtonActionController::Click) ButtonActionController::Create();
     if (!MusicController::Music) MusicController::Create();
     if (!SoundController::Sound) SoundController::Create();
+    if (!AdmobManager::Instance) AdmobManager::Create();
 }
 
 }  // namespace velmora

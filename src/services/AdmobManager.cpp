@@ -10,6 +10,7 @@
 #include "progress/Configure.h"
 #include "services/RemoteConfigSetup.h"
 #include "services/ServiceAccess.h"
+#include "services/ServiceHooksLink.h"
 
 namespace velmora {
 
@@ -56,6 +57,8 @@ void AdmobManager::Awake() {
     Instance = this;
     OnAction_AfterAdsFinish = [] {};
     OnAction_AfterAdsSkip = [] {};
+    // From now on the screens' banner, screen and map-flag calls reach this object.
+    ConnectServiceHooks();
 }
 
 void AdmobManager::Start() {

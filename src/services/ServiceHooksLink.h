@@ -1,0 +1,10 @@
+#pragma once
+
+namespace velmora {
+
+// Points the progress screens' service hooks (ServicesHooks) at the game's real facades:
+// the ad object, the analytics events. A hook whose facade is missing at the time of the
+// call falls back to the logging stand-in it had before. Safe to call more than once.
+void ConnectServiceHooks();
+
+}  // namespace velmora
