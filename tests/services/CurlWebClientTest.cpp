@@ -25,12 +25,12 @@ constexpr size_t kPictureLimit = 64 * 1024;
 // A 3 x 2 picture with a distinct colour in every pixel, so a flipped or swizzled
 // decode shows.
 const std::vector<Rgba> kPixels = {
-    MakeRgba(255, 0, 0), MakeRgba(0, 255, 0), MakeRgba(0, 0, 255),
+    MakeRgba(255, 0, 0),      MakeRgba(0, 255, 0),    MakeRgba(0, 0, 255),
     MakeRgba(10, 20, 30, 40), MakeRgba(200, 100, 50), MakeRgba(255, 255, 255, 0),
 };
 
 class CurlWebClientTest : public svctest::ServiceTest {
-protected:
+  protected:
     void SetUp() override {
         ServiceTest::SetUp();
         png_ = svctest::EncodePicture(3, 2, kPixels);
@@ -51,25 +51,26 @@ protected:
         });
         // No Content-Length: only counting the bytes as they arrive can catch this one.
         s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& r) {
-            r.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-                if (offset >= 4 * kTextLimit) {
-                    sink.done();
-                    return true;
-                }
-                std::string part(1000, 'y');
-                return sink.write(part.data(), part.size());
-            });
+            r.set_chunked_content_provider("text/plain",
+                                           [](size_t offset, httplib::DataSink& sink) {
+                                               if (offset >= 4 * kTextLimit) {
+                                                   sink.done();
+                                                   return true;
+                                               }
+                                               std::string part(1000, 'y');
+                                               return sink.write(part.data(), part.size());
+                                           });
         });
-        s.Get("/to-hello", [](const httplib::Request&, httplib::Response& r) {
-            r.set_redirect("/hello");
-        });
+        s.Get("/to-hello",
+              [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/hello"); });
         s.Get("/to-https", [this](const httplib::Request&, httplib::Response& r) {
             r.set_redirect("https://127.0.0.1:" + std::to_string(server_.Port()) + "/hello");
         });
         s.Get("/to-file", [](const httplib::Request&, httplib::Response& r) {
             r.set_redirect("file:///etc/passwd");
         });
-        s.Get("/loop", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
+        s.Get("/loop",
+              [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
         s.Get("/page.html", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("<html><body>not a picture</body></html>", "image/png");
         });
@@ -150,7 +151,8 @@ TEST_F(CurlWebClientTest, FailuresCarryAReasonAndWriteALogLine) {
         EXPECT_EQ(a.error, c.reason);
         EXPECT_EQ(a.status, c.status);
         EXPECT_TRUE(a.body.empty());
-        EXPECT_TRUE(Log::Contains("WebClient: GET " + server_.Url(c.path) + " failed: " + c.reason));
+        EXPECT_TRUE(
+            Log::Contains("WebClient: GET " + server_.Url(c.path) + " failed: " + c.reason));
     }
 }
 

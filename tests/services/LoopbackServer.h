@@ -11,7 +11,7 @@ namespace velmora::svctest {
 // A cpp-httplib server on 127.0.0.1 with a port the system picks, run on its own thread
 // for the life of the object. Routes are added before Start().
 class LoopbackServer {
-public:
+  public:
     httplib::Server http;
 
     bool Start() {
@@ -53,7 +53,7 @@ public:
         return held_;
     }
 
-private:
+  private:
     int port_ = -1;
     std::thread thread_;
     std::mutex mutex_;

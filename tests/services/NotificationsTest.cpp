@@ -10,7 +10,8 @@
 namespace velmora {
 namespace {
 
-LocalNotification Reminder(int id, double delay, std::string message = "Let's come back and relax now") {
+LocalNotification Reminder(int id, double delay,
+                           std::string message = "Let's come back and relax now") {
     LocalNotification n;
     n.id = id;
     n.delaySeconds = delay;
@@ -24,7 +25,7 @@ LocalNotification Reminder(int id, double delay, std::string message = "Let's co
 }
 
 class DesktopNotificationsTest : public svctest::ServiceTest {
-protected:
+  protected:
     void SetUp() override {
         ServiceTest::SetUp();
         PlatformSettings::Current().toastSeconds = 4.0f;
@@ -155,8 +156,10 @@ TEST_F(DesktopNotificationsTest, BadPlansAreRefused) {
     empty.title.clear();
     empty.message.clear();
     const Case cases[] = {
-        {"negative delay", Reminder(8, -1), "Notifications: cannot plan 8: delay must be zero or more"},
-        {"not a number", Reminder(8, std::nan("")), "Notifications: cannot plan 8: delay must be zero or more"},
+        {"negative delay", Reminder(8, -1),
+         "Notifications: cannot plan 8: delay must be zero or more"},
+        {"not a number", Reminder(8, std::nan("")),
+         "Notifications: cannot plan 8: delay must be zero or more"},
         {"far future", Reminder(8, 1e12), "Notifications: cannot plan 8: delay is too long"},
         {"nothing to show", empty, "Notifications: cannot plan 8: nothing to show"},
     };

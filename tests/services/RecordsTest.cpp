@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 class AnalyticsRecordTest : public svctest::ServiceTest {
-protected:
+  protected:
     void SetUp() override {
         ServiceTest::SetUp();
         db_ = RecordsDb::Open(folder_.File("records.db"));
@@ -32,7 +32,8 @@ TEST_F(AnalyticsRecordTest, EveryCallIsAppendedWithItsTimeAndReadsBackInOrder) {
                                                              {"Devices_Model", "Linux x86_64"}}));
     now_ += 10;
     EXPECT_TRUE(analytics.SetUserProperty("Player_Current_Screen", "AND_PlayScene_Level_12"));
-    EXPECT_TRUE(analytics.Progression(ProgressionStatus::Complete, {"WIN_LEVEL_12", "OPEN_GAME_COUNT_1"}, 81234));
+    EXPECT_TRUE(analytics.Progression(ProgressionStatus::Complete,
+                                      {"WIN_LEVEL_12", "OPEN_GAME_COUNT_1"}, 81234));
     EXPECT_TRUE(analytics.Progression(ProgressionStatus::Start, {"Level 12"}));
     EXPECT_TRUE(analytics.Design("CLICK_RATE_PLAY_SCENE:SHOW_REVIEW_INAPP:LEVEL_20"));
 
@@ -49,7 +50,8 @@ TEST_F(AnalyticsRecordTest, EveryCallIsAppendedWithItsTimeAndReadsBackInOrder) {
         {now_ - 10, "event", "AND_LevelComplete_WIN",
          R"({"Version":"1.1.01","Complete_Level":"Win_level_12","Devices_Model":"Linux x86_64"})"},
         {now_, "user_property", "Player_Current_Screen", R"({"value":"AND_PlayScene_Level_12"})"},
-        {now_, "progression", "Complete", R"({"names":["WIN_LEVEL_12","OPEN_GAME_COUNT_1"],"score":81234})"},
+        {now_, "progression", "Complete",
+         R"({"names":["WIN_LEVEL_12","OPEN_GAME_COUNT_1"],"score":81234})"},
         {now_, "progression", "Start", R"({"names":["Level 12"]})"},
         {now_, "design", "CLICK_RATE_PLAY_SCENE:SHOW_REVIEW_INAPP:LEVEL_20", "{}"},
     };
@@ -109,13 +111,18 @@ TEST_F(AnalyticsRecordTest, MalformedCallsAreRefusedByBoth) {
          "Analytics: event without a name"},
         {"property without name", [](Analytics& a) { return a.SetUserProperty("", "v"); },
          "Analytics: user property without a name"},
-        {"no progression names", [](Analytics& a) { return a.Progression(ProgressionStatus::Fail, {}); },
+        {"no progression names",
+         [](Analytics& a) { return a.Progression(ProgressionStatus::Fail, {}); },
          "Analytics: progression needs one to three names, not 0"},
         {"four progression names",
-         [](Analytics& a) { return a.Progression(ProgressionStatus::Fail, {"a", "b", "c", "d"}); },
+         [](Analytics& a) {
+             return a.Progression(ProgressionStatus::Fail, {"a", "b", "c", "d"});
+         },
          "Analytics: progression needs one to three names, not 4"},
         {"empty progression name",
-         [](Analytics& a) { return a.Progression(ProgressionStatus::Start, {"a", ""}); },
+         [](Analytics& a) {
+             return a.Progression(ProgressionStatus::Start, {"a", ""});
+         },
          "Analytics: progression with an empty name"},
         {"design without id", [](Analytics& a) { return a.Design(""); },
          "Analytics: design event without a name"},

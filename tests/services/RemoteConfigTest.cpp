@@ -32,7 +32,7 @@ TEST(ConfigValueTest, ReadsTextAsTheTypeAsked) {
         {"-4", false, -4},
         {"+7", false, 7},
         {" 12 ", false, 12},
-        {"12.9", false, 12},   // truncated toward zero
+        {"12.9", false, 12},  // truncated toward zero
         {"-12.9", false, -12},
         {"1e3", false, 1000},
         {"9223372036854775807", false, INT64_MAX},
@@ -114,7 +114,7 @@ TEST(ConfigTableTest, ActiveValuesWinOverDefaultsOnlyAfterActivation) {
 
 // The desktop service over a fake web client and a clock the test moves.
 class DesktopRemoteConfigTest : public svctest::ServiceTest {
-protected:
+  protected:
     void SetUp() override {
         ServiceTest::SetUp();
         PlatformSettings::Current().serverUrl = "https://config.test/api/";
@@ -173,7 +173,8 @@ TEST_F(DesktopRemoteConfigTest, FailuresReportTheirReason) {
         const char* logLine;
     };
     const Case cases[] = {
-        {"server down", [](FakeWebClient& w, const std::string& u) { w.SetFailure(u, "could not connect"); },
+        {"server down",
+         [](FakeWebClient& w, const std::string& u) { w.SetFailure(u, "could not connect"); },
          FetchFailureReason::Error, "RemoteConfig: fetch failed: could not connect"},
         {"server error", [](FakeWebClient& w, const std::string& u) { w.SetText(u, "oops", 500); },
          FetchFailureReason::Error, "RemoteConfig: fetch failed: HTTP 500"},
@@ -257,7 +258,8 @@ TEST_F(DesktopRemoteConfigTest, AnswerArrivingAfterTheServiceIsGoneIsDropped) {
 TEST_F(DesktopRemoteConfigTest, FetchesFromTheConfiguredServer) {
     svctest::LoopbackServer server;
     server.http.Get("/api/remoteconfig.json", [](const httplib::Request&, httplib::Response& r) {
-        r.set_content(R"({"MaxCountMenuWin": 3, "mapscene_show_menurate": false})", "application/json");
+        r.set_content(R"({"MaxCountMenuWin": 3, "mapscene_show_menurate": false})",
+                      "application/json");
     });
     ASSERT_TRUE(server.Start());
     PlatformSettings::Current().serverUrl = server.Url("/api");

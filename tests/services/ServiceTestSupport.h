@@ -1,9 +1,9 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 
@@ -32,7 +32,7 @@ inline void DrainMainThread() {
 
 // A fresh folder under the system temp folder, removed again by the destructor.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "velmora-services-XXXXXX").string();
@@ -48,13 +48,13 @@ public:
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
 // Every test starts from the build's settings, a quiet log and an empty main queue.
 class ServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlatformSettings::Reset();
         Log::SetEcho(false);

@@ -23,7 +23,8 @@ TEST(SpawnTest, MissingProgramIsAFailureWithALogLine) {
     Log::SetEcho(false);
     Log::Clear();
     EXPECT_FALSE(Spawn::Detached({"velmora-no-such-program"}));
-    EXPECT_TRUE(Log::Contains("Spawn: cannot start velmora-no-such-program: No such file or directory"));
+    EXPECT_TRUE(
+        Log::Contains("Spawn: cannot start velmora-no-such-program: No such file or directory"));
     EXPECT_FALSE(Spawn::Detached({}));
 }
 

@@ -30,24 +30,25 @@ TEST(UrlPolicyTest, HttpsAndStorePagesPassInTheirNormalForm) {
 
 TEST(UrlPolicyTest, HostileAndForeignAddressesAreRefused) {
     const std::string longPackage(256, 'a');
-    const std::string longUrl = "https://velmora.example/" + std::string(UrlPolicy::kMaxLength, 'a');
+    const std::string longUrl =
+        "https://velmora.example/" + std::string(UrlPolicy::kMaxLength, 'a');
     const std::string cases[] = {
         "",
-        "http://velmora.example/",               // plain http
+        "http://velmora.example/",  // plain http
         "file:///etc/passwd",
         "javascript:alert(1)",
         "ftp://velmora.example/x",
-        "--help",                                // would be an option to the opener
+        "--help",  // would be an option to the opener
         "-https://velmora.example/",
-        "https://velmora.example/a b",           // space
-        "https://velmora.example/\n",            // control character
+        "https://velmora.example/a b",  // space
+        "https://velmora.example/\n",   // control character
         std::string("https://velmora.example/\0x", 25),
         "https://user:secret@velmora.example/",  // credentials
         "https://user@velmora.example/",
         "https:///nohost",
-        "https://velmora.example/\xc3\xa9",      // raw non-ASCII bytes
+        "https://velmora.example/\xc3\xa9",  // raw non-ASCII bytes
         "market://details?id=",
-        "market://details?id=a",                 // package too short
+        "market://details?id=a",  // package too short
         "market://details?id=" + longPackage,
         "market://details?id=com.velmora;rm -rf ~",
         "market://details?id=com.velmora&referrer=x",
@@ -91,7 +92,8 @@ TEST_F(DesktopSystemTest, OpensCheckedAddressesThroughTheLauncherOnly) {
     EXPECT_EQ(launched[0], "https://velmora.example/help");
     EXPECT_EQ(launched[1], "https://play.google.com/store/apps/details?id=com.velmora.jewels");
     EXPECT_EQ(system.LastOpened(), launched[1]);
-    EXPECT_EQ(Log::Count("System: refused to open an address that is not https or a store page"), 2);
+    EXPECT_EQ(Log::Count("System: refused to open an address that is not https or a store page"),
+              2);
 }
 
 TEST_F(DesktopSystemTest, LauncherFailureIsAFailure) {

@@ -47,7 +47,7 @@ struct RewardedEvents {
 
 // The primary ad network: banner, interstitial and rewarded video.
 class AdNetwork {
-public:
+  public:
     virtual ~AdNetwork() = default;
 
     // One banner view at a time; creating one replaces the previous view. A new view

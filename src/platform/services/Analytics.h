@@ -15,7 +15,7 @@ using EventParams = std::vector<std::pair<std::string, std::string>>;  // sent i
 // analytics (level start / complete / fail, design events) behind one face. A call that
 // is malformed is refused with a log line and false; nothing is sent for it.
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
 
     virtual bool Initialize() = 0;

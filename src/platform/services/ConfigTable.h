@@ -13,7 +13,7 @@ namespace velmora {
 // last fetch, and the active values the game reads. Shared by the desktop service and
 // the fake so both read values the same way.
 class ConfigTable {
-public:
+  public:
     void SetDefaults(const ConfigDefaults& defaults);
     void SetFetched(std::map<std::string, ConfigValue> values);
     bool Activate();  // fetched → active; false when nothing new was fetched
@@ -31,7 +31,7 @@ public:
     static std::optional<std::map<std::string, ConfigValue>> ParseDocument(std::string_view json,
                                                                            std::string& error);
 
-private:
+  private:
     std::map<std::string, ConfigValue> defaults_;
     std::map<std::string, ConfigValue> active_;
     std::optional<std::map<std::string, ConfigValue>> fetched_;

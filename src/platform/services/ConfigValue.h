@@ -7,7 +7,7 @@ namespace velmora {
 // One remote-configuration value. Like the phone's service, values travel as text and
 // are read as the type the caller asks for.
 class ConfigValue {
-public:
+  public:
     ConfigValue() = default;
     ConfigValue(bool v) : text_(v ? "true" : "false") {}
     ConfigValue(int v) : text_(std::to_string(v)) {}
@@ -27,7 +27,7 @@ public:
 
     bool operator==(const ConfigValue& other) const { return text_ == other.text_; }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -72,14 +72,21 @@ std::string Reason(CURLcode rc, const Sink& sink) {
         case CURLE_WRITE_ERROR:
             return sink.tooBig ? "answer larger than " + std::to_string(sink.max) + " bytes"
                                : "write error";
-        case CURLE_OPERATION_TIMEDOUT: return "timed out";
-        case CURLE_COULDNT_CONNECT: return "could not connect";
-        case CURLE_COULDNT_RESOLVE_HOST: return "host not found";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "timed out";
+        case CURLE_COULDNT_CONNECT:
+            return "could not connect";
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "host not found";
         // The first address was checked before the request, so this comes from a redirect.
-        case CURLE_UNSUPPORTED_PROTOCOL: return "redirect to another scheme refused";
-        case CURLE_TOO_MANY_REDIRECTS: return "too many redirects";
-        case CURLE_ABORTED_BY_CALLBACK: return "cancelled";
-        default: return curl_easy_strerror(rc);
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return "redirect to another scheme refused";
+        case CURLE_TOO_MANY_REDIRECTS:
+            return "too many redirects";
+        case CURLE_ABORTED_BY_CALLBACK:
+            return "cancelled";
+        default:
+            return curl_easy_strerror(rc);
     }
 }
 
@@ -129,7 +136,8 @@ void CurlWebClient::Enqueue(Job job) {
     if (!p.ok || (p.scheme != "http" && p.scheme != "https") || p.host.empty()) {
         WebAnswer refused;
         bool otherScheme = p.ok && p.scheme != "http" && p.scheme != "https";
-        refused.error = otherScheme ? "only http and https addresses are fetched" : "not a valid address";
+        refused.error =
+            otherScheme ? "only http and https addresses are fetched" : "not a valid address";
         Deliver(job, std::move(refused));  // still later, on the main thread
         return;
     }

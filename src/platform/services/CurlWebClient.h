@@ -24,7 +24,7 @@ namespace velmora {
 // Destroying the client aborts requests under way, drops queued ones and joins the
 // workers; no callback runs after that.
 class CurlWebClient : public WebClient {
-public:
+  public:
     explicit CurlWebClient(WebLimits limits = {}, int workers = 2);
     ~CurlWebClient() override;
     CurlWebClient(const CurlWebClient&) = delete;
@@ -39,7 +39,7 @@ public:
     // query texts never reach the log. Empty for an address that does not parse.
     static std::string LoggableUrl(const std::string& url);
 
-private:
+  private:
     struct Job {
         std::string url;
         bool picture = false;

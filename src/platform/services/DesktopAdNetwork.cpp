@@ -12,8 +12,12 @@ namespace {
 constexpr const char* kNoFill = "No fill";
 constexpr const char* kNoUnit = "Invalid ad unit id";
 
-bool Filled() { return PlatformSettings::Current().adFill; }
-float LoadSeconds() { return std::max(0.0f, PlatformSettings::Current().adLoadSeconds); }
+bool Filled() {
+    return PlatformSettings::Current().adFill;
+}
+float LoadSeconds() {
+    return std::max(0.0f, PlatformSettings::Current().adLoadSeconds);
+}
 
 }  // namespace
 
@@ -21,7 +25,9 @@ DesktopAdNetwork::DesktopAdNetwork(OverlayLayer& overlays) : overlays_(overlays)
     overlays_.Attach(this);
 }
 
-DesktopAdNetwork::~DesktopAdNetwork() { overlays_.Detach(this); }
+DesktopAdNetwork::~DesktopAdNetwork() {
+    overlays_.Detach(this);
+}
 
 // --- banner ---
 
@@ -53,7 +59,9 @@ void DesktopAdNetwork::HideBanner() {
     if (banner_.exists) banner_.visible = false;
 }
 
-void DesktopAdNetwork::DestroyBanner() { banner_ = Banner{}; }
+void DesktopAdNetwork::DestroyBanner() {
+    banner_ = Banner{};
+}
 
 void DesktopAdNetwork::FinishBannerLoad() {
     std::string failure = banner_.unitId.empty() ? kNoUnit : (Filled() ? "" : kNoFill);
@@ -70,23 +78,59 @@ void DesktopAdNetwork::FinishBannerLoad() {
 OverlayRect DesktopAdNetwork::BannerRect(BannerSize size, AdPosition position) {
     float w = 320, h = 50;
     switch (size) {
-        case BannerSize::Banner: w = 320; h = 50; break;
-        case BannerSize::MediumRectangle: w = 300; h = 250; break;
-        case BannerSize::FullBanner: w = 468; h = 60; break;
-        case BannerSize::Leaderboard: w = 728; h = 90; break;
-        case BannerSize::SmartBanner: w = OverlayLayer::kWidth; h = 50; break;
+        case BannerSize::Banner:
+            w = 320;
+            h = 50;
+            break;
+        case BannerSize::MediumRectangle:
+            w = 300;
+            h = 250;
+            break;
+        case BannerSize::FullBanner:
+            w = 468;
+            h = 60;
+            break;
+        case BannerSize::Leaderboard:
+            w = 728;
+            h = 90;
+            break;
+        case BannerSize::SmartBanner:
+            w = OverlayLayer::kWidth;
+            h = 50;
+            break;
     }
     w = std::min(w, OverlayLayer::kWidth);
     const float W = OverlayLayer::kWidth, H = OverlayLayer::kHeight;
     float x = (W - w) / 2, y = H - h;
     switch (position) {
-        case AdPosition::Top: x = (W - w) / 2; y = 0; break;
-        case AdPosition::Bottom: x = (W - w) / 2; y = H - h; break;
-        case AdPosition::TopLeft: x = 0; y = 0; break;
-        case AdPosition::TopRight: x = W - w; y = 0; break;
-        case AdPosition::BottomLeft: x = 0; y = H - h; break;
-        case AdPosition::BottomRight: x = W - w; y = H - h; break;
-        case AdPosition::Center: x = (W - w) / 2; y = (H - h) / 2; break;
+        case AdPosition::Top:
+            x = (W - w) / 2;
+            y = 0;
+            break;
+        case AdPosition::Bottom:
+            x = (W - w) / 2;
+            y = H - h;
+            break;
+        case AdPosition::TopLeft:
+            x = 0;
+            y = 0;
+            break;
+        case AdPosition::TopRight:
+            x = W - w;
+            y = 0;
+            break;
+        case AdPosition::BottomLeft:
+            x = 0;
+            y = H - h;
+            break;
+        case AdPosition::BottomRight:
+            x = W - w;
+            y = H - h;
+            break;
+        case AdPosition::Center:
+            x = (W - w) / 2;
+            y = (H - h) / 2;
+            break;
     }
     return {x, y, w, h};
 }
@@ -134,7 +178,8 @@ bool DesktopAdNetwork::ShowInterstitial() {
     // An interstitial shows once; the game creates and loads the next one.
     interstitial_.state = Load::Idle;
     interstitialCard_.active = true;
-    interstitialCard_.closeLeft = std::max(0.0f, PlatformSettings::Current().interstitialCloseDelay);
+    interstitialCard_.closeLeft =
+        std::max(0.0f, PlatformSettings::Current().interstitialCloseDelay);
     interstitialCard_.closed = interstitial_.events.closed;
     EmitLater(lifeline_, interstitial_.events.opening);
     return true;
@@ -185,18 +230,23 @@ bool DesktopAdNetwork::ShowRewarded() {
     return true;
 }
 
-bool DesktopAdNetwork::AnotherAdOnScreen() const { return overlays_.ModalActive(); }
+bool DesktopAdNetwork::AnotherAdOnScreen() const {
+    return overlays_.ModalActive();
+}
 
 // --- frame ---
 
 void DesktopAdNetwork::Update(float dt) {
-    if (banner_.state == Load::Loading && (banner_.loadLeft -= dt) <= 0) FinishBannerLoad();
-    if (interstitial_.state == Load::Loading && (interstitial_.loadLeft -= dt) <= 0) {
+    if (banner_.state == Load::Loading && (banner_.loadLeft -= dt) <= kCountdownSlack)
+        FinishBannerLoad();
+    if (interstitial_.state == Load::Loading && (interstitial_.loadLeft -= dt) <= kCountdownSlack) {
         FinishInterstitialLoad();
     }
-    if (rewardedState_ == Load::Loading && (rewardedLoadLeft_ -= dt) <= 0) FinishRewardedLoad();
+    if (rewardedState_ == Load::Loading && (rewardedLoadLeft_ -= dt) <= kCountdownSlack)
+        FinishRewardedLoad();
     if (interstitialCard_.active) {
-        interstitialCard_.closeLeft = std::max(0.0f, interstitialCard_.closeLeft - dt);
+        interstitialCard_.closeLeft -= dt;
+        if (interstitialCard_.closeLeft <= kCountdownSlack) interstitialCard_.closeLeft = 0;
     }
     video_.Update(dt);
 }
@@ -219,9 +269,9 @@ void DesktopAdNetwork::AddCards(std::vector<OverlayCard>& out) const {
         c.secondsLeft = interstitialCard_.closeLeft;
         c.closable = interstitialCard_.closeLeft <= 0;
         c.modal = true;
-        std::string label = c.closable
-            ? std::string("X")
-            : std::to_string(static_cast<int>(std::ceil(interstitialCard_.closeLeft)));
+        std::string label =
+            c.closable ? std::string("X")
+                       : std::to_string(static_cast<int>(std::ceil(interstitialCard_.closeLeft)));
         c.buttons.push_back({kCloseButton, label, kCloseRect, c.closable});
         out.push_back(std::move(c));
     }

@@ -19,7 +19,7 @@ namespace velmora {
 //   event and then closed, skip gives closed only, "visit advertiser" gives leaving
 //   the application while the video keeps counting.
 class DesktopAdNetwork : public AdNetwork, public OverlaySource {
-public:
+  public:
     static constexpr int kCloseButton = 1;
     static constexpr OverlayRect kCloseRect{390, 30, 70, 70};
 
@@ -55,7 +55,7 @@ public:
     static OverlayRect BannerRect(BannerSize size, AdPosition position);
     bool BannerVisible() const { return banner_.visible && banner_.state == Load::Loaded; }
 
-private:
+  private:
     enum class Load { Idle, Loading, Loaded, Failed };
 
     struct Banner {

@@ -14,23 +14,27 @@ bool DesktopAnalytics::Refuse(const std::string& problem) {
     return false;
 }
 
-bool DesktopAnalytics::Append(const char* kind, const std::string& name, const std::string& detail) {
+bool DesktopAnalytics::Append(const char* kind, const std::string& name,
+                              const std::string& detail) {
     if (!db_) return Refuse("no records to write to");
-    auto insert = db_->Prepare(
-        "INSERT INTO analytics(at_ms, kind, name, detail) VALUES(?1, ?2, ?3, ?4)");
+    auto insert =
+        db_->Prepare("INSERT INTO analytics(at_ms, kind, name, detail) VALUES(?1, ?2, ?3, ?4)");
     insert.Bind(1, clock_()).Bind(2, kind).Bind(3, name).Bind(4, detail);
     if (!insert.Run()) return Refuse(std::string("cannot record the ") + kind);
     return true;
 }
 
-bool DesktopAnalytics::Initialize() { return Append("initialize", "", "{}"); }
+bool DesktopAnalytics::Initialize() {
+    return Append("initialize", "", "{}");
+}
 
 bool DesktopAnalytics::LogEvent(const std::string& name, const EventParams& params) {
     if (auto p = AnalyticsNameProblem("event", name); !p.empty()) return Refuse(p);
     nlohmann::ordered_json detail = nlohmann::ordered_json::object();
     for (auto& [key, value] : params) detail[key] = value;
     // Texts from the game may hold anything; replace bad UTF-8 instead of failing.
-    return Append("event", name, detail.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return Append("event", name,
+                  detail.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 bool DesktopAnalytics::SetUserProperty(const std::string& name, const std::string& value) {

@@ -11,7 +11,7 @@ namespace velmora {
 // table of the local records so anyone can see what the game would have sent
 // (tools/analytics-dump, or the sqlite3 command in docs/services.md).
 class DesktopAnalytics : public Analytics {
-public:
+  public:
     explicit DesktopAnalytics(std::shared_ptr<RecordsDb> db, ClockFn clock = SystemClockMs);
 
     bool Initialize() override;
@@ -21,7 +21,7 @@ public:
                      std::optional<int> score = std::nullopt) override;
     bool Design(const std::string& eventId) override;
 
-private:
+  private:
     bool Refuse(const std::string& problem);
     bool Append(const char* kind, const std::string& name, const std::string& detail);
 

@@ -36,12 +36,16 @@ DesktopNotifications::Notifier DesktopNotifications::DesktopNotifier() {
 
 DesktopNotifications::DesktopNotifications(std::shared_ptr<RecordsDb> db, OverlayLayer& overlays,
                                            ClockFn clock, Notifier notifier)
-    : db_(std::move(db)), overlays_(overlays), clock_(std::move(clock)),
+    : db_(std::move(db)),
+      overlays_(overlays),
+      clock_(std::move(clock)),
       notifier_(std::move(notifier)) {
     overlays_.Attach(this);
 }
 
-DesktopNotifications::~DesktopNotifications() { overlays_.Detach(this); }
+DesktopNotifications::~DesktopNotifications() {
+    overlays_.Detach(this);
+}
 
 bool DesktopNotifications::Schedule(const LocalNotification& n) {
     if (auto problem = NotificationProblem(n); !problem.empty()) {
@@ -73,7 +77,8 @@ void DesktopNotifications::CancelAll() {
     toastLeft_ = 0;
 }
 
-std::vector<DesktopNotifications::Planned> DesktopNotifications::PlannedUntil(std::int64_t dueMs) const {
+std::vector<DesktopNotifications::Planned> DesktopNotifications::PlannedUntil(
+    std::int64_t dueMs) const {
     std::vector<Planned> out;
     if (!db_) return out;
     auto q = db_->Prepare(
@@ -118,11 +123,11 @@ int DesktopNotifications::DeliverDue() {
 
 void DesktopNotifications::Update(float unscaledDt) {
     sinceCheck_ += unscaledDt;
-    if (sinceCheck_ >= kCheckEverySeconds) {
+    if (sinceCheck_ >= kCheckEverySeconds - kCountdownSlack) {
         sinceCheck_ = 0;
         DeliverDue();
     }
-    if (!toasts_.empty() && (toastLeft_ -= unscaledDt) <= 0) {
+    if (!toasts_.empty() && (toastLeft_ -= unscaledDt) <= kCountdownSlack) {
         toasts_.pop_front();
         toastLeft_ = PlatformSettings::Current().toastSeconds;
     }

@@ -18,7 +18,7 @@ namespace velmora {
 // is shown as a toast at the top of the screen for PlatformSettings::toastSeconds (a tap
 // dismisses it; several due at once queue up), and is handed to the desktop notifier.
 class DesktopNotifications : public Notifications, public OverlaySource {
-public:
+  public:
     struct Planned {
         LocalNotification notification;
         std::int64_t dueMs = 0;
@@ -47,7 +47,7 @@ public:
     void AddCards(std::vector<OverlayCard>& out) const override;
     bool OnTap(float x, float y) override;
 
-private:
+  private:
     std::vector<Planned> PlannedUntil(std::int64_t dueMs) const;
 
     struct Toast {

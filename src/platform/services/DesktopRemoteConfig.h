@@ -17,7 +17,7 @@ namespace velmora {
 // PlatformSettings::remoteConfigThrottleSeconds; a transport or HTTP failure is reason
 // Error; an answer that is not a JSON object is reason Other.
 class DesktopRemoteConfig : public RemoteConfig {
-public:
+  public:
     static constexpr const char* kDocument = "remoteconfig.json";
 
     explicit DesktopRemoteConfig(WebClient& web, ClockFn clock = SystemClockMs);
@@ -33,7 +33,7 @@ public:
     double GetDouble(const std::string& key) const override { return table_.GetDouble(key); }
     std::string GetString(const std::string& key) const override { return table_.GetString(key); }
 
-private:
+  private:
     void OnAnswer(const WebAnswer& answer);
     void Fail(FetchFailureReason reason);
     void Complete(FetchOutcome outcome);

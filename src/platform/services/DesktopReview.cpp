@@ -12,7 +12,9 @@ DesktopReview::DesktopReview(OverlayLayer& overlays) : overlays_(overlays) {
     overlays_.Attach(this);
 }
 
-DesktopReview::~DesktopReview() { overlays_.Detach(this); }
+DesktopReview::~DesktopReview() {
+    overlays_.Detach(this);
+}
 
 void DesktopReview::RequestReview(std::function<void(ReviewError, ReviewTicket)> done) {
     ReviewTicket ticket{nextTicket_++};

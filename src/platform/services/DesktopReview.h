@@ -15,7 +15,7 @@ namespace velmora {
 // already up shows nothing and succeeds, as the store does when it declines to ask again.
 // Any button closes the card and answers the launch with None.
 class DesktopReview : public Review, public OverlaySource {
-public:
+  public:
     static constexpr int kNotNow = 0;  // star buttons have ids 1..5
     static constexpr OverlayRect kCardRect{60, 260, 360, 280};
     static OverlayRect StarRect(int stars);  // stars 1..5
@@ -36,7 +36,7 @@ public:
     void AddCards(std::vector<OverlayCard>& out) const override;
     bool OnTap(float x, float y) override;
 
-private:
+  private:
     OverlayLayer& overlays_;
     std::int64_t nextTicket_ = 1;
     std::set<std::int64_t> issued_;

@@ -34,7 +34,9 @@ bool DesktopSystem::OpenUrl(const std::string& url) {
     return true;
 }
 
-std::string DesktopSystem::PackageId() const { return PlatformSettings::Current().packageId; }
+std::string DesktopSystem::PackageId() const {
+    return PlatformSettings::Current().packageId;
+}
 
 std::string DesktopSystem::DeviceModel() const {
     const auto& fixed = PlatformSettings::Current().deviceModel;
@@ -61,6 +63,8 @@ LocalClock DesktopSystem::ClockAt(std::int64_t unixMs) {
     return c;
 }
 
-LocalClock DesktopSystem::Now() const { return ClockAt(SystemClockMs()); }
+LocalClock DesktopSystem::Now() const {
+    return ClockAt(SystemClockMs());
+}
 
 }  // namespace velmora

@@ -12,7 +12,7 @@ namespace velmora {
 // backend last reported (480 x 800 until then); the device model is the system name and
 // machine type from uname, unless PlatformSettings::deviceModel says otherwise.
 class DesktopSystem : public System {
-public:
+  public:
     using Launcher = std::function<bool(const std::string& address)>;
     static Launcher XdgOpen();
 
@@ -30,7 +30,7 @@ public:
 
     static LocalClock ClockAt(std::int64_t unixMs);  // the local clock at that moment
 
-private:
+  private:
     Launcher launcher_;
     std::string lastOpened_;
     bool quit_ = false;

@@ -11,7 +11,9 @@ DesktopVideoNetwork::DesktopVideoNetwork(OverlayLayer& overlays) : overlays_(ove
     overlays_.Attach(this);
 }
 
-DesktopVideoNetwork::~DesktopVideoNetwork() { overlays_.Detach(this); }
+DesktopVideoNetwork::~DesktopVideoNetwork() {
+    overlays_.Detach(this);
+}
 
 void DesktopVideoNetwork::Initialize(const std::string& gameId, bool testMode) {
     if (initialized_ && gameId == gameId_) return;
@@ -40,7 +42,8 @@ void DesktopVideoNetwork::Finish(std::function<void(VideoResult)> done, VideoRes
     if (done) lifeline_.Post([done = std::move(done), result] { done(result); });
 }
 
-void DesktopVideoNetwork::Show(const std::string& placement, std::function<void(VideoResult)> done) {
+void DesktopVideoNetwork::Show(const std::string& placement,
+                               std::function<void(VideoResult)> done) {
     if (!IsReady(placement)) {
         Log::Line("VideoNetwork: placement \"" + placement + "\" is not ready");
         Finish(std::move(done), VideoResult::Failed);
@@ -61,12 +64,12 @@ void DesktopVideoNetwork::Show(const std::string& placement, std::function<void(
         Finish(done, VideoResult::Skipped);
         StartLoad();
     };
-    video_.Start(std::max(0.0f, PlatformSettings::Current().rewardedVideoSeconds),
-                 "Video", std::move(h));
+    video_.Start(std::max(0.0f, PlatformSettings::Current().rewardedVideoSeconds), "Video",
+                 std::move(h));
 }
 
 void DesktopVideoNetwork::Update(float unscaledDt) {
-    if (loading_ && (loadLeft_ -= unscaledDt) <= 0) {
+    if (loading_ && (loadLeft_ -= unscaledDt) <= kCountdownSlack) {
         loading_ = false;
         ready_ = PlatformSettings::Current().adFill;
         // No fill: try again after another load time, as the real network keeps trying.

@@ -15,7 +15,7 @@ namespace velmora {
 // Finished, skip is Skipped; a placement that is not ready, or another ad already on
 // screen, is Failed. After each show the next video loads.
 class DesktopVideoNetwork : public VideoNetwork, public OverlaySource {
-public:
+  public:
     explicit DesktopVideoNetwork(OverlayLayer& overlays);
     ~DesktopVideoNetwork() override;
     DesktopVideoNetwork(const DesktopVideoNetwork&) = delete;
@@ -34,7 +34,7 @@ public:
     const std::string& GameId() const { return gameId_; }
     bool TestMode() const { return testMode_; }
 
-private:
+  private:
     void StartLoad();
     void Finish(std::function<void(VideoResult)> done, VideoResult result);
 

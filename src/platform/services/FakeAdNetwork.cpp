@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-void FakeAdNetwork::CreateBanner(const std::string& adUnitId, BannerSize size,
-                                 AdPosition position, BannerEvents events) {
+void FakeAdNetwork::CreateBanner(const std::string& adUnitId, BannerSize size, AdPosition position,
+                                 BannerEvents events) {
     banner = BannerView{adUnitId, size, position};
     bannerEvents_ = std::move(events);
     bannerVisible = false;
@@ -94,7 +94,9 @@ bool FakeAdNetwork::ShowInterstitial() {
     return true;
 }
 
-void FakeAdNetwork::EmitInterstitialClosed() { EmitLater(lifeline_, interstitialEvents_.closed); }
+void FakeAdNetwork::EmitInterstitialClosed() {
+    EmitLater(lifeline_, interstitialEvents_.closed);
+}
 
 void FakeAdNetwork::LoadRewarded(const AdRequest& request, const std::string& adUnitId) {
     ++rewardedLoads;

@@ -11,7 +11,7 @@ namespace velmora {
 // end on their own, reads what the game asked for, and fires any event itself. Events
 // arrive like the real ones: posted, so the test pumps MainThread (a headless frame does).
 class FakeAdNetwork : public AdNetwork {
-public:
+  public:
     enum class ShowOutcome {
         Manual,   // a rewarded show only records itself; the test emits the events
         Watched,  // a rewarded show posts rewarded, then closed
@@ -19,8 +19,8 @@ public:
     };
 
     // --- chosen by the test ---
-    bool fill = true;       // loads end in loaded (true) or failed to load (false)
-    bool autoLoad = true;   // loads end by themselves at the next pump; false: Complete*Load
+    bool fill = true;      // loads end in loaded (true) or failed to load (false)
+    bool autoLoad = true;  // loads end by themselves at the next pump; false: Complete*Load
     std::string failMessage = "No fill";
     ShowOutcome rewardedOutcome = ShowOutcome::Manual;
 
@@ -78,7 +78,7 @@ public:
     bool IsRewardedLoaded() const override { return rewardedLoaded_; }
     bool ShowRewarded() override;
 
-private:
+  private:
     void FinishBannerLoad(bool ok);
     void FinishInterstitialLoad(bool ok);
     void FinishRewardedLoad(bool ok);

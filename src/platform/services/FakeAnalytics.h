@@ -9,7 +9,7 @@ namespace velmora {
 
 // Analytics for tests: keeps every accepted call, in order, for the test to read.
 class FakeAnalytics : public Analytics {
-public:
+  public:
     struct Event {
         std::string name;
         EventParams params;

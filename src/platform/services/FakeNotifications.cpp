@@ -19,8 +19,9 @@ bool FakeNotifications::Schedule(const LocalNotification& n) {
         Log::Line("Notifications: cannot plan " + std::to_string(n.id) + ": " + problem);
         return false;
     }
-    planned.erase(std::remove_if(planned.begin(), planned.end(), [&](auto& p) { return p.id == n.id; }),
-                  planned.end());
+    planned.erase(
+        std::remove_if(planned.begin(), planned.end(), [&](auto& p) { return p.id == n.id; }),
+        planned.end());
     planned.push_back(n);
     return true;
 }

@@ -7,7 +7,7 @@ namespace velmora {
 
 // The notification scheduler for tests: keeps what is planned, in the order planned.
 class FakeNotifications : public Notifications {
-public:
+  public:
     std::vector<LocalNotification> planned;  // a repeated id replaces its earlier entry
     int scheduleCalls = 0;
     int cancelAllCalls = 0;

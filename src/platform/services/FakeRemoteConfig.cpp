@@ -12,7 +12,8 @@ void FakeRemoteConfig::SetDefaults(const ConfigDefaults& d) {
     table_.SetDefaults(d);
 }
 
-void FakeRemoteConfig::Fetch(std::int64_t cacheExpirySeconds, std::function<void(FetchOutcome)> done) {
+void FakeRemoteConfig::Fetch(std::int64_t cacheExpirySeconds,
+                             std::function<void(FetchOutcome)> done) {
     ++fetches;
     lastCacheExpiry = cacheExpirySeconds;
     waiting_.push_back(std::move(done));

@@ -14,7 +14,7 @@ namespace velmora {
 // values and how the next fetch ends; fetches complete at the next pump, or wait for
 // CompleteFetch() when autoComplete is off.
 class FakeRemoteConfig : public RemoteConfig {
-public:
+  public:
     // --- chosen by the test ---
     DependencyStatus dependencyStatus = DependencyStatus::Available;
     std::map<std::string, ConfigValue> serverValues;  // what a successful fetch brings
@@ -44,7 +44,7 @@ public:
     double GetDouble(const std::string& key) const override { return table_.GetDouble(key); }
     std::string GetString(const std::string& key) const override { return table_.GetString(key); }
 
-private:
+  private:
     void Finish();
 
     ConfigTable table_;

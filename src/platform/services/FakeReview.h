@@ -9,7 +9,7 @@ namespace velmora {
 // The in-app review for tests: the test picks the error codes of both steps; answers
 // come at the next pump, or wait for FinishLaunch() when holdLaunch is on.
 class FakeReview : public Review {
-public:
+  public:
     ReviewError requestError = ReviewError::None;
     ReviewError launchError = ReviewError::None;
     bool holdLaunch = false;
@@ -24,7 +24,7 @@ public:
     void RequestReview(std::function<void(ReviewError, ReviewTicket)> done) override;
     void LaunchReview(ReviewTicket ticket, std::function<void(ReviewError)> done) override;
 
-private:
+  private:
     std::int64_t nextTicket_ = 1;
     std::function<void(ReviewError)> pending_;
     Lifeline lifeline_;

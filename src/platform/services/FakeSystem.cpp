@@ -29,7 +29,9 @@ CivilTime FromCivilSeconds(std::int64_t s) {
 
 }  // namespace
 
-FakeSystem::FakeSystem() { SetLocalTime({2024, 1, 1, 12, 0, 0}); }
+FakeSystem::FakeSystem() {
+    SetLocalTime({2024, 1, 1, 12, 0, 0});
+}
 
 void FakeSystem::SetLocalTime(const CivilTime& local, int utcOffsetSeconds, int millisecond) {
     clock.local = local;
@@ -41,7 +43,8 @@ void FakeSystem::SetLocalTime(const CivilTime& local, int utcOffsetSeconds, int 
 void FakeSystem::AdvanceMs(std::int64_t ms) {
     std::int64_t localMs = clock.unixMs + std::int64_t(clock.utcOffsetSeconds) * 1000 + ms;
     std::int64_t secs = localMs >= 0 ? localMs / 1000 : -((-localMs + 999) / 1000);
-    SetLocalTime(FromCivilSeconds(secs), clock.utcOffsetSeconds, static_cast<int>(localMs - secs * 1000));
+    SetLocalTime(FromCivilSeconds(secs), clock.utcOffsetSeconds,
+                 static_cast<int>(localMs - secs * 1000));
 }
 
 bool FakeSystem::OpenUrl(const std::string& url) {

@@ -9,14 +9,14 @@ namespace velmora {
 // The device for tests. Opening follows the same address rules as the desktop, and
 // what was opened is kept; the clock stands still until the test moves it.
 class FakeSystem : public System {
-public:
+  public:
     std::vector<std::string> opened;  // addresses accepted, as checked
     int refused = 0;
     int quitCalls = 0;
     std::string packageId;  // empty: PlatformSettings::packageId
     std::string deviceModel = "Test Device";
     ScreenSize screen{480, 800};
-    LocalClock clock;       // starts at 2024-01-01 12:00:00 UTC, offset 0
+    LocalClock clock;  // starts at 2024-01-01 12:00:00 UTC, offset 0
 
     FakeSystem();
     void SetLocalTime(const CivilTime& local, int utcOffsetSeconds = 0, int millisecond = 0);

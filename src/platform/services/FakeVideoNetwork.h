@@ -12,12 +12,12 @@ namespace velmora {
 // The second video network for tests. The test says which placements are ready and how
 // a show ends; results are posted like the real ones.
 class FakeVideoNetwork : public VideoNetwork {
-public:
+  public:
     // --- chosen by the test ---
     bool supported = true;
-    std::set<std::string> readyPlacements;   // ready once initialised
-    std::optional<VideoResult> nextResult;   // empty: a show waits for Finish()
-    bool staysReady = true;                  // false: a show uses up its placement
+    std::set<std::string> readyPlacements;  // ready once initialised
+    std::optional<VideoResult> nextResult;  // empty: a show waits for Finish()
+    bool staysReady = true;                 // false: a show uses up its placement
 
     // --- what the game did ---
     int initializeCalls = 0;
@@ -37,7 +37,7 @@ public:
     bool IsReady(const std::string& placement) const override;
     void Show(const std::string& placement, std::function<void(VideoResult)> done) override;
 
-private:
+  private:
     std::function<void(VideoResult)> pending_;
     Lifeline lifeline_;
 };

@@ -29,7 +29,9 @@ void FakeWebClient::SetFailure(const std::string& url, std::string error, int st
     routes_[url] = std::move(r);
 }
 
-void FakeWebClient::Remove(const std::string& url) { routes_.erase(url); }
+void FakeWebClient::Remove(const std::string& url) {
+    routes_.erase(url);
+}
 
 int FakeWebClient::CountRequests(const std::string& url) const {
     return static_cast<int>(std::count(requests.begin(), requests.end(), url));

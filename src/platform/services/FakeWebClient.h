@@ -13,13 +13,13 @@ namespace velmora {
 // An address not in the table fails like a dead server. With `hold` on, answers wait
 // until the test releases them, so it can finish downloads in any order it likes.
 class FakeWebClient : public WebClient {
-public:
+  public:
     struct Route {
         bool ok = true;
         int status = 200;
-        std::string body;    // text answers
-        Picture picture;     // picture answers
-        std::string error;   // for failures
+        std::string body;   // text answers
+        Picture picture;    // picture answers
+        std::string error;  // for failures
     };
 
     // --- chosen by the test ---
@@ -41,7 +41,7 @@ public:
     void GetText(const std::string& url, std::function<void(WebAnswer)> done) override;
     void GetPicture(const std::string& url, std::function<void(PictureAnswer)> done) override;
 
-private:
+  private:
     struct Held {
         std::string url;
         std::function<void()> deliver;

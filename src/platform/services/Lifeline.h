@@ -11,13 +11,14 @@ namespace velmora {
 // the service may be gone (a test tore it down, the game shut down). Every posted event
 // is guarded by the service's lifeline, so a late event is simply dropped.
 class Lifeline {
-public:
+  public:
     // Wraps fn so that it does nothing once the owner is gone; arguments pass through.
     template <class F>
     auto Guard(F fn) const {
-        return [alive = std::weak_ptr<const int>(token_), fn = std::move(fn)](auto&&... args) mutable {
-            if (!alive.expired()) fn(std::forward<decltype(args)>(args)...);
-        };
+        return
+            [alive = std::weak_ptr<const int>(token_), fn = std::move(fn)](auto&&... args) mutable {
+                if (!alive.expired()) fn(std::forward<decltype(args)>(args)...);
+            };
     }
 
     template <class F>
@@ -25,7 +26,7 @@ public:
         MainThread::Post(Guard(std::move(fn)));
     }
 
-private:
+  private:
     std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 

@@ -13,17 +13,17 @@ struct LocalNotification {
     double delaySeconds = 0;  // from now
     std::string title;
     std::string message;
-    std::string ticker;       // the short text some phones show in the status bar
+    std::string ticker;  // the short text some phones show in the status bar
     bool sound = true;
     bool vibrate = true;
     bool lights = true;
-    std::string smallIcon;    // the scheduler's own icon name, e.g. "heart"
+    std::string smallIcon;  // the scheduler's own icon name, e.g. "heart"
     NotificationColor smallIconColor;
-    std::string largeIcon;    // an app picture name, e.g. "app_icon"
+    std::string largeIcon;  // an app picture name, e.g. "app_icon"
 };
 
 class Notifications {
-public:
+  public:
     virtual ~Notifications() = default;
     // False (with a log line) when the notification cannot be planned.
     virtual bool Schedule(const LocalNotification& notification) = 0;

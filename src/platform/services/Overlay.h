@@ -14,10 +14,14 @@ struct OverlayRect {
     }
 };
 
+// Frame times summed in floats fall a hair short of the whole (0.9 + 0.1 < 1.0), so a
+// countdown counts as ended within this much of zero.
+constexpr float kCountdownSlack = 1e-4f;
+
 enum class OverlayKind { Banner, Interstitial, RewardedVideo, RateDialog, Toast };
 
 struct OverlayButton {
-    int id = 0;           // meaningful to the stand-in that made the card
+    int id = 0;  // meaningful to the stand-in that made the card
     std::string label;
     OverlayRect rect;
     bool enabled = true;  // a disabled button is drawn greyed and ignores taps
@@ -37,7 +41,7 @@ struct OverlayCard {
 // A stand-in that shows cards. Update runs every frame with unscaled time, so cards keep
 // counting while the game's time scale is 0 (the revive panel freezes the game, not the ad).
 class OverlaySource {
-public:
+  public:
     virtual ~OverlaySource() = default;
     virtual void Update(float unscaledDt) = 0;
     virtual void AddCards(std::vector<OverlayCard>& out) const = 0;
@@ -45,7 +49,7 @@ public:
 };
 
 class OverlayLayer {
-public:
+  public:
     static constexpr float kWidth = 480.0f;
     static constexpr float kHeight = 800.0f;
 
@@ -60,7 +64,7 @@ public:
     std::vector<OverlayCard> Cards() const;
     bool ModalActive() const;
 
-private:
+  private:
     std::vector<OverlaySource*> sources_;
 };
 

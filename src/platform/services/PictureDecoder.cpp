@@ -9,14 +9,18 @@
 namespace velmora {
 namespace {
 
-unsigned Byte(std::string_view b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
+unsigned Byte(std::string_view b, std::size_t i) {
+    return static_cast<unsigned char>(b[i]);
+}
 
 unsigned long Be32(std::string_view b, std::size_t i) {
     return (static_cast<unsigned long>(Byte(b, i)) << 24) | (Byte(b, i + 1) << 16) |
            (Byte(b, i + 2) << 8) | Byte(b, i + 3);
 }
 
-unsigned Be16(std::string_view b, std::size_t i) { return (Byte(b, i) << 8) | Byte(b, i + 1); }
+unsigned Be16(std::string_view b, std::size_t i) {
+    return (Byte(b, i) << 8) | Byte(b, i + 1);
+}
 
 PictureDecoder::Header SniffPng(std::string_view b) {
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
@@ -44,8 +48,8 @@ PictureDecoder::Header SniffJpeg(std::string_view b) {
         if (marker == 0xD9 || marker == 0xDA) return {};  // image data before any frame header
         unsigned length = Be16(b, i + 2);
         if (length < 2) return {};
-        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                     marker != 0xCC;
+        bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (i + 9 > b.size()) return {};
             return {PictureDecoder::Format::Jpeg, static_cast<long long>(Be16(b, i + 7)),

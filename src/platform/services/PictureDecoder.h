@@ -10,7 +10,7 @@ namespace velmora {
 // the file's header is checked before anything is decoded, so a small file that claims
 // to be huge never gets to allocate.
 class PictureDecoder {
-public:
+  public:
     enum class Format { Unknown, Png, Jpeg };
     struct Header {
         Format format = Format::Unknown;

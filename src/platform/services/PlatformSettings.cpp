@@ -25,7 +25,9 @@ PlatformSettings& PlatformSettings::Current() {
     return current;
 }
 
-void PlatformSettings::Reset() { Current() = FromBuild(); }
+void PlatformSettings::Reset() {
+    Current() = FromBuild();
+}
 
 std::string DataFolder() {
     const auto& s = PlatformSettings::Current();

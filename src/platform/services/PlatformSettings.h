@@ -10,21 +10,21 @@ namespace velmora {
 // point the game at a loopback server or switch the desktop ads' fill off. Read and
 // written on the main thread only.
 struct PlatformSettings {
-    std::string serverUrl;          // base address of the game's web server
-    std::string packageId;          // the app's package identifier
-    std::string versionText;        // shown to players, sent with analytics
-    int versionCode = 0;            // compared with the server's
-    std::string bannerId;           // primary network ad units
+    std::string serverUrl;    // base address of the game's web server
+    std::string packageId;    // the app's package identifier
+    std::string versionText;  // shown to players, sent with analytics
+    int versionCode = 0;      // compared with the server's
+    std::string bannerId;     // primary network ad units
     std::string interstitialId;
     std::string rewardedId;
-    std::string videoGameId;        // second video network
-    bool adFill = true;             // desktop stand-ins: is there an ad to show
+    std::string videoGameId;  // second video network
+    bool adFill = true;       // desktop stand-ins: is there an ad to show
 
     // Desktop stand-in pacing, in unscaled seconds.
-    float adLoadSeconds = 1.0f;           // simulated time for any ad to load
-    float interstitialCloseDelay = 3.0f;  // the close button appears after this
-    float rewardedVideoSeconds = 5.0f;    // length of the countdown card
-    float toastSeconds = 4.0f;            // how long a due notification stays up
+    float adLoadSeconds = 1.0f;                     // simulated time for any ad to load
+    float interstitialCloseDelay = 3.0f;            // the close button appears after this
+    float rewardedVideoSeconds = 5.0f;              // length of the countdown card
+    float toastSeconds = 4.0f;                      // how long a due notification stays up
     std::int64_t remoteConfigThrottleSeconds = 60;  // after the server answers 429
 
     std::string dataFolder;   // local records; empty: the user's data folder

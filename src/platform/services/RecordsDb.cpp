@@ -42,8 +42,9 @@ std::shared_ptr<RecordsDb> RecordsDb::Open(const std::string& path) {
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                                    SQLITE_OPEN_NOFOLLOW, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         Log::Line(std::string("Records: cannot open the records: ") + sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -61,7 +62,9 @@ std::shared_ptr<RecordsDb> RecordsDb::Open(const std::string& path) {
     return records;
 }
 
-RecordsDb::~RecordsDb() { sqlite3_close(db_); }
+RecordsDb::~RecordsDb() {
+    sqlite3_close(db_);
+}
 
 bool RecordsDb::Exec(const char* sql) {
     char* error = nullptr;
@@ -82,7 +85,9 @@ RecordsDb::Statement::Statement(sqlite3* db, const char* sql) {
     }
 }
 
-RecordsDb::Statement::~Statement() { sqlite3_finalize(stmt_); }
+RecordsDb::Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 RecordsDb::Statement& RecordsDb::Statement::Bind(int index, std::int64_t value) {
     if (stmt_) sqlite3_bind_int64(stmt_, index, value);
@@ -119,7 +124,8 @@ std::string RecordsDb::Statement::Text(int column) const {
     if (!stmt_) return {};
     const unsigned char* t = sqlite3_column_text(stmt_, column);
     int n = sqlite3_column_bytes(stmt_, column);
-    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n)) : std::string();
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n))
+             : std::string();
 }
 
 }  // namespace velmora

@@ -12,7 +12,7 @@ namespace velmora {
 // their own SQLite file beside the settings store. Every value goes in through bound
 // parameters. Used on the main thread only.
 class RecordsDb {
-public:
+  public:
     // Opens (creating the folder and the tables when needed). Null, with a log line,
     // when the file cannot be opened; the services then carry on without records.
     static std::shared_ptr<RecordsDb> Open(const std::string& path);
@@ -21,7 +21,7 @@ public:
     RecordsDb& operator=(const RecordsDb&) = delete;
 
     class Statement {
-    public:
+      public:
         Statement(sqlite3* db, const char* sql);
         ~Statement();
         Statement(const Statement&) = delete;
@@ -35,7 +35,7 @@ public:
         std::int64_t Int(int column) const;
         std::string Text(int column) const;
 
-    private:
+      private:
         sqlite3_stmt* stmt_ = nullptr;
         int rc_ = SQLITE_OK;
     };
@@ -44,7 +44,7 @@ public:
     bool Exec(const char* sql);  // fixed SQL only, never built from values
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     RecordsDb(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
     sqlite3* db_;
     std::string path_;

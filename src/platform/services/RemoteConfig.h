@@ -41,7 +41,7 @@ using ConfigDefaults = std::vector<std::pair<std::string, ConfigValue>>;
 // Remote configuration: in-app defaults, a fetch of the server's values, and an
 // activation that makes the fetched values the ones read. Reads never block.
 class RemoteConfig {
-public:
+  public:
     virtual ~RemoteConfig() = default;
 
     virtual void CheckDependencies(std::function<void(DependencyStatus)> done) = 0;

@@ -16,7 +16,7 @@ struct ReviewTicket {
 // answer later, on the main thread. As on the phone, the answer to the launch never
 // says what the player chose, and the store may decide to show nothing.
 class Review {
-public:
+  public:
     virtual ~Review() = default;
     virtual void RequestReview(std::function<void(ReviewError, ReviewTicket)> done) = 0;
     virtual void LaunchReview(ReviewTicket ticket, std::function<void(ReviewError)> done) = 0;

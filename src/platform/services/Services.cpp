@@ -43,15 +43,21 @@ void Services::Install(Services services) {
     Slot() = std::make_unique<Services>(std::move(services));
 }
 
-void Services::Uninstall() { Slot().reset(); }
+void Services::Uninstall() {
+    Slot().reset();
+}
 
-bool Services::Installed() { return static_cast<bool>(Slot()); }
+bool Services::Installed() {
+    return static_cast<bool>(Slot());
+}
 
 void Services::Update(float unscaledDt) {
     if (overlays) overlays->Update(unscaledDt);
 }
 
-bool Services::OnTap(float x, float y) { return overlays && overlays->OnTap(x, y); }
+bool Services::OnTap(float x, float y) {
+    return overlays && overlays->OnTap(x, y);
+}
 
 std::vector<OverlayCard> Services::Cards() const {
     return overlays ? overlays->Cards() : std::vector<OverlayCard>{};

@@ -32,8 +32,8 @@ struct Services {
     std::unique_ptr<OverlayLayer> overlays;
     std::unique_ptr<WebClient> web;
     std::unique_ptr<System> system;
-    std::unique_ptr<AdNetwork> ads;         // the primary network
-    std::unique_ptr<VideoNetwork> video;    // the second rewarded-video network
+    std::unique_ptr<AdNetwork> ads;       // the primary network
+    std::unique_ptr<VideoNetwork> video;  // the second rewarded-video network
     std::unique_ptr<RemoteConfig> remoteConfig;
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<Review> review;

@@ -7,7 +7,7 @@ namespace velmora {
 // Starting helper programs (the browser opener, the desktop notifier) directly with
 // posix_spawnp: each argument reaches the program as it is, and no shell ever reads it.
 class Spawn {
-public:
+  public:
     // Starts argv[0] found on PATH and does not wait for it; a background thread reaps
     // it when it ends. False (with a log line) when it could not be started.
     static bool Detached(const std::vector<std::string>& argv);

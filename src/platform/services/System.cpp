@@ -17,6 +17,8 @@ std::int64_t CivilSeconds(const CivilTime& t) {
     return days * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
-std::string StorePageUrl(const std::string& packageId) { return UrlPolicy::kStorePrefix + packageId; }
+std::string StorePageUrl(const std::string& packageId) {
+    return UrlPolicy::kStorePrefix + packageId;
+}
 
 }  // namespace velmora

@@ -16,10 +16,10 @@ struct CivilTime {
 };
 
 struct LocalClock {
-    std::int64_t unixMs = 0;    // ms since 1970-01-01 00:00 UTC
-    int utcOffsetSeconds = 0;   // local time minus UTC
-    CivilTime local;            // the device's local wall clock
-    int millisecond = 0;        // 0..999 within local.second
+    std::int64_t unixMs = 0;   // ms since 1970-01-01 00:00 UTC
+    int utcOffsetSeconds = 0;  // local time minus UTC
+    CivilTime local;           // the device's local wall clock
+    int millisecond = 0;       // 0..999 within local.second
 };
 
 // Seconds from 1970-01-01 00:00:00 to `t` on the same wall clock. The difference of two
@@ -31,7 +31,7 @@ std::string StorePageUrl(const std::string& packageId);
 
 // What the game asks of the device itself.
 class System {
-public:
+  public:
     virtual ~System() = default;
     // Opens an https address in the browser, or a store page. Anything else is refused
     // with a log line and false; no address ever passes through a shell.

@@ -45,7 +45,8 @@ std::optional<std::string> UrlPolicy::Check(std::string_view url) {
     std::string head(url.substr(0, 9));
     std::transform(head.begin(), head.end(), head.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (head.size() < 9 || head.compare(0, 8, "https://") != 0 || head[8] == '/') return std::nullopt;
+    if (head.size() < 9 || head.compare(0, 8, "https://") != 0 || head[8] == '/')
+        return std::nullopt;
 
     CURLU* h = curl_url();
     if (!h) return std::nullopt;

@@ -10,7 +10,7 @@ namespace velmora {
 // "market://details?id=<package>". Everything else, including every address with
 // spaces or control characters, is refused.
 class UrlPolicy {
-public:
+  public:
     static constexpr std::size_t kMaxLength = 2048;
     static constexpr const char* kStorePrefix = "market://details?id=";
     static constexpr const char* kStoreWebPrefix = "https://play.google.com/store/apps/details?id=";

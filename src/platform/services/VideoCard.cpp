@@ -15,7 +15,7 @@ void VideoCard::Start(float seconds, std::string title, Handlers handlers) {
 void VideoCard::Update(float unscaledDt) {
     if (!active_) return;
     left_ -= unscaledDt;
-    if (left_ > 0) return;
+    if (left_ > kCountdownSlack) return;
     left_ = 0;
     active_ = false;
     // Move the handler out first: it may start another video on this very card.

@@ -10,7 +10,7 @@ namespace velmora {
 // The desktop picture of a rewarded video: a full-screen card counting down, with a
 // skip button and a "visit advertiser" button. Both video stand-ins use it.
 class VideoCard {
-public:
+  public:
     enum Button { kSkip = 1, kVisit = 2 };
     static constexpr OverlayRect kSkipRect{330, 40, 130, 56};
     static constexpr OverlayRect kVisitRect{120, 640, 240, 64};
@@ -29,7 +29,7 @@ public:
     bool OnTap(float x, float y);  // true while active: the card is modal
     void AddCard(std::vector<OverlayCard>& out) const;
 
-private:
+  private:
     bool active_ = false;
     float left_ = 0;
     std::string title_;

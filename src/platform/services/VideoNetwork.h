@@ -8,7 +8,7 @@ enum class VideoResult { Finished, Skipped, Failed };
 
 // The second rewarded-video network, identified by a game id, with named placements.
 class VideoNetwork {
-public:
+  public:
     virtual ~VideoNetwork() = default;
 
     virtual bool IsSupported() const = 0;  // can this device run the network at all

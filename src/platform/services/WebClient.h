@@ -26,7 +26,7 @@ struct PictureAnswer {
 // Plain GETs of text and pictures. Nothing waits on the calling thread: the request
 // runs elsewhere and `done` runs later on the main thread, when the frame loop pumps.
 class WebClient {
-public:
+  public:
     virtual ~WebClient() = default;
     virtual void GetText(const std::string& url, std::function<void(WebAnswer)> done) = 0;
     virtual void GetPicture(const std::string& url, std::function<void(PictureAnswer)> done) = 0;
