@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "level/LevelServices.h"
-#include "level/OpenGameCount.h"
 #include "level/Timer.h"
 #include "play/PLayerInfo.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/render/Ui.h"
+#include "services/AdmobManager.h"
+#include "services/AnalyticsEvents.h"
 
 namespace velmora {
 
 void LoseUI::OnEnable() {
-    if (auto& f = LevelServices::Get().ShowBanner) f(false);
+    if (AdmobManager::Instance) AdmobManager::Instance->ShowBanner(false);
     if (!shown_) {
         shown_ = true;
         FirstShow();
@@ -31,13 +31,7 @@ void LoseUI::FirstShow() {
         SettingsStore::Get().SetInt(PLayerInfo::KEY_CLASSIC_HISCORE, playerScore);
     }
     if (Best) Best->text = std::to_string(record ? record->HightScore : 0);
-
-    auto& services = LevelServices::Get();
-    if (services.AnalyticLogEvent_LOSE) services.AnalyticLogEvent_LOSE(level);
-    const int count = OpenGameCount::Update();
-    if (services.ProgressionEvent)
-        services.ProgressionEvent(LevelServices::Progression::Fail, "LOSE_LEVEL_" + std::to_string(level),
-                                  "OPEN_GAME_COUNT_" + std::to_string(count), std::nullopt);
+    AnalyticsEvents::LoseMenuStart(level);
 }
 
 }  // namespace velmora

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "audio/SoundController.h"
-#include "level/LevelServices.h"
 #include "level/Timer.h"
 #include "level/TimerUpdate.h"
 #include "play/GameController.h"
 #include "platform/core/Time.h"
+#include "services/AdmobManager.h"
 
 namespace velmora {
 
@@ -45,12 +45,12 @@ void MenuReviveManager::ShowRewardBasedAd() {
     auto skip = [self] {
         if (self) self->failseRevive();
     };
-    auto& services = LevelServices::Get();
-    if (services.CheckAdmob_RewardAvailable && services.CheckAdmob_RewardAvailable()) {
-        if (services.ShowRewardVideoAds) services.ShowRewardVideoAds(ok, skip);
-    } else if (services.CheckVexa_RewardAvailable && services.CheckVexa_RewardAvailable()) {
-        if (services.ShowVexaAds) services.ShowVexaAds(ok, skip);
-    }
+    AdmobManager* ads = AdmobManager::Instance;
+    if (!ads) return;
+    if (ads->CheckAdmob_RewardAvailable())
+        ads->ShowRewardVideoAds(ok, skip);
+    else if (ads->CheckVexa_RewardAvailable())
+        ads->ShowVexaAds(ok, skip);
     // Neither network has a video: the panel simply stays, the player may decline.
 }
 

@@ -1,15 +1,15 @@
 #include "level/PauseUI.h"
 
-#include "level/LevelServices.h"
+#include "services/AdmobManager.h"
 
 namespace velmora {
 
 void PauseUI::OnEnable() {
-    if (auto& f = LevelServices::Get().ShowBanner) f(false);
+    if (AdmobManager::Instance) AdmobManager::Instance->ShowBanner(false);
 }
 
 void PauseUI::OnDisable() {
-    if (auto& f = LevelServices::Get().ShowBanner) f(true);
+    if (AdmobManager::Instance) AdmobManager::Instance->ShowBanner(true);
 }
 
 }  // namespace velmora

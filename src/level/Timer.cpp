@@ -7,7 +7,6 @@
 #include "audio/SoundController.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
-#include "level/LevelServices.h"
 #include "level/TimerUpdate.h"
 #include "play/EffectSpawner.h"
 #include "play/GameController.h"
@@ -204,7 +203,7 @@ void Timer::DisableJewel(bool b) {
 }
 
 void Timer::ShowAdsNow(ShowAdsMenu eType) {
-    if (auto& f = LevelServices::Get().ShowInterstitialAds) f(eType);
+    if (AdmobManager::Instance) AdmobManager::Instance->ShowInterstitialAds(eType);
 }
 
 void Timer::Music(UiImage* button) {
@@ -356,7 +355,7 @@ void Timer::ClassicLvUp() {
 Seq Timer::UpLevel() {
     DisableJewel(true);
     const int level = Level();
-    if (auto& f = LevelServices::Get().AnalyticLogEvent_WIN) f(level);
+    if (AdmobManager::Instance) AdmobManager::Instance->orvane_AnalyticLogEvent_WIN(level);
     co_await Wait(1.0f);
     if (ButtonActionController::Click) ButtonActionController::Click->ClassicScene(level + 1);
 }

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "level/LevelServices.h"
-#include "level/OpenGameCount.h"
 #include "level/Timer.h"
 #include "play/PLayerInfo.h"
 #include "platform/render/Ui.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
+#include "services/AdmobManager.h"
+#include "services/AnalyticsEvents.h"
 
 namespace velmora {
 
@@ -21,7 +21,7 @@ int WinUI::StarsFor(int score) {
 }
 
 void WinUI::OnEnable() {
-    if (auto& f = LevelServices::Get().ShowBanner) f(false);
+    if (AdmobManager::Instance) AdmobManager::Instance->ShowBanner(false);
     if (!shown_) {
         shown_ = true;
         FirstShow();
@@ -45,13 +45,7 @@ void WinUI::FirstShow() {
     StartSequence(StarAnimation(star));
     SaveData();
 
-    const int level = record ? record->Level : 0;
-    auto& services = LevelServices::Get();
-    if (services.AnalyticLogEvent_WIN) services.AnalyticLogEvent_WIN(level);
-    const int count = OpenGameCount::Update();
-    if (services.ProgressionEvent)
-        services.ProgressionEvent(LevelServices::Progression::Complete, "WIN_LEVEL_" + std::to_string(level),
-                                  "OPEN_GAME_COUNT_" + std::to_string(count), playerScore);
+    AnalyticsEvents::WinMenuStart(record ? record->Level : 0, playerScore);
 }
 
 Seq WinUI::StarAnimation(int stars) {
