@@ -4,6 +4,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/services/System.h"
+#include "services/ServiceAccess.h"
 
 namespace velmora {
 
@@ -22,12 +24,16 @@ void ServicesHooks::Restore() {
     OpenMoreGame = [] { Log::Line("Promo: more games"); };
     EnableAdsGame = [] { Log::Line("Promo: promoted game"); };
     ShowMapRate = [] { Log::Line("Rate: map rule"); };
-    OpenUrl = [](const std::string& url) { Log::Line("Open address: " + url); };
+    OpenUrl = [](const std::string& url) {
+        if (auto* system = service_access::Device()) system->OpenUrl(url);
+        else Log::Line("Open address: " + url);
+    };
     Quit = [] {
         // Every setting is already committed; flushing makes sure the disk has it too.
         SettingsStore::Get().Flush();
         Log::Line("Quit");
-        std::exit(0);
+        if (auto* system = service_access::Device()) system->Quit();
+        else std::exit(0);
     };
 }
 

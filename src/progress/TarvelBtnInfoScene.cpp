@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Animation.h"
 #include "platform/services/PlatformSettings.h"
+#include "platform/services/System.h"
 #include "progress/DataLoader.h"
 #include "progress/ServicesHooks.h"
 
@@ -21,7 +22,7 @@ void ClickSound() {
 }  // namespace
 
 std::string TarvelBtnInfoScene::StorePage() {
-    return "https://play.google.com/store/apps/details?id=" + PlatformSettings::Current().packageId;
+    return StorePageUrl(PlatformSettings::Current().packageId);
 }
 
 void TarvelBtnInfoScene::OnClickOpenInfo_HomeScene() {

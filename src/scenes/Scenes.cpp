@@ -18,6 +18,6 @@ void RegisterAllScenes() {
     RegisterDemoScene();
 }
 
-std::string FirstScene() { return "DemoScene"; }
+std::string FirstScene() { return kLoadingScene; }
 
 }  // namespace velmora
