@@ -1,0 +1,62 @@
+#pragma once
+
+namespace levelgen {
+
+constexpr int kLevelCount = 500;
+
+// The levels at which a new board element first appears. Each element then grows in over
+// the following levels (see Ramp), so its first level shows only a taste of it.
+struct Introductions {
+    static constexpr int kTwoLayers = 11;
+    static constexpr int kShapes = 15;
+    static constexpr int kThreeLayers = 21;
+    static constexpr int kIce = 31;
+    static constexpr int kLocks = 41;
+};
+
+// The knobs of the difficulty curve, in per mille (0 = the gentlest board, 1000 = the
+// hardest we ship). Edit these, or add a row to kDifficultyOverrides in Curve.cpp, then
+// regenerate the files; docs/levelgen.md explains each.
+struct CurveKnobs {
+    static constexpr int kStart = 60;         // level 1
+    static constexpr int kEnd = 780;          // level 500, before the in-block wave
+    static constexpr int kBlockStep = 14;     // added per level inside a block of ten
+    static constexpr int kBreatherDip = 220;  // taken off every tenth level
+    static constexpr int kMilestoneDip[3] = {160, 110, 60};  // first levels after each 50
+    static constexpr int kIntroDip[3] = {120, 80, 40};       // a new element's first levels
+    static constexpr int kMilestone = 50;
+    static constexpr int kCeiling = 850;             // no level asks for more than this
+    static constexpr int kFirstLevelsMaxCells = 12;  // mission cells in levels 1-10
+    static constexpr int kMaxCoverPercent = 22;      // ice and locks together, of the board's cells
+};
+
+// What the player is asked to focus on in a level; it shifts the budget between layers,
+// ice and locks so that neighbouring levels feel different.
+enum class Theme { kLayers, kIce, kLocks, kMixed };
+
+// The per-level difficulty in per mille, after the curve and any override.
+int Difficulty(int level);
+
+bool IsBreather(int level);
+
+Theme ThemeOf(int level);
+
+// 0 before `intro`, then rising linearly to 1000 over `span` levels.
+int Ramp(int level, int intro, int span);
+
+// How many of each element a level gets, derived from its difficulty and its board size.
+struct Targets {
+    int missionCells = 0;
+    int twoLayer = 0;     // code 3
+    int threeLayer = 0;   // code 4
+    int iceMission = 0;   // codes 25, 35, 45
+    int icePlain = 0;     // code 15
+    int lockMission = 0;  // codes 24, 34, 44
+    int lockPlain = 0;    // code 14
+};
+
+// `budgetPercent` scales the level's work for boards whose outline or mission pattern is
+// harder to clear than the curve assumes (100 = as the curve says).
+Targets PlanTargets(int level, int cellCount, int budgetPercent);
+
+}  // namespace levelgen

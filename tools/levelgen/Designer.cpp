@@ -1,0 +1,437 @@
+#include "Designer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "Curve.h"
+#include "Rng.h"
+#include "Shapes.h"
+
+namespace levelgen {
+namespace {
+
+// Random stream purposes; each level has one stream per purpose.
+enum Stream : std::uint64_t {
+    kShapeStream = 1,
+    kPatternStream,
+    kOrderStream,
+    kLockStream,
+    kIceStream
+};
+
+struct Pos {
+    int x, y;
+};
+
+// A cell and its mirror image, placed together so the layout stays symmetric; a cell of
+// the middle column, or one whose mirror is a hole, stands alone.
+struct Group {
+    Pos cells[2];
+    int size;
+    int score;
+    int tie;
+};
+
+int PatternScore(Pattern p, int x, int y) {
+    const int dx = std::abs(x - 3), dy = std::abs(y - 4);
+    switch (p) {
+        case Pattern::kBottom:
+            return -y * 10;
+        case Pattern::kTop:
+            return y * 10;
+        case Pattern::kCenter:
+            return -(dx + dy) * 10;
+        case Pattern::kBorder:
+            return -std::min({x, 6 - x, y, 8 - y}) * 10;
+        case Pattern::kDiagonals:
+            return -std::abs(dx - dy) * 10 - dy;
+        case Pattern::kChecker:
+            return ((x + y) % 2 == 0 ? 100 : 0) - (dx + dy);
+        case Pattern::kColumns:
+            return (x % 2 == 1 ? 100 : 0) - dy * 5;
+        case Pattern::kBands:
+            return (y % 3 == 1 ? 100 : 0) - dx * 5;
+        case Pattern::kCross:
+            return (x == 3 || y == 4 ? 100 : 0) - (dx + dy);
+        case Pattern::kRing:
+            return -std::abs(std::max(dx, dy) - 2) * 10 - dy;
+        case Pattern::kCorners:
+            return -(std::min(x, 6 - x) + std::min(y, 8 - y)) * 10;
+    }
+    return 0;
+}
+
+// Mission cells on the rim or at the bottom are harder to reach with lines (fewer lines
+// pass through a rim cell, and cascades churn the top of the board, not the bottom), so
+// those patterns get less work. Measured with --estimate.
+int PatternBudget(Pattern p) {
+    switch (p) {
+        case Pattern::kCorners:
+            return 85;
+        case Pattern::kBorder:
+            return 88;
+        case Pattern::kBottom:
+            return 90;
+        default:
+            return 100;
+    }
+}
+
+constexpr Pattern kAllPatterns[] = {
+    Pattern::kBottom,    Pattern::kTop,     Pattern::kCenter,  Pattern::kBorder,
+    Pattern::kDiagonals, Pattern::kChecker, Pattern::kColumns, Pattern::kBands,
+    Pattern::kCross,     Pattern::kRing,    Pattern::kCorners,
+};
+// The first levels keep to figures that a new player reads at a glance.
+constexpr Pattern kFirstPatterns[] = {
+    Pattern::kBottom, Pattern::kCenter, Pattern::kCross, Pattern::kBands, Pattern::kRing,
+};
+
+// The groups of cells of `board` that satisfy `keep`, best-ranked first under `pattern`.
+template <typename Keep>
+std::vector<Group> RankedGroups(const Board& board, Pattern pattern, Rng& rng, Keep keep) {
+    std::vector<Group> groups;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x <= 3; ++x) {
+            if (!board.IsCell(x, y) || !keep(x, y)) continue;
+            const int mx = kWidth - 1 - x;
+            Group g{{{x, y}, {mx, y}}, 1, PatternScore(pattern, x, y), 0};
+            if (mx != x && board.IsCell(mx, y) && keep(mx, y)) g.size = 2;
+            groups.push_back(g);
+        }
+        for (int x = 4; x < kWidth; ++x) {  // right-hand cells whose mirror cannot join them
+            const int mx = kWidth - 1 - x;
+            if (board.IsCell(x, y) && keep(x, y) && !(board.IsCell(mx, y) && keep(mx, y))) {
+                groups.push_back({{{x, y}, {x, y}}, 1, PatternScore(pattern, x, y), 0});
+            }
+        }
+    }
+    for (Group& g : groups) g.tie = rng.Below(1 << 20);
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return a.score != b.score ? a.score > b.score : a.tie < b.tie;
+    });
+    return groups;
+}
+
+// Takes groups in rank order until `count` cells are taken. When one cell is still
+// missing and the next group is a pair, a single cell of the same rank is taken instead if
+// there is one; otherwise the pair overshoots by one, which keeps the figure symmetric.
+std::vector<const Group*> TakeGroups(const std::vector<Group>& groups, int count) {
+    std::vector<const Group*> taken;
+    std::vector<bool> used(groups.size(), false);
+    int cells = 0;
+    for (size_t i = 0; i < groups.size() && cells < count; ++i) {
+        if (used[i]) continue;
+        size_t pick = i;
+        if (groups[i].size > count - cells) {
+            for (size_t j = i + 1; j < groups.size() && groups[j].score == groups[i].score; ++j) {
+                if (!used[j] && groups[j].size == 1) {
+                    pick = j;
+                    break;
+                }
+            }
+        }
+        used[pick] = true;
+        taken.push_back(&groups[pick]);
+        cells += groups[pick].size;
+    }
+    return taken;
+}
+
+std::vector<Pos> TakeCells(const std::vector<Group>& groups, int count) {
+    std::vector<Pos> cells;
+    for (const Group* g : TakeGroups(groups, count))
+        for (int k = 0; k < g->size; ++k) cells.push_back(g->cells[k]);
+    return cells;
+}
+
+int CountCells(const Board& board) {
+    int n = 0;
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y) n += board.IsCell(x, y) ? 1 : 0;
+    return n;
+}
+
+// The lowest cell of each column: the only places a lock may go, because no jewel is ever
+// created below a lock and a cell there would start empty and starve.
+int LowestCell(const Board& board, int x) {
+    for (int y = 0; y < kHeight; ++y)
+        if (board.IsCell(x, y)) return y;
+    return -1;
+}
+
+// How many lines of three could pass through a cell: the windows of three cells in a row
+// or a column that contain it (6 in the open middle of a board, 2 in a corner). Cells few
+// lines reach are peeled mostly by luck, so they get single layers and no covers.
+int Reach(const Board& board, int x, int y) {
+    int windows = 0;
+    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        for (int start = -2; start <= 0; ++start) {
+            bool whole = true;
+            for (int k = start; k < start + 3; ++k)
+                whole = whole && board.IsCell(x + k * dx, y + k * dy);
+            windows += whole ? 1 : 0;
+        }
+    }
+    return windows;
+}
+
+constexpr int kReachForThreeLayers = 4;
+constexpr int kReachForTwoLayers = 3;
+constexpr int kReachForCover = 3;
+constexpr double kMinPatternReach = 3.0;
+
+void PlaceMissions(Board& board, const Targets& t, Pattern pattern, Rng& rng) {
+    auto ranked = RankedGroups(board, pattern, rng, [](int, int) { return true; });
+    // Cells that at most one line can reach come last, whatever the figure.
+    for (Group& g : ranked) g.score -= Reach(board, g.cells[0].x, g.cells[0].y) <= 1 ? 100000 : 0;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Group& a, const Group& b) {
+        return a.score != b.score ? a.score > b.score : a.tie < b.tie;
+    });
+    // Rank order puts the heart of the figure first; it carries the deepest layers. A pair
+    // always shares its depth, so a count may be passed by one to keep the mirror image.
+    int deep = t.threeLayer, middle = t.twoLayer;
+    for (const Group* g : TakeGroups(ranked, t.missionCells)) {
+        const int reach = Reach(board, g->cells[0].x, g->cells[0].y);  // a mirror pair shares it
+        int type = 2;
+        if (reach >= kReachForThreeLayers && deep > 0) {
+            type = 4;
+            deep -= g->size;
+        } else if (reach >= kReachForTwoLayers && middle > 0) {
+            type = 3;
+            middle -= g->size;
+        }
+        for (int k = 0; k < g->size; ++k) board.Set(g->cells[k].x, g->cells[k].y, type);
+    }
+}
+
+// A lock breaks only when a jewel beside it is removed, so a lock whose every neighbour is
+// locked too would wait for a lucky blast.
+bool EveryLockBreakable(const Board& board) {
+    for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < kHeight; ++y) {
+            if (!IsLock(board.At(x, y))) continue;
+            bool free = false;
+            for (auto [dx, dy] :
+                 {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                free = free || (board.IsCell(x + dx, y + dy) && !IsLock(board.At(x + dx, y + dy)));
+            if (!free) return false;
+        }
+    }
+    return true;
+}
+
+// Locks `count` cells group by group in rank order, passing over groups that would leave a
+// lock with no unlocked neighbour; returns how many are still to place.
+template <typename Code>
+int LockGroups(Board& board, const std::vector<Group>& ranked, int count, Code code) {
+    for (const Group& g : ranked) {
+        if (count <= 0) break;
+        Board trial = board;
+        for (int k = 0; k < g.size; ++k)
+            trial.Set(g.cells[k].x, g.cells[k].y, code(trial.At(g.cells[k].x, g.cells[k].y)));
+        if (!EveryLockBreakable(trial)) continue;
+        board = trial;
+        count -= g.size;
+    }
+    return count;
+}
+
+void PlaceLocks(Board& board, const Targets& t, Rng& rng) {
+    if (t.lockMission + t.lockPlain == 0) return;
+    Board bottoms;  // a board whose only cells are the lowest cell of each column
+    for (int x = 0; x < kWidth; ++x) {
+        const int y = LowestCell(board, x);
+        if (y >= 0 && Reach(board, x, y) >= kReachForCover) bottoms.Set(x, y, 1);
+    }
+    auto isShallow = [&board](int x, int y) { return board.At(x, y) == 2 || board.At(x, y) == 3; };
+    auto isDeep = [&board](int x, int y) { return board.At(x, y) == 4; };
+    auto isPlain = [&board](int x, int y) { return board.At(x, y) == 1; };
+    // Locked mission cells go on mission cells first, the shallow ones before the three-
+    // layer ones (a locked triple layer at the bottom is the hardest cell a board can
+    // have); when there are too few of those at the bottoms, plain bottoms become one-layer
+    // mission cells under a lock.
+    auto lock = [](int c) { return WithEffect(c, 4); };
+    int left = LockGroups(board, RankedGroups(bottoms, Pattern::kCenter, rng, isShallow),
+                          t.lockMission, lock);
+    left = LockGroups(board, RankedGroups(bottoms, Pattern::kCenter, rng, isDeep), left, lock);
+    const auto plains = RankedGroups(bottoms, Pattern::kCorners, rng, isPlain);
+    LockGroups(board, plains, left, [](int) { return 24; });
+    const auto stillPlain = RankedGroups(bottoms, Pattern::kCorners, rng, isPlain);
+    LockGroups(board, stillPlain, t.lockPlain, [](int) { return 14; });
+}
+
+bool NextToLock(const Board& board, int x, int y) {
+    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+        if (board.IsCell(x + dx, y + dy) && IsLock(board.At(x + dx, y + dy))) return true;
+    return false;
+}
+
+void PlaceIce(Board& board, const Targets& t, Pattern pattern, Rng& rng) {
+    // Ice stays off the neighbours of locks: an iced jewel matches nothing, so it could
+    // not break the lock beside it either, and the two covers would hold each other.
+    auto iceable = [&board](int x, int y) {
+        return Reach(board, x, y) >= kReachForCover && !NextToLock(board, x, y);
+    };
+    auto bareMission = [&board, iceable](int x, int y) {
+        const int c = board.At(x, y);
+        return c >= 2 && c <= 4 && iceable(x, y);
+    };
+    auto barePlain = [&board, iceable](int x, int y) {
+        return board.At(x, y) == 1 && iceable(x, y);
+    };
+    for (const Pos& p : TakeCells(RankedGroups(board, pattern, rng, bareMission), t.iceMission)) {
+        board.Set(p.x, p.y, WithEffect(board.At(p.x, p.y), 5));
+    }
+    for (const Pos& p : TakeCells(RankedGroups(board, pattern, rng, barePlain), t.icePlain)) {
+        board.Set(p.x, p.y, 15);
+    }
+}
+
+const Shape& ShapeNamed(std::string_view name) {
+    for (const Shape& s : ShapeLibrary())
+        if (s.name == name) return s;
+    throw std::logic_error("no outline named " + std::string(name));
+}
+
+}  // namespace
+
+std::string_view PatternName(Pattern pattern) {
+    switch (pattern) {
+        case Pattern::kBottom:
+            return "bottom";
+        case Pattern::kTop:
+            return "top";
+        case Pattern::kCenter:
+            return "centre";
+        case Pattern::kBorder:
+            return "border";
+        case Pattern::kDiagonals:
+            return "diagonals";
+        case Pattern::kChecker:
+            return "checker";
+        case Pattern::kColumns:
+            return "columns";
+        case Pattern::kBands:
+            return "bands";
+        case Pattern::kCross:
+            return "cross";
+        case Pattern::kRing:
+            return "ring";
+        case Pattern::kCorners:
+            return "corners";
+    }
+    return "?";
+}
+
+Board Designer::PickShape(int level, int& budget) {
+    Rng rng = Rng::For(kShapeStream, static_cast<std::uint64_t>(level));
+    const Shape* chosen = nullptr;
+    bool mirrored = false;
+    if (level < Introductions::kShapes) {
+        chosen = &ShapeNamed("full");
+    } else if (level == Introductions::kShapes) {
+        chosen = &ShapeNamed("cut corners");
+    } else {
+        // Stronger outlines join the pool as the player grows used to shaped boards; the
+        // breathers keep to the calmer ones. The last few outlines are not repeated.
+        const int maxTier = IsBreather(level) ? 1 : level < 25 ? 0 : level < 40 ? 1 : 2;
+        std::vector<std::pair<const Shape*, int>> pool;
+        int total = 0;
+        for (const Shape& s : ShapeLibrary()) {
+            if (s.tier > maxTier) continue;
+            if (std::find(recentShapes_.begin(), recentShapes_.end(), s.name) !=
+                recentShapes_.end())
+                continue;
+            int weight = s.name == "full" ? 1
+                         : s.tier == 0    ? (level < 60 ? 3 : 1)
+                         : s.tier == 1    ? 3
+                                          : 3;
+            pool.emplace_back(&s, weight);
+            total += weight;
+        }
+        int pick = rng.Below(total);
+        for (const auto& [s, weight] : pool) {
+            if (pick < weight) {
+                chosen = s;
+                break;
+            }
+            pick -= weight;
+        }
+        mirrored = !chosen->symmetric && rng.Chance(0.5);
+    }
+    budget = chosen->budget;
+    recentShapes_.push_back(chosen->name);
+    if (recentShapes_.size() > 4) recentShapes_.pop_front();
+    return ShapeBoard(*chosen, mirrored);
+}
+
+// The mean reach of the cells a pattern would pick first on this board.
+double PatternReach(const Board& board, Pattern pattern) {
+    Rng ties(0);
+    double sum = 0;
+    int n = 0;
+    for (const Pos& p :
+         TakeCells(RankedGroups(board, pattern, ties, [](int, int) { return true; }), 12)) {
+        sum += Reach(board, p.x, p.y);
+        ++n;
+    }
+    return n > 0 ? sum / n : 0;
+}
+
+Pattern Designer::PickPattern(int level, const Board& board) {
+    Rng rng = Rng::For(kPatternStream, static_cast<std::uint64_t>(level));
+    std::vector<Pattern> pool;
+    if (level <= 10) {
+        pool.assign(std::begin(kFirstPatterns), std::end(kFirstPatterns));
+    } else {
+        pool.assign(std::begin(kAllPatterns), std::end(kAllPatterns));
+    }
+    for (Pattern recent : recentPatterns_) std::erase(pool, recent);
+    // A figure that would sit mostly where few lines pass (the bottom row under pillars,
+    // the arms of a gate) makes a level that hinges on luck; such pairings are left out.
+    std::vector<Pattern> reachable;
+    for (Pattern p : pool)
+        if (PatternReach(board, p) >= kMinPatternReach) reachable.push_back(p);
+    if (!reachable.empty()) pool = reachable;
+    const Pattern pick = pool[static_cast<size_t>(rng.Below(static_cast<int>(pool.size())))];
+    recentPatterns_.push_back(pick);
+    if (recentPatterns_.size() > 2) recentPatterns_.pop_front();
+    return pick;
+}
+
+Board Designer::Design(int level) {
+    int shapeBudget = 100;
+    Board board = PickShape(level, shapeBudget);
+    const Pattern pattern = PickPattern(level, board);
+    const Targets targets =
+        PlanTargets(level, CountCells(board), shapeBudget * PatternBudget(pattern) / 100);
+    Rng order = Rng::For(kOrderStream, static_cast<std::uint64_t>(level));
+    PlaceMissions(board, targets, pattern, order);
+    Rng lockRng = Rng::For(kLockStream, static_cast<std::uint64_t>(level));
+    PlaceLocks(board, targets, lockRng);
+    // Ice follows a figure of its own, offset from the missions', so the two read apart.
+    Rng iceRng = Rng::For(kIceStream, static_cast<std::uint64_t>(level));
+    const Pattern icePattern =
+        kAllPatterns[static_cast<size_t>(iceRng.Below(std::size(kAllPatterns)))];
+    PlaceIce(board, targets, icePattern, iceRng);
+    return board;
+}
+
+std::vector<Board> DesignArcadeLevels() {
+    Designer designer;
+    std::vector<Board> levels;
+    levels.reserve(kLevelCount);
+    for (int level = 1; level <= kLevelCount; ++level) levels.push_back(designer.Design(level));
+    return levels;
+}
+
+Board ClassicBoard() {
+    Board board;
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y) board.Set(x, y, 1);
+    return board;
+}
+
+}  // namespace levelgen

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "Board.h"
+
+namespace levelgen {
+
+// The arrangements mission cells and covers are laid out in. Each ranks the cells; a level
+// takes the best-ranked cells, in mirror pairs, so its layout reads as a figure.
+enum class Pattern {
+    kBottom,
+    kTop,
+    kCenter,
+    kBorder,
+    kDiagonals,
+    kChecker,
+    kColumns,
+    kBands,
+    kCross,
+    kRing,
+    kCorners,
+};
+
+std::string_view PatternName(Pattern pattern);
+
+// Designs the arcade levels in order. Each level draws from its own random streams, and
+// what it takes from the levels before it is only which outlines (last four) and patterns
+// (last two) they used, so that neighbours differ; never their counts: retuning one
+// level's difficulty changes that level alone.
+class Designer {
+  public:
+    Board Design(int level);
+
+    // What the last designed level was made of, for the summary table.
+    std::string_view LastShape() const { return recentShapes_.empty() ? "" : recentShapes_.back(); }
+    Pattern LastPattern() const { return recentPatterns_.back(); }
+
+  private:
+    Board PickShape(int level, int& budget);
+    Pattern PickPattern(int level, const Board& board);
+
+    std::deque<std::string_view> recentShapes_;
+    std::deque<Pattern> recentPatterns_;
+};
+
+std::vector<Board> DesignArcadeLevels();
+
+// The classic board: every position a plain cell.
+Board ClassicBoard();
+
+}  // namespace levelgen
