@@ -62,6 +62,18 @@ std::shared_ptr<RecordsDb> RecordsDb::Open(const std::string& path) {
     return records;
 }
 
+std::shared_ptr<RecordsDb> RecordsDb::OpenReadOnly(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        Log::Line(std::string("Records: cannot open the records: ") + sqlite3_errstr(rc));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 1000);
+    return std::shared_ptr<RecordsDb>(new RecordsDb(db, path));
+}
+
 RecordsDb::~RecordsDb() {
     sqlite3_close(db_);
 }

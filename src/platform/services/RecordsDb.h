@@ -16,6 +16,8 @@ class RecordsDb {
     // Opens (creating the folder and the tables when needed). Null, with a log line,
     // when the file cannot be opened; the services then carry on without records.
     static std::shared_ptr<RecordsDb> Open(const std::string& path);
+    // For looking only (the dump tool): nothing is created, nothing can be written.
+    static std::shared_ptr<RecordsDb> OpenReadOnly(const std::string& path);
     ~RecordsDb();
     RecordsDb(const RecordsDb&) = delete;
     RecordsDb& operator=(const RecordsDb&) = delete;
