@@ -1,0 +1,35 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/SoundBank.h"
+
+// The game's sounds, synthesised in code: interleaved stereo 16-bit at 44100 Hz.
+// Effects and praise jingles take a few milliseconds in all; the music loops take
+// longer and can be made one at a time when their screen first needs them.
+namespace velmora::art {
+
+// The effects in the order of the sound controller's list.
+inline constexpr std::string_view kEffectSounds[11] = {
+    "click", "jewel_crash", "lock_crash", "ice_crash", "win",       "lose",
+    "star_in", "fire",      "gun",        "boom",      "cell_throw"};
+// Combo praise, from a small cheer to a big one.
+inline constexpr std::string_view kPraiseSounds[4] = {"praise_1", "praise_2", "praise_3",
+                                                      "praise_4"};
+// Music in the order of the music controller's list: home screen, world map, play.
+// Each loops (SoundClip::loops) and is a whole number of beats long.
+inline constexpr std::string_view kMusic[3] = {"music_home", "music_map", "music_play"};
+
+// Every clip; idempotent (clips already in the bank are not made again).
+void SynthAll(SoundBank& bank);
+// The effects and praise sounds only.
+void SynthEffects(SoundBank& bank);
+// One music loop by name; false for a name that is not a music loop.
+bool SynthMusic(SoundBank& bank, std::string_view name);
+
+// One clip by name, touching no shared state (safe on a worker thread); a clip with
+// no samples for an unknown name.
+SoundClip SynthClip(std::string_view name);
+std::vector<std::string_view> AllSoundNames();
+
+}  // namespace velmora::art
