@@ -344,10 +344,10 @@ Board Designer::PickShape(int level, int& budget) {
             if (std::find(recentShapes_.begin(), recentShapes_.end(), s.name) !=
                 recentShapes_.end())
                 continue;
-            int weight = s.name == "full" ? 1
-                         : s.tier == 0    ? (level < 60 ? 3 : 1)
-                         : s.tier == 1    ? 3
-                                          : 3;
+            // The plain rectangle returns now and then; the mild outlines fade out once
+            // the player knows shaped boards.
+            const bool rare = s.name == "full" || (s.tier == 0 && level >= 60);
+            const int weight = rare ? 1 : 3;
             pool.emplace_back(&s, weight);
             total += weight;
         }
@@ -411,7 +411,7 @@ Board Designer::Design(int level) {
     PlaceMissions(board, targets, pattern, order);
     Rng lockRng = Rng::For(kLockStream, static_cast<std::uint64_t>(level));
     PlaceLocks(board, targets, lockRng);
-    // Ice follows a figure of its own, offset from the missions', so the two read apart.
+    // Ice follows a figure of its own, so that it reads apart from the missions.
     Rng iceRng = Rng::For(kIceStream, static_cast<std::uint64_t>(level));
     const Pattern icePattern =
         kAllPatterns[static_cast<size_t>(iceRng.Below(std::size(kAllPatterns)))];

@@ -12,7 +12,7 @@ constexpr double kPi = 3.14159265358979323846;
 // The band the path winds in: the outer edge of every turn stays inside it.
 constexpr double kMinX = -2.1, kMaxX = 2.0;
 // The mean spacing between neighbouring buttons that the path is laid out to.
-constexpr double kStepTarget = 0.775;
+constexpr double kStepTarget = 0.787;
 // Turns tighter than this would crowd the buttons on them.
 constexpr double kMinRadius = 0.45;
 // The share of the climb taken along the runs; the rest is taken in the turns.
