@@ -162,7 +162,8 @@ void BuildMapScene() {
     GameObject* loadCanvas = ui::CanvasRoot("LoadingCanvas", 20);
     auto& buildCover = ui::Image(loadCanvas, "BuildCover", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0});
     GameObject* panel = GameObject::Create("LoadingPanel", loadCanvas);
-    ui::Image(panel, "Backdrop", n::kWhite, {0, 0}, {480, 800}, {0.05f, 0.08f, 0.15f, 0.75f});
+    // Opaque: the map is hidden while it is built, and an opaque cover is cheap to draw.
+    ui::Image(panel, "Backdrop", n::kBgLoading, {0, 0}, {480, 800});
     ui::Text(panel, "Caption", "Loading map...", {0, 50}, {400, 40}, 28).bold = true;
     auto& frame = ui::Image(panel, "BarFrame", n::kLoadingBarFrame, {0, 0}, {360, 40});
     auto& bar = ui::Image(frame.owner(), "BarFill", n::kLoadingBarFill, {0, 0}, {348, 28});
