@@ -1,0 +1,138 @@
+// What the draw list hands the backend for pivots, held buttons, scroll bars and scroll views.
+#include <gtest/gtest.h>
+
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Picture.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Ui.h"
+#include "support/TestWorld.h"
+
+namespace velmora {
+namespace {
+
+int PictureWithPivot(float px, float py) {
+    Picture p;
+    p.name = "test_pivot";
+    p.w = p.h = 10;
+    p.px.assign(100, MakeRgba(255, 255, 255));
+    p.pixelsPerUnit = 10;
+    p.pivotX = px;
+    p.pivotY = py;
+    return PictureBank::Get().Add(std::move(p));
+}
+
+struct PivotCase {
+    float pivotX, pivotY, rotation;
+    float cx, cy;  // expected centre in window pixels
+};
+
+void PrintTo(const PivotCase& c, std::ostream* os) {
+    *os << "pivot " << c.pivotX << "," << c.pivotY << " turned " << c.rotation;
+}
+
+class Pivots : public ::testing::TestWithParam<PivotCase> {};
+
+TEST_P(Pivots, TheObjectStandsAtThePicturesPivot) {
+    const PivotCase& c = GetParam();
+    test::TestWorld w;
+    Screen::SetWindow(480, 800);
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform.localPosition = {0, 0, -10};
+    cam->AddComponent<Camera>().orthographicSize = 4;  // 100 pixels per unit
+    GameObject* o = GameObject::Create("S");
+    o->transform.localRotation = c.rotation;
+    o->AddComponent<Sprite>().picture = PictureWithPivot(c.pivotX, c.pivotY);
+    DrawList list;
+    BuildDrawList(list);
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_NEAR(list.items[0].cx, c.cx, 0.01f);
+    EXPECT_NEAR(list.items[0].cy, c.cy, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Pivots,
+                         ::testing::Values(PivotCase{0.5f, 0.5f, 0, 240, 400},   // centred
+                                           PivotCase{0.5f, 0.0f, 0, 240, 350},   // bottom edge: drawn above
+                                           PivotCase{0.0f, 0.5f, 0, 290, 400},   // left edge: drawn right
+                                           PivotCase{0.5f, 0.0f, 90, 190, 400}));  // turned left
+
+TEST(DrawList, HeldButtonLooksPressed) {
+    test::TestWorld w;
+    Screen::SetWindow(480, 800);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* b = GameObject::Create("Button", canvas);
+    b->transform.localPosition = {100, 0, 0};
+    auto& img = b->AddComponent<UiImage>();
+    img.picture = PictureWithPivot(0.5f, 0.5f);
+    img.size = {200, 80};
+    auto& button = b->AddComponent<UiButton>();
+    GameObject* label = GameObject::Create("Label", b);
+    label->transform.localPosition = {50, 0, 0};
+    auto& t = label->AddComponent<UiText>();
+    t.text = "Go";
+    t.fontSize = 20;
+
+    DrawList up, down;
+    BuildDrawList(up);
+    button.pressed = true;
+    BuildDrawList(down);
+    ASSERT_EQ(up.items.size(), 2u);
+    ASSERT_EQ(down.items.size(), 2u);
+    EXPECT_FLOAT_EQ(down.items[0].w, up.items[0].w * button.pressedScale);
+    EXPECT_FLOAT_EQ(down.items[0].color.r, button.pressedTint.r);
+    EXPECT_FLOAT_EQ(down.items[0].cx, up.items[0].cx);  // shrinks about its own centre
+    // The label shrinks with it, towards the button's centre.
+    EXPECT_FLOAT_EQ(down.items[1].fontPx, up.items[1].fontPx * button.pressedScale);
+    EXPECT_FLOAT_EQ(down.items[1].cx - down.items[0].cx, (up.items[1].cx - up.items[0].cx) * button.pressedScale);
+}
+
+TEST(DrawList, ScrollBarShowsItsHandleAtItsValue) {
+    test::TestWorld w;
+    Screen::SetWindow(480, 800);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto& bar = GameObject::Create("Bar", canvas)->AddComponent<ScrollBar>();
+    bar.size = {10, 400};
+    bar.handle = 0.25f;
+    for (float value : {0.0f, 0.5f, 1.0f}) {
+        bar.value = value;
+        DrawList list;
+        BuildDrawList(list);
+        ASSERT_EQ(list.items.size(), 2u);
+        const DrawItem& track = list.items[0];
+        const DrawItem& knob = list.items[1];
+        EXPECT_EQ(track.kind, DrawItem::Kind::Rect);
+        EXPECT_FLOAT_EQ(knob.h, 100);
+        EXPECT_FLOAT_EQ(knob.cy, 200 + 50 + 300 * value) << value;  // 0 at the top
+    }
+}
+
+TEST(DrawList, ScrollContentIsClippedToTheView) {
+    test::TestWorld w;
+    Screen::SetWindow(480, 800);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* view = GameObject::Create("View", canvas);
+    view->transform.localPosition = {0, 100, 0};
+    auto& scroll = view->AddComponent<ScrollRect>();
+    scroll.viewSize = {200, 300};
+    GameObject* content = GameObject::Create("Content", view);
+    scroll.content = content;
+    auto& img = GameObject::Create("Item", content)->AddComponent<UiImage>();
+    img.picture = PictureWithPivot(0.5f, 0.5f);
+    auto& outside = GameObject::Create("Outside", canvas)->AddComponent<UiImage>();
+    outside.picture = img.picture;
+    DrawList list;
+    BuildDrawList(list);
+    ASSERT_EQ(list.items.size(), 2u);
+    EXPECT_TRUE(list.items[0].clipped);
+    EXPECT_FLOAT_EQ(list.items[0].clip.x, 140);
+    EXPECT_FLOAT_EQ(list.items[0].clip.y, 150);
+    EXPECT_FLOAT_EQ(list.items[0].clip.w, 200);
+    EXPECT_FLOAT_EQ(list.items[0].clip.h, 300);
+    EXPECT_FALSE(list.items[1].clipped);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,207 @@
+// The offscreen path: the same drawing as the window, into a picture in memory.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Picture.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Ui.h"
+#include "platform/sdl/Offscreen.h"
+#include "scenes/DemoScene.h"
+#include "support/TestWorld.h"
+
+namespace velmora {
+namespace {
+
+std::uint32_t ReadBigEndian(const std::string& s, size_t at) {
+    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint32_t(std::uint8_t(s[at + 3]));
+}
+
+TEST(Offscreen, DemoSceneSavesAFullPngThatIsNotBlank) {
+    test::TestWorld w;
+    RegisterDemoScene();
+    w.LoadScene("DemoScene");
+    sdl::Offscreen off(480, 800);
+    ASSERT_TRUE(off.ok()) << off.error();
+    ASSERT_TRUE(off.LoadFonts()) << off.error();
+    Engine::Get().SetRenderer(&off);
+    w.Step(2);
+    Engine::Get().SetRenderer(nullptr);
+
+    auto path = w.DataDir() / "demo.png";
+    std::string why;
+    ASSERT_TRUE(off.SavePng(path.string(), &why)) << why;
+    std::ifstream in(path, std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(ReadBigEndian(png, 16), 480u);
+    EXPECT_EQ(ReadBigEndian(png, 20), 800u);
+
+    // Not blank: many colours everywhere on the screen, none of the quarters empty.
+    std::set<Rgba> colours;
+    int quarters[4] = {0, 0, 0, 0};
+    Rgba corner = off.Pixel(0, 0);
+    for (int y = 2; y < 800; y += 7)
+        for (int x = 2; x < 480; x += 7) {
+            Rgba p = off.Pixel(x, y);
+            colours.insert(p);
+            if (p != corner) ++quarters[(y >= 400) * 2 + (x >= 240)];
+        }
+    EXPECT_GT(colours.size(), 500u);
+    for (int q : quarters) EXPECT_GT(q, 500);
+}
+
+TEST(Offscreen, SavePngReportsAPathItCannotWrite) {
+    sdl::Offscreen off(16, 16);
+    ASSERT_TRUE(off.ok());
+    std::string why;
+    EXPECT_FALSE(off.SavePng("/nonexistent-folder/x.png", &why));
+    EXPECT_NE(why.find("/nonexistent-folder/x.png"), std::string::npos);
+    EXPECT_FALSE(off.SavePng("", &why));
+}
+
+// A plain picture of one colour for drawing tests.
+int SolidPicture(const std::string& name, Rgba colour, int w = 8, int h = 8) {
+    Picture p;
+    p.name = name;
+    p.w = w;
+    p.h = h;
+    p.px.assign(size_t(w * h), colour);
+    p.pixelsPerUnit = float(w);  // one world unit
+    return PictureBank::Get().Add(std::move(p));
+}
+
+Camera& MakeCamera(float ortho) {
+    GameObject* c = GameObject::Create("Camera");
+    c->transform.localPosition = {0, 0, -10};
+    auto& cam = c->AddComponent<Camera>();
+    cam.orthographicSize = ortho;
+    cam.background = {0, 0, 0, 1};
+    return cam;
+}
+
+Sprite& MakeSprite(int picture, Vec3 at, bool masked) {
+    GameObject* o = GameObject::Create("S");
+    o->transform.localPosition = at;
+    auto& s = o->AddComponent<Sprite>();
+    s.picture = picture;
+    s.mask = masked ? MaskInteraction::VisibleInsideMask : MaskInteraction::None;
+    return s;
+}
+
+void MakeMask(Vec3 at) {
+    GameObject* o = GameObject::Create("M");
+    o->transform.localPosition = at;
+    o->AddComponent<SpriteMask>();
+}
+
+constexpr Rgba kRed = MakeRgba(255, 0, 0);
+constexpr Rgba kBlack = MakeRgba(0, 0, 0);
+
+// 100 x 100 pixels showing 10 x 10 world units: a unit is 10 pixels, world (0,0) at (50,50).
+struct MaskCase {
+    const char* what;
+    std::vector<Vec3> masks;
+    Vec3 sprite;
+    int redPixels;  // expected count over the whole picture
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.what; }
+
+class MaskClipping : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(MaskClipping, MaskedSpriteShowsOnlyInsideTheMasks) {
+    const MaskCase& c = GetParam();
+    test::TestWorld w;
+    int red = SolidPicture("test_red", kRed);
+    MakeCamera(5);
+    for (auto m : c.masks) MakeMask(m);
+    // Half transparent, so a pixel drawn twice (at a seam, or under two masks) shows.
+    MakeSprite(red, c.sprite, true).color = {1, 1, 1, 0.5f};
+    sdl::Offscreen off(100, 100);
+    off.Render();
+    int count = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            Rgba p = off.Pixel(x, y);
+            int r = int(p & 255);
+            bool once = r >= 126 && r <= 130 && (p & 0xFFFF00) == 0;
+            EXPECT_TRUE(once || p == kBlack) << c.what << " at " << x << "," << y << ": " << std::hex << p;
+            count += once;
+        }
+    EXPECT_EQ(count, c.redPixels) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaskClipping,
+    ::testing::Values(MaskCase{"inside its mask", {{0, 0, 0}}, {0, 0, 0}, 100},
+                      MaskCase{"outside every mask", {{0, 0, 0}, {-2, 0, 0}}, {3, 3, 0}, 0},
+                      MaskCase{"no mask at all", {}, {0, 0, 0}, 0},
+                      MaskCase{"half over the mask", {{0, 0, 0}}, {0.5f, 0, 0}, 50},
+                      // Two neighbouring squares: the seam is drawn once, not twice and not skipped.
+                      MaskCase{"across two squares", {{0, 0, 0}, {1, 0, 0}}, {0.5f, 0, 0}, 100},
+                      MaskCase{"over overlapping masks", {{0, 0, 0}, {0.5f, 0, 0}}, {0.25f, 0, 0}, 100}));
+
+TEST(Offscreen, SpriteWithoutMaskIgnoresTheMasks) {
+    test::TestWorld w;
+    int red = SolidPicture("test_red", kRed);
+    MakeCamera(5);
+    MakeMask({-3, -3, 0});
+    MakeSprite(red, {2, 2, 0}, false);
+    sdl::Offscreen off(100, 100);
+    off.Render();
+    EXPECT_EQ(off.Pixel(70, 30), kRed);
+    EXPECT_EQ(off.Pixel(50, 50), kBlack);
+}
+
+TEST(Offscreen, LetterboxBarsStayBlackAndTheViewGetsTheCameraBackground) {
+    test::TestWorld w;
+    Camera& cam = MakeCamera(5);
+    cam.background = {0, 0, 1, 1};
+    sdl::Offscreen off(200, 100);  // wider than 480:800: bars left and right
+    off.Render();
+    EXPECT_EQ(off.Pixel(2, 50), kBlack);
+    EXPECT_EQ(off.Pixel(197, 50), kBlack);
+    EXPECT_EQ(off.Pixel(100, 50), MakeRgba(0, 0, 255));
+}
+
+TEST(Offscreen, ReplacedPictureIsUploadedAgain) {
+    test::TestWorld w;
+    int id = SolidPicture("test_swap", kRed);
+    MakeCamera(5);
+    MakeSprite(id, {0, 0, 0}, false);
+    sdl::Offscreen off(100, 100);
+    off.Render();
+    EXPECT_EQ(off.Pixel(50, 50), kRed);
+    SolidPicture("test_swap", MakeRgba(0, 255, 0));
+    off.Render();
+    EXPECT_EQ(off.Pixel(50, 50), MakeRgba(0, 255, 0));
+}
+
+TEST(Offscreen, FillAmountCutsAnImageFromTheRight) {
+    test::TestWorld w;
+    int red = SolidPicture("test_red", kRed);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* o = GameObject::Create("Bar", canvas);
+    auto& img = o->AddComponent<UiImage>();
+    img.picture = red;
+    img.size = {400, 100};
+    img.fillAmount = 0.25f;
+    sdl::Offscreen off(480, 800);
+    off.Render();
+    // The bar spans x 40..440 on the canvas; a quarter of it is 40..140.
+    EXPECT_EQ(off.Pixel(45, 400), kRed);
+    EXPECT_EQ(off.Pixel(135, 400), kRed);
+    EXPECT_EQ(off.Pixel(145, 400), kBlack);
+    EXPECT_EQ(off.Pixel(400, 400), kBlack);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,93 @@
+// Texts are drawn in DejaVu Sans, found through fontconfig.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Ui.h"
+#include "platform/sdl/FontFinder.h"
+#include "platform/sdl/Offscreen.h"
+#include "support/TestWorld.h"
+
+namespace velmora {
+namespace {
+
+TEST(Fonts, FontconfigFindsDejaVuSans) {
+    std::string why;
+    auto files = sdl::FindFonts(&why);
+    ASSERT_TRUE(files.has_value()) << why;
+    EXPECT_TRUE(std::filesystem::is_regular_file(files->regular));
+    EXPECT_NE(files->regular.find("DejaVuSans"), std::string::npos) << files->regular;
+    if (!files->bold.empty()) {
+        EXPECT_NE(files->bold.find("Bold"), std::string::npos) << files->bold;
+    }
+}
+
+// Lit columns of a text drawn in a 400 x 60 box at the canvas centre.
+struct Ink {
+    int left = 10000, right = -1, top = 10000, bottom = -1, count = 0;
+};
+
+Ink DrawText(TextAlign align, const std::string& text, Color outline = {0, 0, 0, 0}) {
+    test::TestWorld w;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* o = GameObject::Create("Text", canvas);
+    auto& t = o->AddComponent<UiText>();
+    t.text = text;
+    t.size = {400, 60};
+    t.fontSize = 30;
+    t.align = align;
+    t.outline = outline;
+    sdl::Offscreen off(480, 800);
+    EXPECT_TRUE(off.LoadFonts()) << off.error();
+    off.Render();
+    Ink ink;
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 480; ++x) {
+            if ((off.Pixel(x, y) & 0xFFFFFF) == 0) continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+        }
+    return ink;
+}
+
+TEST(Text, IsDrawnInsideItsBoxAndAlignedAsAsked) {
+    Ink left = DrawText(TextAlign::Left, "Velmora");
+    Ink centre = DrawText(TextAlign::Center, "Velmora");
+    Ink right = DrawText(TextAlign::Right, "Velmora");
+    ASSERT_GT(left.count, 100);
+    // The box spans x 40..440 and y 370..430.
+    for (const Ink& i : {left, centre, right}) {
+        EXPECT_GE(i.left, 40);
+        EXPECT_LE(i.right, 440);
+        EXPECT_GE(i.top, 370);
+        EXPECT_LE(i.bottom, 430);
+    }
+    EXPECT_LT(left.left, 50);
+    EXPECT_GT(right.right, 430);
+    EXPECT_NEAR((centre.left + centre.right) / 2.0, 240.0, 3.0);
+    EXPECT_EQ(left.count, centre.count);  // the same glyphs, only moved
+}
+
+TEST(Text, OutlineAddsInkAroundTheGlyphs) {
+    Ink plain = DrawText(TextAlign::Center, "Score");
+    Ink outlined = DrawText(TextAlign::Center, "Score", {0.2f, 0.2f, 0.8f, 1});
+    EXPECT_GT(outlined.count, plain.count + 100);
+    EXPECT_LT(outlined.left, plain.left);
+}
+
+TEST(Text, WithoutFontsNothingIsDrawnAndNothingBreaks) {
+    test::TestWorld w;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto& t = GameObject::Create("Text", canvas)->AddComponent<UiText>();
+    t.text = "hidden";
+    sdl::Offscreen off(480, 800);  // LoadFonts never called
+    off.Render();
+    for (int x = 0; x < 480; x += 3) EXPECT_EQ(off.Pixel(x, 400) & 0xFFFFFF, 0u);
+}
+
+}  // namespace
+}  // namespace velmora
