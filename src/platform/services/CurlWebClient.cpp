@@ -1,5 +1,6 @@
 #include "platform/services/CurlWebClient.h"
 
+#include <SDL_thread.h>
 #include <curl/curl.h>
 
 #include <memory>
@@ -95,7 +96,19 @@ std::string Reason(CURLcode rc, const Sink& sink) {
 CurlWebClient::CurlWebClient(WebLimits limits, int workers) : limits_(limits) {
     GlobalInitOnce();
     if (workers < 1) workers = 1;
-    for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    for (int i = 0; i < workers; ++i) {
+        SDL_Thread* t = SDL_CreateThread(
+            [](void* self) {
+                static_cast<CurlWebClient*>(self)->WorkerLoop();
+                return 0;
+            },
+            "velmora-web", this);
+        if (t) {
+            workers_.push_back(t);
+        } else {
+            Log::Line(std::string("WebClient: cannot start a worker: ") + SDL_GetError());
+        }
+    }
 }
 
 CurlWebClient::~CurlWebClient() {
@@ -105,7 +118,7 @@ CurlWebClient::~CurlWebClient() {
         queue_.clear();
     }
     wake_.notify_all();
-    for (auto& t : workers_) t.join();
+    for (SDL_Thread* t : workers_) SDL_WaitThread(t, nullptr);
 }
 
 std::string CurlWebClient::LoggableUrl(const std::string& url) {
@@ -139,6 +152,12 @@ void CurlWebClient::Enqueue(Job job) {
         refused.error =
             otherScheme ? "only http and https addresses are fetched" : "not a valid address";
         Deliver(job, std::move(refused));  // still later, on the main thread
+        return;
+    }
+    if (workers_.empty()) {
+        WebAnswer none;
+        none.error = "no worker to run the request";
+        Deliver(job, std::move(none));
         return;
     }
     {

@@ -5,11 +5,12 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/services/Lifeline.h"
 #include "platform/services/WebClient.h"
+
+struct SDL_Thread;
 
 namespace velmora {
 
@@ -57,7 +58,9 @@ class CurlWebClient : public WebClient {
     std::condition_variable wake_;
     std::deque<Job> queue_;
     std::atomic<bool> stopping_{false};
-    std::vector<std::thread> workers_;
+    // SDL threads, not std::thread: SDL_image reports decode errors through SDL's
+    // per-thread error text, which only SDL's own threads free when they end.
+    std::vector<SDL_Thread*> workers_;
     Lifeline lifeline_;
 };
 
