@@ -1,15 +1,13 @@
 #pragma once
 #include <string_view>
 
+#include "art/Sounds.h"
+
 namespace velmora::audio {
 
 // The sound bank names the two players ask for, in the order of their clip lists.
-inline constexpr std::string_view kMusic[3] = {"music_home", "music_map", "music_play"};
-inline constexpr std::string_view kEffects[11] = {
-    "click", "jewel_crash", "lock_crash", "ice_crash", "win",       "lose",
-    "star_in", "fire",      "gun",        "boom",      "cell_throw"};
-// Combo praise, weakest first; the list ends at the first name the bank does not hold.
-inline constexpr std::string_view kGratzPrefix = "gratz_";
-inline constexpr int kMaxGratz = 8;
+inline constexpr const auto& kMusic = art::kMusic;
+inline constexpr const auto& kEffects = art::kEffectSounds;
+inline constexpr const auto& kGratz = art::kPraiseSounds;  // combo praise, weakest first
 
 }  // namespace velmora::audio

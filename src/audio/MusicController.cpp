@@ -21,6 +21,12 @@ void MusicController::OnDestroy() {
 
 void MusicController::PlayTrack(int index) {
     if (!audiosource || index < 0 || index >= int(MusicClips.size())) return;
+    if (MusicClips[index] < 0 && index < int(std::size(audio::kMusic))) {
+        // A loop is made the first time its screen asks for it.
+        auto& bank = SoundBank::Get();
+        art::SynthMusic(bank, audio::kMusic[index]);
+        MusicClips[index] = bank.Id(audio::kMusic[index]);
+    }
     audiosource->clip = MusicClips[index];
     audiosource->Play();
 }

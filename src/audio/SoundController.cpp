@@ -1,7 +1,5 @@
 #include "audio/SoundController.h"
 
-#include <string>
-
 #include "audio/AudioClips.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -46,12 +44,10 @@ GameObject* SoundController::Create() {
     source.loop = false;
     auto& sc = obj->AddComponent<SoundController>();
     sc.audiosource = &source;
-    for (auto name : audio::kEffects) sc.SoundClips.push_back(SoundBank::Get().Id(name));
-    for (int i = 0; i < audio::kMaxGratz; ++i) {
-        int id = SoundBank::Get().Id(std::string(audio::kGratzPrefix) + std::to_string(i));
-        if (id < 0) break;
-        sc.SoundGratzClips.push_back(id);
-    }
+    auto& bank = SoundBank::Get();
+    art::SynthEffects(bank);  // a few milliseconds; clips already made are kept
+    for (auto name : audio::kEffects) sc.SoundClips.push_back(bank.Id(name));
+    for (auto name : audio::kGratz) sc.SoundGratzClips.push_back(bank.Id(name));
     return obj;
 }
 

@@ -27,7 +27,7 @@ public:
         // The players look their clips up by name; give every name a short clip.
         for (auto n : audio::kMusic) AddClip(std::string(n));
         for (auto n : audio::kEffects) AddClip(std::string(n));
-        for (int i = 0; i < 3; ++i) AddClip(std::string(audio::kGratzPrefix) + std::to_string(i));
+        for (auto n : audio::kGratz) AddClip(std::string(n));
         Audio::SetBackend(this);
     }
     ~MusicProbe() override { Audio::SetBackend(nullptr); }

@@ -132,10 +132,11 @@ TEST_F(Music, EveryEffectPlaysItsOwnClipAndTheyMix) {
     for (auto [op, clip] : ops) (s->*op)();
     ASSERT_EQ(probe.heard.size(), std::size(ops));
     for (size_t i = 0; i < std::size(ops); ++i) EXPECT_EQ(probe.heard[i], ops[i].second);
-    ASSERT_EQ(s->SoundGratzClips.size(), 3u);
-    s->GratzSound(2);
-    EXPECT_EQ(probe.heard.back(), "gratz_2");
-    s->GratzSound(3);  // past the list: nothing
+    const int last = int(std::size(audio::kGratz)) - 1;
+    ASSERT_EQ(int(s->SoundGratzClips.size()), last + 1);
+    s->GratzSound(last);
+    EXPECT_EQ(probe.heard.back(), audio::kGratz[last]);
+    s->GratzSound(last + 1);  // past the list: nothing
     EXPECT_EQ(probe.heard.size(), std::size(ops) + 1);
 }
 
