@@ -314,6 +314,42 @@ void AdmobManager::OnVexaAdsNotReady() { Log::Line("Video Ads not available.\n P
 void AdmobManager::OnVexaAdsFailed() { Log::Line("Video Ads was Faild.\n Please check your internet again!"); }
 
 // ---------------------------------------------------------------------------------------
+// In-app review
+
+void AdmobManager::ShowRateInApp() {
+    _reviewManager = service_access::Reviews();
+    StartSequence(IERequestReviews());
+}
+
+Seq AdmobManager::IERequestReviews() {
+    co_await Wait(0.1f);
+    // The client must still be the installed one after every wait.
+    auto* client = _reviewManager;
+    if (!client || client != service_access::Reviews()) co_return;
+
+    struct Answer {
+        bool arrived = false;
+        ReviewError error = ReviewError::None;
+        ReviewTicket ticket;
+    };
+    auto request = std::make_shared<Answer>();
+    client->RequestReview([request](ReviewError error, ReviewTicket ticket) {
+        *request = {true, error, ticket};
+    });
+    co_await WaitUntil([request] { return request->arrived; });
+    // No ticket: the store will not show the dialog now; nothing to tell the player.
+    if (request->error != ReviewError::None) co_return;
+    if (client != service_access::Reviews()) co_return;
+
+    _playReviewInfo = request->ticket;
+    auto launched = std::make_shared<bool>(false);
+    client->LaunchReview(*_playReviewInfo, [launched](ReviewError) { *launched = true; });
+    co_await WaitUntil([launched] { return *launched; });
+    // What the player chose is never told; the flow simply ends.
+    _playReviewInfo.reset();
+}
+
+// ---------------------------------------------------------------------------------------
 // Event analytics
 
 void AdmobManager::AnalyticLogLevelEvent(const char* eventName, const char* prefix, int iLevel) {

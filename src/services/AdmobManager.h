@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/Review.h"
 #include "platform/services/VideoNetwork.h"
 
 namespace velmora {
@@ -38,6 +40,7 @@ public:
     bool m_bIsShowBannerOnLoad = false;    // whether a banner that finishes loading stays up
     bool bIsOpenFirstInThisSession = true; // home placement: first visit of this run
     bool bIsOpenMapLevel = false;          // the world map was opened in this run
+    bool m_bIsShowRateThisSession = false; // the map's rate popup was shown in this run
 
     // Interstitial interval per placement (0 switches the placement off) and its counter.
     int m_nMaxCountMenuHome = 1;
@@ -99,6 +102,11 @@ public:
     // missing video itself and neither action will run.
     bool TryShowRewardVideo(Action ActOK, Action ActSkip);
 
+    // The store's in-app review dialog, asked for in a timed sequence of this object.
+    void ShowRateInApp();
+    Review* _reviewManager = nullptr;           // the review client of the request under way
+    std::optional<ReviewTicket> _playReviewInfo;  // its ticket, while the dialog launches
+
     // Event analytics
     void orvane_AnalyticLogEvent_WIN(int iLevel);
     void orvane_AnalyticLogEvent_LOSE(int iLevel);
@@ -116,6 +124,7 @@ public:
 
 private:
     void InitAds();
+    Seq IERequestReviews();
     void RequestBanner();
     void RequestInterstitial();
     void requestRewardVideo();

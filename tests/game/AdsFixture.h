@@ -5,7 +5,9 @@
 #include "platform/core/Engine.h"
 #include "platform/services/FakeAdNetwork.h"
 #include "platform/services/FakeAnalytics.h"
+#include "platform/services/FakeNotifications.h"
 #include "platform/services/FakeRemoteConfig.h"
+#include "platform/services/FakeReview.h"
 #include "platform/services/FakeSystem.h"
 #include "platform/services/FakeVideoNetwork.h"
 #include "platform/services/Services.h"
@@ -26,6 +28,9 @@ struct AdsWorld {
     FakeVideoNetwork& video = *fakes.video;
     FakeRemoteConfig& remote = *fakes.remoteConfig;
     FakeAnalytics& analytics = *fakes.analytics;
+    FakeReview& review = *fakes.review;
+    FakeSystem& device = *fakes.system;
+    FakeNotifications& notes = *fakes.notifications;
 
     AdsWorld() {
         fakes.system->deviceModel = "TestPhone 7";

@@ -1,0 +1,60 @@
+#include "services/ControlRate.h"
+
+#include "art/ArtNames.h"
+#include "play/PLayerInfo.h"
+#include "progress/CameraMovement.h"
+#include "progress/Configure.h"
+#include "progress/UiKit.h"
+#include "services/AdmobManager.h"
+#include "services/RatePrompt.h"
+
+namespace velmora {
+
+namespace n = art::names;
+
+bool ControlRate::MapRule() {
+    const Configure* config = Configure::instance;
+    if (!config || !config->bMapScene_Show_MenuRate) return false;
+    const int interval = config->iMapScene_ShowRate_TimeNumber;
+    const int played = config->m_iNumLevelPlayed;
+    const bool matches = PLayerInfo::MapPlayer && PLayerInfo::MapPlayer->Level >= 1 && played >= 1 &&
+                         interval != 0 && played % interval == 0;
+    if (!matches) return false;
+    if (config->iMapScene_Show_Model != 1) return true;
+    AdmobManager* ads = AdmobManager::Instance;
+    if (!ads || ads->m_bIsShowRateThisSession) return false;
+    ads->m_bIsShowRateThisSession = true;
+    return true;
+}
+
+void ControlRate::ShowMapRate() {
+    if (!MapRule()) return;
+    if (CameraMovement::mcamera && CameraMovement::mcamera->Rate) CameraMovement::mcamera->Rate->SetActive(true);
+}
+
+void ControlRate::OnClickBtnYes() {
+    RatePrompt::Yes(AnalyticsEvents::RateScreen::MapScene);
+    StartSequence(IEClose());
+}
+
+void ControlRate::Close() { gameObject().SetActive(false); }
+
+Seq ControlRate::IEClose() {
+    co_await Wait(0.1f);
+    gameObject().SetActive(false);
+}
+
+ControlRate& ControlRate::Build(GameObject* canvas) {
+    GameObject* root = GameObject::Create("Rate", canvas, false);
+    ui::Image(root, "Shade", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0.55f});
+    ui::Image(root, "Panel", n::kPopup, {0, 0}, {400, 320});
+    ui::Text(root, "Title", "Enjoying Velmora?", {0, 100}, {360, 50}, 32).bold = true;
+    ui::Text(root, "Body", "Rate us and tell us\nwhat you think!", {0, 25}, {340, 90}, 24);
+    auto& rate = root->AddComponent<ControlRate>();
+    Handle<ControlRate> h(&rate);
+    ui::Button(root, "Yes", n::kButtonGreen, {0, -90}, {200, 70}, [h] { if (h) h->OnClickBtnYes(); }, "Rate", 30);
+    ui::Button(root, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] { if (h) h->Close(); });
+    return rate;
+}
+
+}  // namespace velmora
