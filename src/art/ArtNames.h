@@ -11,8 +11,9 @@
 namespace velmora::art::names {
 
 // --- jewels (96 x 96) ------------------------------------------------------------
-// Colours 0-6 differ in outline as well as colour: 0 red heart, 1 green square cut,
-// 2 blue drop, 3 yellow hexagon, 4 purple triangle, 5 orange rhombus, 6 white star.
+// Colours 0-6 differ in outline as well as colour: 0 red heart, 1 green emerald cut
+// (a wide rectangle), 2 blue drop, 3 yellow hexagon, 4 purple triangle, 5 orange
+// rhombus, 6 white twinkle (a four-pointed star).
 inline constexpr int kColours = 7;
 inline constexpr std::string_view kJewel[kColours] = {"jewel_0", "jewel_1", "jewel_2", "jewel_3",
                                                       "jewel_4", "jewel_5", "jewel_6"};
@@ -28,7 +29,7 @@ inline constexpr std::string_view kJewelRow[kColours] = {"jewel_0_row", "jewel_1
 inline constexpr std::string_view kJewelColumn[kColours] = {
     "jewel_0_column", "jewel_1_column", "jewel_2_column", "jewel_3_column",
     "jewel_4_column", "jewel_5_column", "jewel_6_column"};
-inline constexpr std::string_view kJewelMagic = "jewel_magic";  // rainbow orb, type 8
+inline constexpr std::string_view kJewelMagic = "jewel_magic";  // rainbow orb in rays, type 8
 inline constexpr std::string_view kJewelStar = "jewel_star";    // collectible star, type 99
 // The clock mark of a TIME jewel: a 96 x 96 overlay whose badge sits in the lower right,
 // so it is attached at the jewel's centre with no offset. Also the flying clock icon.

@@ -21,12 +21,12 @@ struct Palette {
 
 const Palette kPalettes[names::kColours] = {
     {Hex(0xE8213B), Hex(0xFF9C9C), Hex(0x6E0515)},  // red heart
-    {Hex(0x1FC04A), Hex(0x9CFFAE), Hex(0x08561F)},  // green square cut
+    {Hex(0x1FC04A), Hex(0x9CFFAE), Hex(0x08561F)},  // green emerald cut
     {Hex(0x2B7DFF), Hex(0x9ED0FF), Hex(0x0C2A85)},  // blue drop
     {Hex(0xFFC21C), Hex(0xFFF6AE), Hex(0x9A5C00)},  // yellow hexagon
     {Hex(0xA93DF2), Hex(0xE6B4FF), Hex(0x47107F)},  // purple triangle
     {Hex(0xFF7418), Hex(0xFFC997), Hex(0x8E3200)},  // orange rhombus
-    {Hex(0xE4E9F4), Hex(0xFFFFFF), Hex(0x7C86A6)},  // white star
+    {Hex(0xE4E9F4), Hex(0xFFFFFF), Hex(0x7C86A6)},  // white twinkle
 };
 
 // The direction light comes from (top left); y grows downwards.
@@ -78,15 +78,17 @@ Gem HeartGem() {
     return g;
 }
 
+// An emerald cut: a wide rectangle with cut corners and stepped facets. Wider than
+// tall, so it cannot be mistaken for the hexagon.
 Gem SquareGem() {
     Gem g;
-    const float a = 8, b = 88, k = 17;
-    std::vector<Vec2> oct = {{a + k, a}, {b - k, a}, {b, a + k}, {b, b - k},
-                             {b - k, b}, {a + k, b}, {a, b - k}, {a, a + k}};
+    const float x0 = 4, x1 = 92, y0 = 16, y1 = 80, k = 14;
+    std::vector<Vec2> oct = {{x0 + k, y0}, {x1 - k, y0}, {x1, y0 + k}, {x1, y1 - k},
+                             {x1 - k, y1}, {x0 + k, y1}, {x0, y1 - k}, {x0, y0 + k}};
     g.outline = Path::RoundPolygon(oct, 3);
     g.centre = {48, 48};
     g.ring = oct;
-    g.tiers = {0.8f, 0.58f};  // the steps of an emerald cut
+    g.tiers = {0.78f, 0.55f};  // the steps of an emerald cut
     return g;
 }
 
@@ -109,7 +111,9 @@ Gem DropGem() {
 Gem HexagonGem() {
     Gem g;
     g.centre = {48, 48};
+    // a little narrower than regular, which keeps it clear of the round and wide cuts
     auto hex = Path::RegularPoints(g.centre, 46, 6);
+    for (auto& p : hex) p.x = g.centre.x + (p.x - g.centre.x) * 0.88f;
     g.outline = Path::RoundPolygon(hex, 4);
     g.ring = hex;
     g.tiers = {0.78f, 0.5f};
@@ -136,13 +140,23 @@ Gem RhombusGem() {
     return g;
 }
 
-Gem StarGem() {
+// A twinkle: a four-pointed star with full, curved sides.
+Gem TwinkleGem() {
     Gem g;
-    g.centre = {48, 51};
-    auto star = Path::StarPoints(g.centre, 48, 22, 5);
-    g.outline = Path::RoundPolygon(star, 3);
-    g.ring = star;
-    g.tiers = {0.42f};
+    g.centre = {48, 48};
+    // points to the corners, so it is not read as the upright rhombus
+    auto pts = Path::StarPoints(g.centre, 50, 24, 4, kPi / 4);
+    std::vector<Vec2> smooth;
+    // the sides bow inwards along quadratic curves between the points
+    Path p;
+    for (int i = 0; i < 8; i += 2) {
+        Vec2 tip = pts[i], next = pts[(i + 2) % 8], waist = pts[i + 1];
+        if (i == 0) p.MoveTo(tip);
+        p.QuadTo(g.centre + (waist - g.centre) * 0.7f, next);
+    }
+    g.outline = p.Close();
+    g.ring = Subdivided(Path::RegularPoints(g.centre, 50, 4, kPi / 4), g.centre, -20);
+    g.tiers = {0.4f};
     return g;
 }
 
@@ -154,7 +168,7 @@ Gem GemFor(int colour) {
         case 3: return HexagonGem();
         case 4: return TriangleGem();
         case 5: return RhombusGem();
-        default: return StarGem();
+        default: return TwinkleGem();
     }
 }
 
@@ -284,9 +298,9 @@ void PaintLightning(Canvas& cv, const Palette& pal, const Affine& turn) {
     cv.Shadow(all, Color{1, 1, 1, 0.9f}, 3.0f, {0, 0}, Blend::Screen);
     cv.Shadow(all, WithAlpha(pal.dark, 0.6f), 1.2f, {0, 1.5f});
     Vec2 a = turn({48, 36}), b = turn({48, 60});
-    Paint hot = Paint::Linear(a, b, {{0, Hex(0xFFFFFF)}, {0.6f, Hex(0xFFF7C8)}, {1, Hex(0xFFD34A)}});
+    Paint hot = Paint::Linear(a, b, {{0, Hex(0xFFFFFF)}, {0.45f, Hex(0xFFF06A)}, {1, Hex(0xFF9A10)}});
     cv.Fill(all, hot);
-    cv.Stroke(all, 1.4f, Paint::Solid(WithAlpha(Darker(pal.dark, 0.3f), 0.85f)));
+    cv.Stroke(all, 1.8f, Paint::Solid(WithAlpha(Darker(pal.dark, 0.4f), 0.9f)));
 }
 
 void PaintJewelCanvas(Canvas& cv, int colour) {
@@ -313,17 +327,22 @@ void PaintJewelSet(int colour, PictureList& out) {
 void PaintMagicJewel(PictureList& out) {
     Canvas cv(kSize, kSize);
     Vec2 c{48, 48};
-    const float r = 41;
+    const float r = 31;
     Path orb = Path::Circle(c, r);
-    PaintGlow(cv, c, 47, Color{1, 1, 1, 0.5f});
-    cv.Shadow(orb, {0, 0, 0, 0.4f}, 2.2f, {0, 2.5f});
+    // eight rays of light around the orb give it an outline of its own
+    Path rays = Path::RoundPolygon(Path::StarPoints(c, 48, 27, 8, kPi / 8), 1.5f);
+    PaintGlow(cv, c, 48, Color{1, 1, 1, 0.45f});
+    cv.Shadow(rays, {0, 0, 0, 0.35f}, 2.2f, {0, 2.5f});
+    cv.Fill(rays, Paint::Radial(c, 47, {{0.6f, Hex(0xFFFFFF)}, {0.85f, Hex(0xFFF2B0)}, {1, Hex(0xFFC84A)}}));
+    cv.Stroke(rays, 1.6f, Paint::Solid(Hex(0xB87A10)));
+    cv.Shadow(orb, {0.2f, 0, 0.3f, 0.5f}, 2.0f, {0, 1.5f});
     cv.Fill(orb, Paint::Conic(c, -kPi / 2,
                               {{0, Hex(0xFF3B5C)}, {0.16f, Hex(0xFF9A1F)}, {0.32f, Hex(0xFFE53B)},
                                {0.48f, Hex(0x39E06A)}, {0.64f, Hex(0x2FC8FF)}, {0.8f, Hex(0x5C6BFF)},
                                {0.92f, Hex(0xC04DFF)}, {1, Hex(0xFF3B5C)}}));
     cv.PushClip(orb);
     // facets as light and shade over the rainbow
-    auto ring = Path::RegularPoints(c, r * 1.08f, 12, kPi / 12);
+    auto ring = Path::RegularPoints(c, r * 1.1f, 12, kPi / 12);
     auto table = Scaled(ring, c, 0.5f, {-1, -1.5f});
     for (size_t i = 0; i < ring.size(); ++i) {
         size_t j = (i + 1) % ring.size();
@@ -332,18 +351,18 @@ void PaintMagicJewel(PictureList& out) {
         cv.Fill(Path::Polygon({ring[i], ring[j], table[j], table[i]}), Paint::Solid(shade));
     }
     cv.Fill(Path::Polygon(table),
-            Paint::Radial(c + Vec2{-5, -6}, 24, {{0, Color{1, 1, 1, 0.95f}}, {1, Color{1, 1, 1, 0.25f}}}));
+            Paint::Radial(c + Vec2{-5, -6}, 22, {{0, Color{1, 1, 1, 0.9f}}, {1, Color{1, 1, 1, 0.2f}}}));
     PaintFacetLines(cv, {ring, table});
-    Vec2 gc = c + Vec2{-14, -18};
-    cv.Fill(Path::Ellipse(gc, 18, 9).Transformed(Affine::RotateAbout(gc, -0.6f)),
-            Paint::Radial(gc, 18, 9, {{0, Color{1, 1, 1, 0.75f}}, {1, Color{1, 1, 1, 0}}}));
+    Vec2 gc = c + Vec2{-12, -15};
+    cv.Fill(Path::Ellipse(gc, 15, 7.5f).Transformed(Affine::RotateAbout(gc, -0.6f)),
+            Paint::Radial(gc, 15, 7.5f, {{0, Color{1, 1, 1, 0.75f}}, {1, Color{1, 1, 1, 0}}}));
     cv.PopClip();
     cv.Stroke(orb, 2.0f, Paint::Solid(Hex(0x3A1466)));
     // a bright star in the heart of the orb
-    PaintGlow(cv, c, 18, Color{1, 1, 1, 0.8f});
-    cv.Fill(Path::Polygon(Path::StarPoints(c, 15, 4, 4, kPi / 4)), Paint::Solid(Color{1, 1, 1, 0.9f}));
-    cv.Fill(Path::Polygon(Path::StarPoints(c, 20, 4.5f, 4)), Paint::Solid(Color{1, 1, 1, 1}));
-    PaintSparkle(cv, c + Vec2{-17, -20}, 7);
+    PaintGlow(cv, c, 16, Color{1, 1, 1, 0.8f});
+    cv.Fill(Path::Polygon(Path::StarPoints(c, 12, 3.5f, 4, kPi / 4)), Paint::Solid(Color{1, 1, 1, 0.9f}));
+    cv.Fill(Path::Polygon(Path::StarPoints(c, 17, 4, 4)), Paint::Solid(Color{1, 1, 1, 1}));
+    PaintSparkle(cv, c + Vec2{-15, -17}, 6);
     out.push_back(cv.ToPicture(std::string(names::kJewelMagic), kPpu));
 }
 
