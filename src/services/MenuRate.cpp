@@ -11,8 +11,8 @@ namespace velmora {
 
 namespace n = art::names;
 
-// Only a level in play is held, and only one this popup held is given back: a win, a loss
-// or another panel's pause that came meanwhile stays as it is.
+// Only a level in play is held; hiding gives play back whenever the level is still paused,
+// so a win or a loss that came meanwhile stays as it is.
 void MenuRate::OnEnable() {
     GameController* gc = GameController::action;
     if (!gc || gc->GameState != PLAYING) return;
