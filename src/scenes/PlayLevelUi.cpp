@@ -9,6 +9,7 @@
 #include "jewels/Supporter.h"
 #include "level/GratzControl.h"
 #include "level/HelpMenuManager.h"
+#include "level/HintVideo.h"
 #include "level/LevelTexts.h"
 #include "level/LoseUI.h"
 #include "level/MenuHintManager.h"
@@ -404,7 +405,7 @@ void BuildHintOffer(GameObject* canvas, Supporter* supporter) {
     GameObject* no = ui::Button(frame, "BtnNo", n::kButtonOrange, {-92, -124}, {160, 70}, close, "No thanks", 22)
                          .owner();
     GameObject* yes = ui::Button(frame, "BtnYes", n::kButtonGreen, {92, -124}, {160, 70}, [sp] {
-        if (sp) sp->ShowVexaAdsToGetHintTime();
+        if (sp) ShowVideoForHints(*sp);
     }, "Watch", 28).owner();
     GameObject* x = ui::Button(frame, "BtnClose", n::kButtonClose, {176, 140}, {64, 64}, close).owner();
     GameObject* ok = ui::Button(frame, "BtnOk", n::kButtonGreen, {0, -124}, {180, 70}, close, "OK", 28).owner();

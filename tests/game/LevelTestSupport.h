@@ -1,0 +1,135 @@
+#pragma once
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "jewels/Supporter.h"
+#include "level/Timer.h"
+#include "level/TimerUpdate.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/core/Time.h"
+#include "platform/render/Ui.h"
+#include "platform/services/FakeAdNetwork.h"
+#include "platform/services/FakeAnalytics.h"
+#include "platform/services/FakeVideoNetwork.h"
+#include "platform/services/Services.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
+#include "progress/CameraMovement.h"
+#include "progress/DataLoader.h"
+#include "progress/PersistentObjects.h"
+#include "progress/PlayerUtils.h"
+#include "scenes/PlayLevelUi.h"
+#include "services/AdmobManager.h"
+#include "support/TestWorld.h"
+
+namespace velmora::test {
+
+// A play scene without a board: the play controller, score keeper, supporter, level context,
+// the persistent objects with the fake services, and the level's HUD and panels. It is
+// registered as "PlayScene", so a restart or the next level really reloads it; the map and
+// home scenes are stand-ins.
+class LevelWorld {
+public:
+    TestWorld world;
+    FakeServices fakes = MakeFakeServices();
+    FakeAdNetwork& ads = *fakes.ads;
+    FakeVideoNetwork& video = *fakes.video;
+    FakeAnalytics& analytics = *fakes.analytics;
+
+    // A level record of its own (arcade) or a classic level; Open() builds the scene.
+    explicit LevelWorld(int level = 5, int mode = 1) {
+        Services::Install(std::move(fakes.services));
+        DataLoader::MyData.clear();
+        DataLoader::mappos.clear();
+        CameraMovement::StarPointMoveIndex = -1;
+        PLayerInfo::m_iWinCount = 0;
+        PLayerInfo::MODE = std::uint8_t(mode);
+        PLayerInfo::MapPlayer = PLayerInfo::DefaultRecord(level);
+        Engine::Get().RegisterScene("PlayScene", [] {
+            CreatePersistentObjects();
+            GameObject::Create("GameController")->AddComponent<GameController>();
+            GameObject::Create("EffectSpawner")->AddComponent<EffectSpawner>();
+            GameObject::Create("Supporter")->AddComponent<Supporter>();
+            GameObject::Create("PLayerInfo")->AddComponent<PLayerInfo>();
+            BuildPlayLevelUi(nullptr);
+        });
+        Engine::Get().RegisterScene("MapScene", [] { GameObject::Create("MapStandIn"); });
+        Engine::Get().RegisterScene("HomeScene", [] { GameObject::Create("HomeStandIn"); });
+    }
+    ~LevelWorld() {
+        Engine::Reset();  // the ad object goes before the services it holds on to
+        Services::Uninstall();
+        PLayerInfo::MapPlayer.reset();
+        PLayerInfo::MODE = 1;
+        PLayerInfo::m_iWinCount = 0;
+        DataLoader::MyData.clear();
+        DataLoader::mappos.clear();
+        Time::timeScale = 1;
+    }
+    LevelWorld(const LevelWorld&) = delete;
+    LevelWorld& operator=(const LevelWorld&) = delete;
+
+    // Plays the map's own record of `level` (the stored progress, 500 records).
+    PlayerRef UseMapRecord(int level) {
+        DataLoader::WriteFirstRunDefaults();
+        DataLoader::MyData = PlayerUtils().Load();
+        PLayerInfo::MapPlayer = DataLoader::MyData[level - 1];
+        return PLayerInfo::MapPlayer;
+    }
+
+    void Open() { world.LoadScene("PlayScene"); }
+    // Opens the scene and runs past the board's 1.5 s start: the state is PLAYING and the
+    // clock (arcade) is on.
+    void OpenReady() {
+        Open();
+        world.Advance(1.6f);
+    }
+
+    Timer& T() const { return *Timer::timer; }
+    GameController& GC() const { return *GameController::action; }
+    PLayerInfo& Info() const { return *PLayerInfo::Info; }
+    Supporter& Sp() const { return *Supporter::sp; }
+    int State() const { return GameController::action->GameState; }
+    SettingsStore& Store() const { return SettingsStore::Get(); }
+
+    // An object by its path of names from a root, e.g. "PauseUI/Frame/Resume".
+    static GameObject* At(const std::string& path) {
+        std::stringstream in(path);
+        std::string part;
+        std::getline(in, part, '/');
+        GameObject* o = Engine::Get().Find(part);
+        while (o && std::getline(in, part, '/')) o = o->Find(part);
+        return o;
+    }
+    static bool Shown(const std::string& path) {
+        GameObject* o = At(path);
+        return o && o->activeInHierarchy();
+    }
+    static std::string TextOf(const std::string& path) {
+        GameObject* o = At(path);
+        UiText* t = o ? o->Get<UiText>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+    // Presses a button as a player would, and runs the frame in which it acts.
+    void Press(const std::string& path) {
+        GameObject* o = At(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->activeInHierarchy()) << path;
+        UiButton* b = o->Get<UiButton>();
+        ASSERT_NE(b, nullptr) << path;
+        b->Click();
+    }
+    // Steps until `done` holds, at most `seconds` of frames; true when it held.
+    template <class F>
+    bool StepUntil(F done, float seconds = 20) {
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i) world.Step();
+        return done();
+    }
+};
+
+}  // namespace velmora::test
