@@ -3,6 +3,8 @@
 #include "progress/ServicesHooks.h"
 #include "services/AdmobManager.h"
 #include "services/AnalyticsEvents.h"
+#include "services/ControlRate.h"
+#include "services/NotificationSchedule.h"
 
 namespace velmora {
 
@@ -45,6 +47,8 @@ void ConnectServiceHooks() {
             StandIns().ClearOpenFirstInThisSession();
     };
     hooks.InitProgressionAnalytics = [] { AnalyticsEvents::InitProgression(); };
+    hooks.SetNotificationOffline = [] { NotificationSchedule::SetNotificationOffline(); };
+    hooks.ShowMapRate = [] { ControlRate::ShowMapRate(); };
 }
 
 }  // namespace velmora

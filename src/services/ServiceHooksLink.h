@@ -3,7 +3,8 @@
 namespace velmora {
 
 // Points the progress screens' service hooks (ServicesHooks) at the game's real facades:
-// the ad object, the analytics events. A hook whose facade is missing at the time of the
+// the ad object, the analytics events, the first-launch notifications and the map's rate
+// rule. A hook whose facade is missing at the time of the
 // call falls back to the logging stand-in it had before. Safe to call more than once.
 void ConnectServiceHooks();
 

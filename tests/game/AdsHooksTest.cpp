@@ -30,6 +30,19 @@ TEST(AdsHooks, ScreenCallsReachTheAdObject) {
     ServicesHooks::Get().Restore();
 }
 
+TEST(AdsHooks, LoadingAndMapHooksPlanNotificationsAndRunTheMapRule) {
+    AdsWorld t;
+    t.Start();
+    ServicesHooks::Get().SetNotificationOffline();
+    EXPECT_EQ(t.notes.planned.size(), 31u);
+    t.SetLevel(3);
+    t.Config().iMapScene_ShowRate_TimeNumber = 2;
+    t.Config().m_iNumLevelPlayed = 4;
+    ServicesHooks::Get().ShowMapRate();
+    EXPECT_TRUE(t.Admob().m_bIsShowRateThisSession);
+    ServicesHooks::Get().Restore();
+}
+
 TEST(AdsHooks, WithoutTheAdObjectTheStandInsAnswer) {
     AdsWorld t;
     t.Start();

@@ -46,7 +46,7 @@ TEST_F(SceneFlow, StartUpTakesThreeSecondsAndAHundredTwentyFrames) {
     w.Step();  // the script starts in this frame
     const double start = Time::time;
     EXPECT_GT(script->imgFade->color.a, 0.9f) << "the splash fades in from black";
-    EXPECT_TRUE(w.Logged("Notifications: first-run schedule"));
+    EXPECT_FALSE(SettingsStore::Get().GetString("FirstTimeOpenApp").empty()) << "first-run notifications planned";
     float lowest = 1, highestAfter = 0;
     while (!script->imgLoadingBar->owner()->activeSelf()) {
         EXPECT_FALSE(script->imgBG->owner()->activeSelf());
