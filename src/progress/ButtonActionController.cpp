@@ -75,19 +75,23 @@ void ButtonActionController::BSound(UiImage* image) {
     auto& store = SettingsStore::Get();
     int now = store.GetInt("SOUND") == 1 ? 0 : 1;
     store.SetInt("SOUND", now);
-    if (image) image->picture = ButtonSprite[now == 0 ? 2 : 3];
+    if (image) image->picture = Sprite(now == 0 ? 2 : 3);
+}
+
+int ButtonActionController::Sprite(int i) {
+    namespace n = art::names;
+    static constexpr std::string_view kNames[4] = {n::kButtonMusicOn, n::kButtonMusicOff,
+                                                   n::kButtonSoundOn, n::kButtonSoundOff};
+    if (i < 0 || i > 3) return -1;
+    if (ButtonSprite[i] < 0) ButtonSprite[i] = PictureBank::Get().Id(kNames[i]);
+    return ButtonSprite[i];
 }
 
 GameObject* ButtonActionController::Create() {
-    namespace n = art::names;
     Engine::AwakeBatch batch;
     GameObject* obj = GameObject::Create("ButtonActionController");
     auto& c = obj->AddComponent<ButtonActionController>();
-    auto& bank = PictureBank::Get();
-    c.ButtonSprite[0] = bank.Id(n::kButtonMusicOn);
-    c.ButtonSprite[1] = bank.Id(n::kButtonMusicOff);
-    c.ButtonSprite[2] = bank.Id(n::kButtonSoundOn);
-    c.ButtonSprite[3] = bank.Id(n::kButtonSoundOff);
+    for (int i = 0; i < 4; ++i) c.Sprite(i);
     return obj;
 }
 

@@ -15,6 +15,9 @@ public:
 
     // Switch pictures: [0] music on, [1] music off, [2] sound on, [3] sound off.
     int ButtonSprite[4] = {-1, -1, -1, -1};
+    // ButtonSprite[i], looked up again if the picture was not painted yet when this object
+    // was made (it is made on the splash screen, before most pictures exist).
+    int Sprite(int i);
 
     void Awake() override;
     void OnDestroy() override;

@@ -10,7 +10,7 @@ namespace velmora {
 
 namespace {
 int Picture(int i) {
-    return ButtonActionController::Click ? ButtonActionController::Click->ButtonSprite[i] : -1;
+    return ButtonActionController::Click ? ButtonActionController::Click->Sprite(i) : -1;
 }
 void Show(UiImage* img, int i) {
     if (img) img->picture = Picture(i);

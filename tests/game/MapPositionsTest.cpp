@@ -13,7 +13,7 @@ namespace {
 // bounds between them.
 TEST(MapPositions, TheShippedTableKeepsTheFixedRowsAndTheBounds) {
     auto text = TextResources::Load(MapPositions::kAsset);
-    if (!text) GTEST_SKIP() << "assets/" << MapPositions::kAsset << " not generated yet (tools/levelgen --mappos)";
+    ASSERT_TRUE(text.has_value()) << "assets/" << MapPositions::kAsset << " is missing";
     auto table = MapPositions::Parse(*text);
     ASSERT_TRUE(table.has_value());
     const auto& p = *table;
