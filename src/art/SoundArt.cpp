@@ -1,7 +1,11 @@
 // The effects and praise jingles. Bright, short and rounded: the board makes many of
 // them at once, so each one is mostly a quick strike with a soft tail.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "art/Sounds.h"
@@ -25,7 +29,9 @@ void Bell(Track& tr, float at, float freq, float gain, float pan, float decay = 
     const float ratio[] = {1.0f, 2.76f, 5.40f, 8.93f};
     const float amp[] = {1.0f, 0.45f, 0.22f, 0.1f};
     std::vector<Partial> parts;
-    for (int k = 0; k < 4; ++k)
+    // the fourth partial only matters on long notes
+    int count = decay < 0.5f ? 3 : 4;
+    for (int k = 0; k < count; ++k)
         if (freq * ratio[k] < 16000) parts.push_back({Osc(freq * ratio[k]), Decay(decay / (1 + k * 0.8f)), amp[k]});
     tr.Voice(at, decay * 1.2f, gain * 0.6f, pan, [parts](float) mutable {
         float v = 0;
@@ -142,7 +148,7 @@ SoundClip Win() {
         Bell(tr, i * 0.12f, Midi(run[i] + 12), 0.25f, 0.3f - 0.2f * i, 0.6f);
     }
     for (float note : {60.0f, 64.0f, 67.0f, 72.0f, 76.0f}) Brass(tr, 0.5f, 0.9f, Midi(note), 0.32f, (note - 66) / 20);
-    for (int i = 0; i < 6; ++i) Bell(tr, 0.5f + i * 0.09f, Midi(84.0f + (i % 3) * 4), 0.15f, i % 2 ? 0.6f : -0.6f, 0.5f);
+    for (int i = 0; i < 4; ++i) Bell(tr, 0.5f + i * 0.09f, Midi(84.0f + (i % 3) * 4), 0.15f, i % 2 ? 0.6f : -0.6f, 0.45f);
     tr.Echo(0.21f, 0.29f, 0.3f, 0.25f);
     tr.Master(0.8f);
     tr.FadeEnds(0.002f, 0.3f);
@@ -316,9 +322,78 @@ bool SynthMusic(SoundBank& bank, std::string_view name) {
     return true;
 }
 
-void SynthAll(SoundBank& bank) {
-    SynthEffects(bank);
-    for (auto name : kMusic) SynthMusic(bank, name);
+void SynthAll(SoundBank& bank, int threads) {
+    std::vector<std::string_view> todo;
+    for (auto name : AllSoundNames())
+        if (bank.Id(name) < 0) todo.push_back(name);
+    std::vector<SoundClip> done(todo.size());
+    if (threads <= 1) {
+        for (size_t i = 0; i < todo.size(); ++i) done[i] = SynthClip(todo[i]);
+    } else {
+        // the long music loops first, so they do not end up last on one thread
+        std::vector<size_t> order(todo.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = order.size() - 1 - i;
+        std::atomic<size_t> next{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < std::min<int>(threads, static_cast<int>(todo.size())); ++t)
+            workers.emplace_back([&] {
+                for (size_t k = next++; k < order.size(); k = next++) done[order[k]] = SynthClip(todo[order[k]]);
+            });
+        for (auto& w : workers) w.join();
+    }
+    for (auto& c : done) bank.Add(std::move(c));
+}
+
+struct BackgroundSynth::State {
+    std::mutex lock;
+    std::condition_variable finished;
+    std::vector<std::string_view> todo;
+    std::vector<SoundClip> ready;
+    size_t made = 0;
+    std::atomic<bool> stop{false};
+    std::thread worker;
+};
+
+BackgroundSynth::BackgroundSynth(const SoundBank& bank) : state_(new State) {
+    for (auto name : AllSoundNames())
+        if (bank.Id(name) < 0) state_->todo.push_back(name);
+    State* st = state_;
+    st->worker = std::thread([st] {
+        for (auto name : st->todo) {
+            if (st->stop) break;
+            SoundClip clip = SynthClip(name);
+            std::lock_guard<std::mutex> hold(st->lock);
+            st->ready.push_back(std::move(clip));
+            ++st->made;
+            st->finished.notify_all();
+        }
+    });
+}
+
+BackgroundSynth::~BackgroundSynth() {
+    state_->stop = true;
+    if (state_->worker.joinable()) state_->worker.join();
+    delete state_;
+}
+
+bool BackgroundSynth::Collect(SoundBank& bank) {
+    std::vector<SoundClip> ready;
+    bool all;
+    {
+        std::lock_guard<std::mutex> hold(state_->lock);
+        ready.swap(state_->ready);
+        all = state_->made == state_->todo.size();
+    }
+    for (auto& c : ready) bank.Add(std::move(c));
+    return all;
+}
+
+void BackgroundSynth::Finish(SoundBank& bank) {
+    {
+        std::unique_lock<std::mutex> hold(state_->lock);
+        state_->finished.wait(hold, [this] { return state_->made == state_->todo.size(); });
+    }
+    Collect(bank);
 }
 
 }  // namespace velmora::art

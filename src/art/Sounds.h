@@ -20,8 +20,10 @@ inline constexpr std::string_view kPraiseSounds[4] = {"praise_1", "praise_2", "p
 // Each loops (SoundClip::loops) and is a whole number of beats long.
 inline constexpr std::string_view kMusic[3] = {"music_home", "music_map", "music_play"};
 
-// Every clip; idempotent (clips already in the bank are not made again).
-void SynthAll(SoundBank& bank);
+// Every clip; idempotent (clips already in the bank are not made again). With
+// threads > 1 the clips are made on that many worker threads; the bank is only
+// touched by the calling thread.
+void SynthAll(SoundBank& bank, int threads = 1);
 // The effects and praise sounds only.
 void SynthEffects(SoundBank& bank);
 // One music loop by name; false for a name that is not a music loop.
@@ -31,5 +33,23 @@ bool SynthMusic(SoundBank& bank, std::string_view name);
 // no samples for an unknown name.
 SoundClip SynthClip(std::string_view name);
 std::vector<std::string_view> AllSoundNames();
+
+// Makes the clips missing from a bank on one worker thread, effects first, while the
+// game goes on; finished clips move into the bank only in Collect.
+class BackgroundSynth {
+public:
+    explicit BackgroundSynth(const SoundBank& bank);
+    ~BackgroundSynth();  // stops after the clip in hand and waits for the thread
+    BackgroundSynth(const BackgroundSynth&) = delete;
+    BackgroundSynth& operator=(const BackgroundSynth&) = delete;
+
+    // Moves the clips finished so far into the bank; true once everything is in.
+    bool Collect(SoundBank& bank);
+    void Finish(SoundBank& bank);
+
+private:
+    struct State;
+    State* state_;
+};
 
 }  // namespace velmora::art

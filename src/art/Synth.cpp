@@ -85,7 +85,8 @@ SoundClip Track::ToClip(std::string name) const {
     clip.samples.resize(size_t(frames_) * 2);
     for (int i = 0; i < frames_; ++i) {
         auto q = [](float v) {
-            return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+            float x = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
+            return static_cast<std::int16_t>(x < 0 ? x - 0.5f : x + 0.5f);
         };
         clip.samples[size_t(i) * 2] = q(l_[i]);
         clip.samples[size_t(i) * 2 + 1] = q(r_[i]);

@@ -1,5 +1,6 @@
 // Interface pieces: bars, buttons, panels. One candy-like look throughout: rounded
 // shapes, a light top and deep bottom, a gloss over the upper half and a soft shadow.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,15 +18,25 @@ std::string S(std::string_view v) { return std::string(v); }
 // cheaper than rasterising and blurring.
 void SoftRoundRect(Canvas& cv, float x, float y, float w, float h, float r, float soft, Color c) {
     float cx = x + w / 2, cy = y + h / 2, hx = w / 2 - r, hy = h / 2 - r;
-    cv.Shade(static_cast<int>(x - soft * 2), static_cast<int>(y - soft * 2),
-             static_cast<int>(x + w + soft * 2 + 1), static_cast<int>(y + h + soft * 2 + 1),
-             [&](float px, float py, Color& out) {
-                 float qx = std::fabs(px - cx) - hx, qy = std::fabs(py - cy) - hy;
-                 float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
-                           std::min(std::max(qx, qy), 0.0f) - r;
-                 out = c;
-                 return 1 - SmoothStep(-soft, soft, d);
-             });
+    Mask m;
+    m.x0 = std::max(0, static_cast<int>(x - soft * 2));
+    m.y0 = std::max(0, static_cast<int>(y - soft * 2));
+    m.w = std::min(cv.Width(), static_cast<int>(x + w + soft * 2 + 1)) - m.x0;
+    m.h = std::min(cv.Height(), static_cast<int>(y + h + soft * 2 + 1)) - m.y0;
+    if (m.w <= 0 || m.h <= 0) return;
+    m.cov.resize(size_t(m.w) * m.h);
+    const float inv = 1.0f / (2 * soft);
+    for (int j = 0; j < m.h; ++j) {
+        float qy = std::fabs(m.y0 + j + 0.5f - cy) - hy;
+        for (int i = 0; i < m.w; ++i) {
+            float qx = std::fabs(m.x0 + i + 0.5f - cx) - hx;
+            float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+            float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+            float t = std::clamp((d + soft) * inv, 0.0f, 1.0f);
+            m.cov[size_t(j) * m.w + i] = 1 - t * t * (3 - 2 * t);
+        }
+    }
+    cv.FillMask(m, Paint::Solid(c));
 }
 
 // A trough with a rim, the frame of every bar.

@@ -126,3 +126,21 @@ TEST(Sounds, SynthesisIsRepeatableAndIdempotent) {
     EXPECT_TRUE(art::SynthMusic(bank, "music_home"));
     EXPECT_EQ(bank.Count(), 16);
 }
+
+TEST(Sounds, ParallelAndBackgroundSynthesisGiveTheSameClips) {
+    SoundBank parallel;
+    art::SynthAll(parallel, 3);
+    SoundBank background;
+    {
+        art::BackgroundSynth synth(background);
+        synth.Finish(background);
+    }
+    const auto& serial = Bank();
+    ASSERT_EQ(parallel.Count(), serial.Count());
+    ASSERT_EQ(background.Count(), serial.Count());
+    for (auto name : art::AllSoundNames()) {
+        SCOPED_TRACE(std::string(name));
+        EXPECT_EQ(parallel.Find(name)->samples, serial.Find(name)->samples);
+        EXPECT_EQ(background.Find(name)->samples, serial.Find(name)->samples);
+    }
+}
