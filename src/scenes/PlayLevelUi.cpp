@@ -412,17 +412,15 @@ void BuildHintOffer(GameObject* canvas, Supporter* supporter) {
     ok->SetActive(false);
 
     if (!supporter) return;
-    if (!supporter->objRequestHintTable) {
-        supporter->objRequestHintTable = root;
-        supporter->btnNo1 = no;
-        supporter->btnYes1 = yes;
-        supporter->btnClose1 = x;
-        supporter->btnOK2 = ok;
-        supporter->ObjImgContent = content;
-        supporter->ObjImgSuccess = success;
-        supporter->ObjImgSkiped = skipped;
-        supporter->ObjImgFalse = failed;
-    }
+    supporter->objRequestHintTable = root;
+    supporter->btnNo1 = no;
+    supporter->btnYes1 = yes;
+    supporter->btnClose1 = x;
+    supporter->btnOK2 = ok;
+    supporter->ObjImgContent = content;
+    supporter->ObjImgSuccess = success;
+    supporter->ObjImgSkiped = skipped;
+    supporter->ObjImgFalse = failed;
 }
 
 GameObject* BuildRevive(GameObject* canvas) {
@@ -516,58 +514,75 @@ GameObject* BuildNoSelect(GameObject* canvas) {
     return block;
 }
 
+// Plain widgets laid straight on the canvas before this display (a placeholder HUD) give
+// way to it. Effect layers, animated objects and anything with a behaviour of its own stay.
+void RetireStandIns(GameObject* canvas, size_t count, GameObject* keep) {
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* o = canvas->Child(i);
+        if (!o || o == keep || o->components().empty()) continue;
+        bool plain = true;
+        for (const auto& c : o->components())
+            if (!dynamic_cast<UiRect*>(c.get()) && !dynamic_cast<UiButton*>(c.get())) plain = false;
+        if (plain) o->SetActive(false);
+    }
+}
+
 }  // namespace
 
 Timer& BuildPlayLevelUi(GameObject* canvas) {
     Engine::AwakeBatch batch;
     if (!canvas) canvas = ui::CanvasRoot("LevelCanvas", 10);
+    const size_t standIns = canvas->children().size();
 
     GameController* gc = FindInScene<GameController>();
     EffectSpawner* fx = FindInScene<EffectSpawner>();
     Supporter* sp = FindInScene<Supporter>();
     PLayerInfo* info = FindInScene<PLayerInfo>();
 
-    GameObject* clock = GameObject::Create("Timer");
-    auto& timer = clock->AddComponent<Timer>();
-    auto& update = clock->AddComponent<TimerUpdate>();
-    timer.update = &update;
+    // The scene may already carry the clock objects; they are the level's, and this
+    // display is theirs from now on.
+    Timer* timer = FindInScene<Timer>();
+    TimerUpdate* update = timer && timer->update ? timer->update : FindInScene<TimerUpdate>();
+    if (!timer) timer = &GameObject::Create("Timer")->AddComponent<Timer>();
+    if (!update) update = &GameObject::Create("TimerUpdate")->AddComponent<TimerUpdate>();
+    timer->update = update;
 
     // The board's touch blocker comes first, so the HUD's buttons stay above it.
-    GameObject* noSelect = gc && gc->NoSelect ? gc->NoSelect : BuildNoSelect(canvas);
-    timer.NoSelect = noSelect;
-    if (gc && !gc->NoSelect) gc->NoSelect = noSelect;
+    GameObject* noSelect = gc && gc->NoSelect ? gc->NoSelect : timer->NoSelect ? timer->NoSelect : BuildNoSelect(canvas);
+    timer->NoSelect = noSelect;
+    if (gc) gc->NoSelect = noSelect;
 
     Hud hud;
     hud.root = GameObject::Create("Hud", canvas);
-    BuildTopBand(hud.root, timer, Handle<Supporter>(sp), hud);
+    BuildTopBand(hud.root, *timer, Handle<Supporter>(sp), hud);
     BuildBottomBand(hud.root, hud);
     if (fx) {
-        if (!fx->Score) fx->Score = hud.score;
-        if (!fx->level) fx->level = hud.level;
-        if (!fx->Energy) fx->Energy = hud.energy;
-        if (!fx->ClockTargetPos) fx->ClockTargetPos = hud.clockIcon;
+        fx->Score = hud.score;
+        fx->level = hud.level;
+        fx->Energy = hud.energy;
+        fx->ClockTargetPos = hud.clockIcon;
     }
-    if (info && !info->textlv) info->textlv = hud.level;
-    if (sp && !sp->textHint) sp->textHint = hud.hints;
-    if (gc && gc->m_arrObjCellMission.empty()) gc->m_arrObjCellMission = hud.missions;
+    if (info) info->textlv = hud.level;
+    if (sp) sp->textHint = hud.hints;
+    if (gc) gc->m_arrObjCellMission = hud.missions;
 
-    BuildTimeLines(canvas, timer);
-    timer.objTxLevelComplete = Caption(canvas, "TxLevelComplete", "Level complete!", "");
-    timer.objTxBonusTime = Caption(canvas, "TxBonusTime", "Time bonus!", "500 points a second");
-    timer.Nomove = Caption(canvas, "Nomove", "No more moves", "Shuffling the board");
-    if (!fx || fx->arrGratzImage.empty()) {
-        auto gratz = BuildGratz(canvas);
-        if (fx) fx->arrGratzImage = gratz;
-    }
+    BuildTimeLines(canvas, *timer);
+    timer->objTxLevelComplete = Caption(canvas, "TxLevelComplete", "Level complete!", "");
+    timer->objTxBonusTime = Caption(canvas, "TxBonusTime", "Time bonus!", "500 points a second");
+    timer->Nomove = Caption(canvas, "Nomove", "No more moves", "Shuffling the board");
+    auto gratz = BuildGratz(canvas);
+    if (fx) fx->arrGratzImage = gratz;
 
     BuildTips(canvas);
-    timer.PauseUI = BuildPause(canvas, timer);
-    timer.HelpUI = BuildHelp(canvas);
+    timer->PauseUI = BuildPause(canvas, *timer);
+    timer->HelpUI = BuildHelp(canvas);
     BuildHintOffer(canvas, sp);
-    timer.ReviveMenuUI = BuildRevive(canvas);
-    timer.LoseUI = BuildLose(canvas, timer);
-    timer.WinUI = BuildWin(canvas, timer);
-    return timer;
+    timer->ReviveMenuUI = BuildRevive(canvas);
+    timer->LoseUI = BuildLose(canvas, *timer);
+    timer->WinUI = BuildWin(canvas, *timer);
+
+    RetireStandIns(canvas, standIns, noSelect);
+    return *timer;
 }
 
 }  // namespace velmora
