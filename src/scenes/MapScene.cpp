@@ -106,12 +106,13 @@ GameObject* BuildPopUp(GameObject* canvas, CameraMovement& cam) {
     for (int i = 1; i <= 3; ++i)
         ui::Image(pop, "Star" + std::to_string(i), n::kStarBigOff, {float(i - 2) * 92, i == 2 ? 92.0f : 78.0f},
                   {80, 80});
-    ui::Text(pop, "Score", "0", {0, -10}, {300, 40}, 30, {1, 0.95f, 0.7f, 1}).bold = true;
-    auto& level = ui::Text(pop, "Level", "01", {0, 150}, {200, 50}, 40);
+    ui::Text(pop, "Score", "0", {0, -12}, {300, 40}, 30, {0.45f, 0.22f, 0.08f, 1}).bold = true;
+    auto& level = ui::Text(pop, "Level", "01", {0, 136}, {200, 50}, 40);
     level.bold = true;
     level.outline = {0.3f, 0.1f, 0.0f, 1};
     CameraMovement* c = &cam;
     Handle<CameraMovement> h(c);
+    ui::Text(pop, "BestCaption", "Best score", {0, 22}, {300, 30}, 20, {0.55f, 0.4f, 0.3f, 1});
     ui::Button(pop, "Play", n::kButtonGreen, {0, -100}, {200, 70},
                [h] { if (h) h->ArcadeScene(); }, "Play", 30);
     ui::Button(pop, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] { if (h) h->UnfreezeMap(); });

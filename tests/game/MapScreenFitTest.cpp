@@ -78,3 +78,40 @@ TEST(MapScreenFit, ResolutionShrinksOnlyOnNarrowerScreens) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(MapScreenFit, ScrollingTextureOffsetGrowsWithTimeAndWraps) {
+    test::TestWorld w;
+    GameObject* o = GameObject::Create("Water");
+    GameObject* tile = GameObject::Create("Tile", o);
+    auto& s = o->AddComponent<ScrollBehaviour>();
+    s.uvAnimationRate = {0.5f, 0.25f};
+    s.tileSize = {4, 2};
+    w.Step(90);  // 1.5 s
+    EXPECT_NEAR(s.uvOffset.x, 0.75f, 1e-3f);
+    EXPECT_NEAR(s.uvOffset.y, 0.375f, 1e-3f);
+    EXPECT_NEAR(tile->transform.localPosition.x, -3.0f, 1e-2f);
+    w.Step(60);  // past a whole tile: the picture jumps back, which looks seamless
+    EXPECT_NEAR(s.uvOffset.x, 1.25f, 1e-3f);
+    EXPECT_NEAR(tile->transform.localPosition.x, -1.0f, 1e-2f);
+}
+
+TEST(MapScreenFit, LookAtCameraTurnsOnlyToFaceTheCameraSide) {
+    test::TestWorld w;
+    GameObject* cam = GameObject::Create("Camera");
+    cam->AddComponent<Camera>();
+    GameObject* o = GameObject::Create("Bird");
+    o->transform.localPosition = {2, 5, 0};
+    o->AddComponent<LookAtCameraBehaviour>();
+    w.Step();
+    EXPECT_LT(o->transform.localScale.x, 0) << "the camera is to its left";
+    EXPECT_EQ(o->transform.localScale.y, 1) << "no turn about any other axis";
+    o->transform.localPosition.x = -2;
+    w.Step();
+    EXPECT_GT(o->transform.localScale.x, 0);
+}
+
+}  // namespace
+}  // namespace velmora
