@@ -87,7 +87,8 @@ inline constexpr std::string_view kFxCrash[kColours] = {"fx_crash_0", "fx_crash_
                                                         "fx_crash_6"};
 inline constexpr std::string_view kFxBurst = "fx_burst";                // white ring, 128
 inline constexpr std::string_view kFxParticleStar = "fx_particle_star";  // 32 x 32
-inline constexpr std::string_view kFxBolt = "fx_bolt";    // lightning head, points right
+// The bolt flies towards its target pointing right; its pivot is the glowing head.
+inline constexpr std::string_view kFxBolt = "fx_bolt";
 inline constexpr std::string_view kFxArrow = "fx_arrow";  // row sweep beam, points right
 inline constexpr std::string_view kFxBoom = "fx_boom";    // bomb blast, 192 x 192
 inline constexpr std::string_view kFxIceCrash = "fx_ice_crash";  // scattered shards, 128
@@ -152,7 +153,8 @@ inline constexpr std::string_view kToggleOff = "toggle_off";
 inline constexpr std::string_view kMapLevel[5] = {"map_level_locked", "map_level_open",
                                                   "map_level_won", "map_level_open_pressed",
                                                   "map_level_won_pressed"};
-inline constexpr std::string_view kMapMarker = "map_marker";  // the player's pin, 64 x 80
+// The player's pin, 64 x 80; its pivot is the pin's tip.
+inline constexpr std::string_view kMapMarker = "map_marker";
 // Star badges under a level button with 0-3 stars lit (84 x 32).
 inline constexpr std::string_view kStarBadge[4] = {"star_badge_0", "star_badge_1", "star_badge_2",
                                                    "star_badge_3"};

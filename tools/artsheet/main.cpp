@@ -4,6 +4,7 @@
 //   artsheet OUT.png [--filter TEXT] [--scale S] [--width W] [--dark]
 //   artsheet - --times      (prints how long each group takes to paint)
 //   artsheet OUT.png --board B   (a play screen made of the pictures, background B)
+//   artsheet - --list       (every picture with its size and pivot)
 //
 // --filter keeps pictures whose name contains TEXT (or any of A,B,C); --scale zooms every picture
 // (pictures wider than half the sheet are shrunk to fit); --dark uses a dark backdrop.
@@ -173,6 +174,15 @@ int main(int argc, char** argv) {
         else if (a == "--width" && i + 1 < argc) sheetW = std::clamp(std::atoi(argv[++i]), 200, 8000);
         else if (a == "--dark") dark = true;
         else if (a == "--board" && i + 1 < argc) return BoardSheet(out, std::atoi(argv[++i]));
+        else if (a == "--list") {
+            velmora::PictureBank bank;
+            velmora::art::PaintAll(bank, 4);
+            for (auto name : velmora::art::AllPictureNames()) {
+                const velmora::Picture* p = bank.Find(name);
+                std::printf("%-26s %4d x %-4d pivot %.3f, %.3f\n", p->name.c_str(), p->w, p->h, p->pivotX, p->pivotY);
+            }
+            return 0;
+        }
         else if (a == "--times") {
             // how long each group takes to paint, slowest first
             std::vector<std::pair<double, std::string>> times;
