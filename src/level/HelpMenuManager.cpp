@@ -21,7 +21,9 @@ void HelpMenuManager::OnEnable() {
     PauseProtocol::Suspend();
 }
 
-void HelpMenuManager::OnDisable() { PauseProtocol::Release(); }
+void HelpMenuManager::OnDisable() {
+    if (!gameObject().IsDestroying()) PauseProtocol::Release();
+}
 
 void HelpMenuManager::OnClickBtn_Next() {
     ClickSound();

@@ -6,7 +6,9 @@ namespace velmora {
 
 void MenuHintManager::OnEnable() { PauseProtocol::Suspend(); }
 
-void MenuHintManager::OnDisable() { PauseProtocol::Release(); }
+void MenuHintManager::OnDisable() {
+    if (!gameObject().IsDestroying()) PauseProtocol::Release();
+}
 
 void MenuHintManager::OnClickBtn_Close() { gameObject().SetActive(false); }
 

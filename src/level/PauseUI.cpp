@@ -9,6 +9,8 @@ void PauseUI::OnEnable() {
 }
 
 void PauseUI::OnDisable() {
+    // Leaving with the scene (restart, home, quitting) is not closing the panel.
+    if (gameObject().IsDestroying()) return;
     if (AdmobManager::Instance) AdmobManager::Instance->ShowBanner(true);
 }
 

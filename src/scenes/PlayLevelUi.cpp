@@ -170,8 +170,8 @@ void BuildTopBand(GameObject* hud, Timer& timer, Handle<Supporter> supporter, Hu
     warn->SetActive(false);
     timer.objTimebarWarn = warn;
     auto& marker = GameObject::Create("BarMarker", top)->AddComponent<ScrollBar>();
-    marker.owner()->transform.localPosition = {14, 285, 0};
-    marker.size = {396, 5};
+    marker.owner()->transform.localPosition = {14, 323, 0};
+    marker.size = {396, 4};
     marker.vertical = false;
     marker.handle = 0.05f;
     marker.raycastTarget = false;
@@ -303,11 +303,13 @@ GameObject* BuildPause(GameObject* canvas, Timer& timer) {
     ui::Button(frame, "Home", n::kButtonHome, {70, 20}, {kRound, kRound}, [t] {
         if (t) t->Home("pause");
     });
-    Label(frame, "HomeLabel", "Map", {70, -36}, {120, 24}, 18, kSoftInk, true);
+    Label(frame, "HomeLabel", Arcade() ? "Map" : "Home", {70, -36}, {120, 24}, 18, kSoftInk, true);
 
     // Music and sound switches that really mute the players.
     auto& music = ui::Image(frame, "Music", n::kButtonMusicOn, {-70, -110}, {kRound, kRound});
     auto& sound = ui::Image(frame, "Sound", n::kButtonSoundOn, {70, -110}, {kRound, kRound});
+    Label(frame, "MusicLabel", "Music", {-70, -166}, {120, 24}, 18, kSoftInk, true);
+    Label(frame, "SoundLabel", "Sound", {70, -166}, {120, 24}, 18, kSoftInk, true);
     auto& switches = frame->AddComponent<SoundMusicButtonControll>();
     switches.Music = &music;
     switches.Sound = &sound;
