@@ -324,27 +324,31 @@ void AdmobManager::ShowRateInApp() {
 Seq AdmobManager::IERequestReviews() {
     co_await Wait(0.1f);
     // The client must still be the installed one after every wait.
-    auto* client = _reviewManager;
+    Review* client = _reviewManager;
     if (!client || client != service_access::Reviews()) co_return;
 
-    struct Answer {
-        bool arrived = false;
-        ReviewError error = ReviewError::None;
-        ReviewTicket ticket;
-    };
-    auto request = std::make_shared<Answer>();
-    client->RequestReview([request](ReviewError error, ReviewTicket ticket) {
-        *request = {true, error, ticket};
+    // Answers go into this object's fields, tagged with the request they belong to, so an
+    // answer to an earlier request (stopped by HideBanner) is not taken for this one.
+    const int request = ++m_iReviewRequest;
+    m_bReviewAnswered = false;
+    Handle<AdmobManager> self(this);
+    client->RequestReview([self, request](ReviewError error, ReviewTicket ticket) {
+        if (!self || self->m_iReviewRequest != request) return;
+        self->m_bReviewAnswered = true;
+        self->m_eReviewError = error;
+        self->m_reviewTicket = ticket;
     });
-    co_await WaitUntil([request] { return request->arrived; });
+    co_await WaitUntil([this] { return m_bReviewAnswered; });
     // No ticket: the store will not show the dialog now; nothing to tell the player.
-    if (request->error != ReviewError::None) co_return;
+    if (m_eReviewError != ReviewError::None) co_return;
     if (client != service_access::Reviews()) co_return;
 
-    _playReviewInfo = request->ticket;
-    auto launched = std::make_shared<bool>(false);
-    client->LaunchReview(*_playReviewInfo, [launched](ReviewError) { *launched = true; });
-    co_await WaitUntil([launched] { return *launched; });
+    _playReviewInfo = m_reviewTicket;
+    m_bReviewAnswered = false;
+    client->LaunchReview(*_playReviewInfo, [self, request](ReviewError) {
+        if (self && self->m_iReviewRequest == request) self->m_bReviewAnswered = true;
+    });
+    co_await WaitUntil([this] { return m_bReviewAnswered; });
     // What the player chose is never told; the flow simply ends.
     _playReviewInfo.reset();
 }

@@ -137,6 +137,10 @@ private:
     static bool PaceReached(int max, int& count);
 
     std::vector<velmora::BannerSize> m_listBannerSize;
+    int m_iReviewRequest = 0;  // the review request under way
+    bool m_bReviewAnswered = false;
+    ReviewError m_eReviewError = ReviewError::None;
+    ReviewTicket m_reviewTicket;
     std::unique_ptr<RemoteConfigSetup> remote_;
 };
 
