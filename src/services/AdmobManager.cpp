@@ -151,7 +151,8 @@ void AdmobManager::RequestBanner() {
         if (auto* a = Ads()) a->DestroyBanner();
     };
     const auto index = static_cast<std::size_t>(m_eBannerSize);
-    const auto size = index < m_listBannerSize.size() ? m_listBannerSize[index] : velmora::BannerSize::SmartBanner;
+    const auto size = index < m_listBannerSize.size() ? m_listBannerSize[index]
+                                                      : velmora::BannerSize::SmartBanner;
     ads->CreateBanner(m_sAndroidBannerID, size, m_eBannerPosition, std::move(events));
     ads->LoadBanner(createAdRequest());
 }
@@ -204,13 +205,25 @@ void AdmobManager::ShowInterstitialAds(ShowAdsMenu eAdsMenu) {
 
     bool show = false;
     switch (eAdsMenu) {
-        case ShowAdsMenu::Map: show = PaceReached(m_nMaxCountMenuMap, m_nCountMenuMap); break;
-        case ShowAdsMenu::Gameplay: show = PaceReached(m_nMaxCountMenuGameplay, m_nCountMenuGameplay); break;
-        case ShowAdsMenu::UpLevel: show = PaceReached(m_nMaxCountMenuUpLevel, m_nCountMenuUpLevel); break;
-        case ShowAdsMenu::Pause: show = PaceReached(m_nMaxCountPause, m_nCountMenuPause); break;
+        case ShowAdsMenu::Map:
+            show = PaceReached(m_nMaxCountMenuMap, m_nCountMenuMap);
+            break;
+        case ShowAdsMenu::Gameplay:
+            show = PaceReached(m_nMaxCountMenuGameplay, m_nCountMenuGameplay);
+            break;
+        case ShowAdsMenu::UpLevel:
+            show = PaceReached(m_nMaxCountMenuUpLevel, m_nCountMenuUpLevel);
+            break;
+        case ShowAdsMenu::Pause:
+            show = PaceReached(m_nMaxCountPause, m_nCountMenuPause);
+            break;
         // Low levels see no full-screen ads; their results do not count towards the pace.
-        case ShowAdsMenu::Win: show = CanShowAd() && PaceReached(m_nMaxCountMenuWin, m_nCountMenuWin); break;
-        case ShowAdsMenu::Lose: show = CanShowAd() && PaceReached(m_nMaxCountMenuLose, m_nCountMenuLose); break;
+        case ShowAdsMenu::Win:
+            show = CanShowAd() && PaceReached(m_nMaxCountMenuWin, m_nCountMenuWin);
+            break;
+        case ShowAdsMenu::Lose:
+            show = CanShowAd() && PaceReached(m_nMaxCountMenuLose, m_nCountMenuLose);
+            break;
         case ShowAdsMenu::MainMenu:
             if (m_nMaxCountMenuHome == 0) return;
             if (bIsOpenFirstInThisSession && m_nCountMenuHome >= m_nMaxCountMenuHome) {
@@ -221,8 +234,11 @@ void AdmobManager::ShowInterstitialAds(ShowAdsMenu eAdsMenu) {
                 ++m_nCountMenuHome;
             }
             break;
-        case ShowAdsMenu::FreeCoin: show = true; break;
-        case ShowAdsMenu::WorldSelect: break;
+        case ShowAdsMenu::FreeCoin:
+            show = true;
+            break;
+        case ShowAdsMenu::WorldSelect:
+            break;
     }
     if (!show) return;
 
@@ -303,15 +319,25 @@ bool AdmobManager::TryShowRewardVideo(Action ActOK, Action ActSkip) {
 
 void AdmobManager::HandleShowResult(VideoResult result) {
     switch (result) {
-        case VideoResult::Failed: OnVexaAdsFailed(); break;
-        case VideoResult::Skipped: RunStored(OnAction_AfterAdsSkip); break;
-        case VideoResult::Finished: RunStored(OnAction_AfterAdsFinish); break;
+        case VideoResult::Failed:
+            OnVexaAdsFailed();
+            break;
+        case VideoResult::Skipped:
+            RunStored(OnAction_AfterAdsSkip);
+            break;
+        case VideoResult::Finished:
+            RunStored(OnAction_AfterAdsFinish);
+            break;
     }
 }
 
-void AdmobManager::OnVexaAdsNotReady() { Log::Line("Video Ads not available.\n Please try again!"); }
+void AdmobManager::OnVexaAdsNotReady() {
+    Log::Line("Video Ads not available.\n Please try again!");
+}
 
-void AdmobManager::OnVexaAdsFailed() { Log::Line("Video Ads was Faild.\n Please check your internet again!"); }
+void AdmobManager::OnVexaAdsFailed() {
+    Log::Line("Video Ads was Faild.\n Please check your internet again!");
+}
 
 // ---------------------------------------------------------------------------------------
 // In-app review

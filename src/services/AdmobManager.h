@@ -15,20 +15,36 @@ class RemoteConfigSetup;
 
 // Where an interstitial may be offered. Only Win and Lose are reached by the game today;
 // the others keep their pacing so a screen can start using them without new code.
-enum class ShowAdsMenu { MainMenu = 0, Map = 1, WorldSelect = 2, Gameplay = 3, Win = 4, Lose = 5, UpLevel = 6, Pause = 7, FreeCoin = 8 };
+enum class ShowAdsMenu {
+    MainMenu = 0,
+    Map = 1,
+    WorldSelect = 2,
+    Gameplay = 3,
+    Win = 4,
+    Lose = 5,
+    UpLevel = 6,
+    Pause = 7,
+    FreeCoin = 8
+};
 
 // The one door to the ad networks: the banner at the bottom, interstitials between screens
 // paced per placement, and rewarded videos (primary network first, the second video network
 // as the fallback). It also owns the remote configuration and the event analytics.
 // Single instance, kept alive for the whole run by being placed with the persistent objects.
 class AdmobManager : public Behaviour {
-public:
+  public:
     using Action = std::function<void()>;
 
     // Banner formats in the order the game names them. The value indexes m_listBannerSize,
     // which lists the network's formats in its own order, so FullBanner and LeaderBoard pick
     // each other's format. Kept that way: the layouts were tuned against what really shows.
-    enum class BannerSize { Banner = 0, MediumRectangle = 1, FullBanner = 2, LeaderBoard = 3, SmartBanner = 4 };
+    enum class BannerSize {
+        Banner = 0,
+        MediumRectangle = 1,
+        FullBanner = 2,
+        LeaderBoard = 3,
+        SmartBanner = 4
+    };
 
     static inline AdmobManager* Instance = nullptr;
 
@@ -37,10 +53,10 @@ public:
     bool m_bIsUseBannerAds = true;
     bool m_bIsUseInterstitialAds = true;
     bool m_bIsUseAdmobRewardVideoAds = true;
-    bool m_bIsShowBannerOnLoad = false;    // whether a banner that finishes loading stays up
-    bool bIsOpenFirstInThisSession = true; // home placement: first visit of this run
-    bool bIsOpenMapLevel = false;          // the world map was opened in this run
-    bool m_bIsShowRateThisSession = false; // the map's rate popup was shown in this run
+    bool m_bIsShowBannerOnLoad = false;     // whether a banner that finishes loading stays up
+    bool bIsOpenFirstInThisSession = true;  // home placement: first visit of this run
+    bool bIsOpenMapLevel = false;           // the world map was opened in this run
+    bool m_bIsShowRateThisSession = false;  // the map's rate popup was shown in this run
 
     // Interstitial interval per placement (0 switches the placement off) and its counter.
     int m_nMaxCountMenuHome = 1;
@@ -104,7 +120,7 @@ public:
 
     // The store's in-app review dialog, asked for in a timed sequence of this object.
     void ShowRateInApp();
-    Review* _reviewManager = nullptr;           // the review client of the request under way
+    Review* _reviewManager = nullptr;             // the review client of the request under way
     std::optional<ReviewTicket> _playReviewInfo;  // its ticket, while the dialog launches
 
     // Event analytics
@@ -122,7 +138,7 @@ public:
     // persistent objects are built; does nothing when the instance already lives.
     static GameObject* Create();
 
-private:
+  private:
     void InitAds();
     Seq IERequestReviews();
     void RequestBanner();

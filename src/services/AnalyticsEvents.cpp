@@ -15,15 +15,18 @@ void AnalyticsEvents::InitProgression() {
 }
 
 void AnalyticsEvents::LevelStart(int level) {
-    if (auto* events = Events()) events->Progression(ProgressionStatus::Start, {"Level " + std::to_string(level)});
+    if (auto* events = Events())
+        events->Progression(ProgressionStatus::Start, {"Level " + std::to_string(level)});
 }
 
 void AnalyticsEvents::WinMenuStart(int level, int score) {
     if (auto* ads = AdmobManager::Instance) ads->orvane_AnalyticLogEvent_WIN(level);
     const int count = OpenGameCount();
     if (auto* events = Events()) {
-        events->Progression(ProgressionStatus::Complete,
-                            {"WIN_LEVEL_" + std::to_string(level), "OPEN_GAME_COUNT_" + std::to_string(count)}, score);
+        events->Progression(
+            ProgressionStatus::Complete,
+            {"WIN_LEVEL_" + std::to_string(level), "OPEN_GAME_COUNT_" + std::to_string(count)},
+            score);
     }
 }
 
@@ -31,13 +34,14 @@ void AnalyticsEvents::LoseMenuStart(int level) {
     if (auto* ads = AdmobManager::Instance) ads->orvane_AnalyticLogEvent_LOSE(level);
     const int count = OpenGameCount();
     if (auto* events = Events()) {
-        events->Progression(ProgressionStatus::Fail,
-                            {"LOSE_LEVEL_" + std::to_string(level), "OPEN_GAME_COUNT_" + std::to_string(count)});
+        events->Progression(ProgressionStatus::Fail, {"LOSE_LEVEL_" + std::to_string(level),
+                                                      "OPEN_GAME_COUNT_" + std::to_string(count)});
     }
 }
 
 std::string AnalyticsEvents::RateEventId(RateScreen screen, bool inApp, int level) {
-    std::string id = screen == RateScreen::PlayScene ? "CLICK_RATE_PLAY_SCENE" : "CLICK_RATE_MAP_SCENE";
+    std::string id =
+        screen == RateScreen::PlayScene ? "CLICK_RATE_PLAY_SCENE" : "CLICK_RATE_MAP_SCENE";
     id += inApp ? ":SHOW_REVIEW_INAPP:LEVEL_" : ":SHOW_REVIEW_BY_URL:LEVEL_";
     return id + std::to_string(level);
 }

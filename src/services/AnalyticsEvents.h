@@ -6,7 +6,7 @@ namespace velmora {
 // The progression and design events the screens send, with their names in one place,
 // and the open-game count that goes with a level's result.
 class AnalyticsEvents {
-public:
+  public:
     static constexpr const char* KEY_OPEN_GAME_COUNT = "OPEN_GAME_COUNT";
 
     enum class RateScreen { PlayScene, MapScene };

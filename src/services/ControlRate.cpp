@@ -17,8 +17,8 @@ bool ControlRate::MapRule() {
     if (!config || !config->bMapScene_Show_MenuRate) return false;
     const int interval = config->iMapScene_ShowRate_TimeNumber;
     const int played = config->m_iNumLevelPlayed;
-    const bool matches = PLayerInfo::MapPlayer && PLayerInfo::MapPlayer->Level >= 1 && played >= 1 &&
-                         interval != 0 && played % interval == 0;
+    const bool matches = PLayerInfo::MapPlayer && PLayerInfo::MapPlayer->Level >= 1 &&
+                         played >= 1 && interval != 0 && played % interval == 0;
     if (!matches) return false;
     if (config->iMapScene_Show_Model != 1) return true;
     AdmobManager* ads = AdmobManager::Instance;
@@ -29,7 +29,8 @@ bool ControlRate::MapRule() {
 
 void ControlRate::ShowMapRate() {
     if (!MapRule()) return;
-    if (CameraMovement::mcamera && CameraMovement::mcamera->Rate) CameraMovement::mcamera->Rate->SetActive(true);
+    if (CameraMovement::mcamera && CameraMovement::mcamera->Rate)
+        CameraMovement::mcamera->Rate->SetActive(true);
 }
 
 void ControlRate::OnClickBtnYes() {
@@ -37,7 +38,9 @@ void ControlRate::OnClickBtnYes() {
     StartSequence(IEClose());
 }
 
-void ControlRate::Close() { gameObject().SetActive(false); }
+void ControlRate::Close() {
+    gameObject().SetActive(false);
+}
 
 Seq ControlRate::IEClose() {
     co_await Wait(0.1f);
@@ -52,8 +55,15 @@ ControlRate& ControlRate::Build(GameObject* canvas) {
     ui::Text(root, "Body", "Rate us and tell us\nwhat you think!", {0, 25}, {340, 90}, 24);
     auto& rate = root->AddComponent<ControlRate>();
     Handle<ControlRate> h(&rate);
-    ui::Button(root, "Yes", n::kButtonGreen, {0, -90}, {200, 70}, [h] { if (h) h->OnClickBtnYes(); }, "Rate", 30);
-    ui::Button(root, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] { if (h) h->Close(); });
+    ui::Button(
+        root, "Yes", n::kButtonGreen, {0, -90}, {200, 70},
+        [h] {
+            if (h) h->OnClickBtnYes();
+        },
+        "Rate", 30);
+    ui::Button(root, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] {
+        if (h) h->Close();
+    });
     return rate;
 }
 

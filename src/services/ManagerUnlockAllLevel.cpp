@@ -27,11 +27,13 @@ void Show(GameObject* obj, bool on) {
 }  // namespace
 
 void ManagerUnlockAllLevel::Start() {
-    if (auto* video = service_access::Video()) video->Initialize(PlatformSettings::Current().videoGameId, false);
+    if (auto* video = service_access::Video())
+        video->Initialize(PlatformSettings::Current().videoGameId, false);
     Log::Line("Start check-------------");
     // Unlocking rewrites the map's list, so it is offered only once the map has been
     // opened in this run.
-    if (BtnUnlock) BtnUnlock->interactable = AdmobManager::Instance && AdmobManager::Instance->bIsOpenMapLevel;
+    if (BtnUnlock)
+        BtnUnlock->interactable = AdmobManager::Instance && AdmobManager::Instance->bIsOpenMapLevel;
 }
 
 void ManagerUnlockAllLevel::OnClickButton_ShowMenuUnlockAll() {
@@ -80,9 +82,15 @@ void ManagerUnlockAllLevel::ShowVexaAdsToUnlock() {
 
 void ManagerUnlockAllLevel::HandleShowResult1(VideoResult result) {
     switch (result) {
-        case VideoResult::Failed: Unlock_False(); break;
-        case VideoResult::Skipped: Unlock_Skipped(); break;
-        case VideoResult::Finished: Unlock_Successful(); break;
+        case VideoResult::Failed:
+            Unlock_False();
+            break;
+        case VideoResult::Skipped:
+            Unlock_Skipped();
+            break;
+        case VideoResult::Finished:
+            Unlock_Successful();
+            break;
     }
 }
 
@@ -91,9 +99,13 @@ void ManagerUnlockAllLevel::Unlock_Successful() {
     ShowUnlockResult(strUnlock_OK);
 }
 
-void ManagerUnlockAllLevel::Unlock_Skipped() { ShowUnlockResult(strUnlock_Skip); }
+void ManagerUnlockAllLevel::Unlock_Skipped() {
+    ShowUnlockResult(strUnlock_Skip);
+}
 
-void ManagerUnlockAllLevel::Unlock_False() { ShowUnlockResult(strUnlock_False); }
+void ManagerUnlockAllLevel::Unlock_False() {
+    ShowUnlockResult(strUnlock_False);
+}
 
 void ManagerUnlockAllLevel::ShowUnlockResult(const std::string& text) {
     if (txUnlockContain) txUnlockContain->text = text;
@@ -105,7 +117,8 @@ void ManagerUnlockAllLevel::ShowUnlockResult(const std::string& text) {
 
 namespace {
 
-GameObject* Panel(GameObject* canvas, const char* name, const char* title, const std::string& body) {
+GameObject* Panel(GameObject* canvas, const char* name, const char* title,
+                  const std::string& body) {
     GameObject* panel = GameObject::Create(name, canvas, false);
     ui::Image(panel, "Shade", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0.6f});
     ui::Image(panel, "Panel", n::kPopup, {0, 0}, {400, 320});
@@ -121,33 +134,58 @@ ManagerUnlockAllLevel& ManagerUnlockAllLevel::Build(GameObject* canvas, Vec2 but
     auto& m = root->AddComponent<ManagerUnlockAllLevel>();
     Handle<ManagerUnlockAllLevel> h(&m);
 
-    m.BtnUnlock = &ui::Button(root, "BtnUnlock", n::kButtonOrange, buttonsAt, {220, 64},
-                              [h] { if (h) h->OnClickButton_ShowMenuUnlockAll(); }, "Unlock all", 24);
-    ui::Button(root, "BtnReset", n::kButtonBlue, {buttonsAt.x, buttonsAt.y - 80}, {220, 64},
-               [h] { if (h) h->OnClickButton_ShowMenuRestone(); }, "Reset game", 24);
+    m.BtnUnlock = &ui::Button(
+        root, "BtnUnlock", n::kButtonOrange, buttonsAt, {220, 64},
+        [h] {
+            if (h) h->OnClickButton_ShowMenuUnlockAll();
+        },
+        "Unlock all", 24);
+    ui::Button(
+        root, "BtnReset", n::kButtonBlue, {buttonsAt.x, buttonsAt.y - 80}, {220, 64},
+        [h] {
+            if (h) h->OnClickButton_ShowMenuRestone();
+        },
+        "Reset game", 24);
 
-    m.objRequest_MenuUnlock =
-        Panel(root, "Request_MenuUnlock", "Unlock all levels", "Watch one video to open\nevery level of the map.");
-    ui::Button(m.objRequest_MenuUnlock, "OK", n::kButtonGreen, {-90, -95}, {160, 64},
-               [h] { if (h) h->OnClickButton_OKUnlockAll(); }, "Watch", 26);
+    m.objRequest_MenuUnlock = Panel(root, "Request_MenuUnlock", "Unlock all levels",
+                                    "Watch one video to open\nevery level of the map.");
+    ui::Button(
+        m.objRequest_MenuUnlock, "OK", n::kButtonGreen, {-90, -95}, {160, 64},
+        [h] {
+            if (h) h->OnClickButton_OKUnlockAll();
+        },
+        "Watch", 26);
     m.objResult_MenuUnlock = Panel(root, "Result_MenuUnlock", "Unlock all levels", "");
     m.txUnlockContain = m.objResult_MenuUnlock->Find("Body")->Get<UiText>();
 
-    m.objRequest_MenuRestone = Panel(root, "Request_MenuRestone", "Reset the game?",
-                                     "All progress, stars and settings\nwill be erased. This cannot be undone.");
-    ui::Button(m.objRequest_MenuRestone, "OK", n::kButtonOrange, {-90, -95}, {160, 64},
-               [h] { if (h) h->OnClickButton_OKRestone(); }, "Erase", 26);
+    m.objRequest_MenuRestone =
+        Panel(root, "Request_MenuRestone", "Reset the game?",
+              "All progress, stars and settings\nwill be erased. This cannot be undone.");
+    ui::Button(
+        m.objRequest_MenuRestone, "OK", n::kButtonOrange, {-90, -95}, {160, 64},
+        [h] {
+            if (h) h->OnClickButton_OKRestone();
+        },
+        "Erase", 26);
     m.objResult_MenuRestone = Panel(root, "Result_MenuRestone", "Reset the game",
                                     "Everything is erased.\nThe game starts afresh.");
 
     // Every panel closes on its own button: the request panels as "No", the results as "OK".
     for (GameObject* panel : {m.objRequest_MenuUnlock, m.objRequest_MenuRestone}) {
-        ui::Button(panel, "Cancel", n::kButtonBlue, {90, -95}, {160, 64},
-                   [h, p = Handle<GameObject>(panel)] { if (h && p) h->OnClickButton_CloseMenu(p.get()); }, "No", 26);
+        ui::Button(
+            panel, "Cancel", n::kButtonBlue, {90, -95}, {160, 64},
+            [h, p = Handle<GameObject>(panel)] {
+                if (h && p) h->OnClickButton_CloseMenu(p.get());
+            },
+            "No", 26);
     }
     for (GameObject* panel : {m.objResult_MenuUnlock, m.objResult_MenuRestone}) {
-        ui::Button(panel, "Close", n::kButtonGreen, {0, -95}, {160, 64},
-                   [h, p = Handle<GameObject>(panel)] { if (h && p) h->OnClickButton_CloseMenu(p.get()); }, "OK", 26);
+        ui::Button(
+            panel, "Close", n::kButtonGreen, {0, -95}, {160, 64},
+            [h, p = Handle<GameObject>(panel)] {
+                if (h && p) h->OnClickButton_CloseMenu(p.get());
+            },
+            "OK", 26);
     }
     return m;
 }

@@ -11,7 +11,7 @@ namespace velmora {
 // second video network, and a reset that wipes everything the game has stored. Each menu
 // is a request panel (asking to go ahead) followed by a result panel.
 class ManagerUnlockAllLevel : public Behaviour {
-public:
+  public:
     static constexpr const char* kPlacement = "rewardedVideo";
 
     GameObject* objRequest_MenuUnlock = nullptr;
@@ -43,7 +43,7 @@ public:
     // `buttonsAt`, the panels cover the screen. Built inside the caller's awake batch.
     static ManagerUnlockAllLevel& Build(GameObject* canvas, Vec2 buttonsAt);
 
-private:
+  private:
     void ShowUnlockResult(const std::string& text);
 };
 

@@ -52,8 +52,15 @@ MenuRate& MenuRate::Build(GameObject* canvas) {
     ui::Text(root, "Body", "A rating helps us make\nmore levels for you!", {0, 25}, {340, 90}, 24);
     auto& rate = root->AddComponent<MenuRate>();
     Handle<MenuRate> h(&rate);
-    ui::Button(root, "Yes", n::kButtonGreen, {0, -90}, {200, 70}, [h] { if (h) h->OnClickBtnYes(); }, "Rate", 30);
-    ui::Button(root, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] { if (h) h->OnClickBtnClose(); });
+    ui::Button(
+        root, "Yes", n::kButtonGreen, {0, -90}, {200, 70},
+        [h] {
+            if (h) h->OnClickBtnYes();
+        },
+        "Rate", 30);
+    ui::Button(root, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] {
+        if (h) h->OnClickBtnClose();
+    });
     return rate;
 }
 

@@ -6,7 +6,7 @@ namespace velmora {
 // The play screen's rate popup (the level clock's objRatePopup). While it is up the level
 // holds: no jewel moves and the clock stands, and both come back when it is closed.
 class MenuRate : public Behaviour {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 

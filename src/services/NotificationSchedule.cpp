@@ -29,7 +29,8 @@ double NotificationSchedule::SecondsSinceRoot() {
     auto* device = service_access::Device();
     if (!device) return 0.0;
     const LocalClock now = device->Now();
-    return static_cast<double>(CivilSeconds(now.local) - CivilSeconds(rootTime)) + now.millisecond / 1000.0;
+    return static_cast<double>(CivilSeconds(now.local) - CivilSeconds(rootTime)) +
+           now.millisecond / 1000.0;
 }
 
 LocalNotification NotificationSchedule::Make(int id, double delaySeconds, std::string_view message,
@@ -68,7 +69,8 @@ void NotificationSchedule::SetNotificationEvent() {
     for (int i = 0; i < static_cast<int>(arrDayShow.size()); ++i) {
         const double due = arrDayShow[i] * SECONDS_PER_DAY;
         if (elapsed >= due) continue;  // that day is already behind us
-        const auto message = arrStrMessage[Random::Range(0, static_cast<int>(arrStrMessage.size()))];
+        const auto message =
+            arrStrMessage[Random::Range(0, static_cast<int>(arrStrMessage.size()))];
         const auto ticker = arrStrTicker[Random::Range(0, static_cast<int>(arrStrTicker.size()))];
         Plan(Make(i, due - elapsed, message, ticker));
         Log::Line("notification -----------------------> " + std::to_string(arrDayShow[i]));

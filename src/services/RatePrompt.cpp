@@ -9,9 +9,13 @@
 
 namespace velmora {
 
-int RatePrompt::RateCount() { return SettingsStore::Get().GetInt(KEY_RATE_COUNT, 0); }
+int RatePrompt::RateCount() {
+    return SettingsStore::Get().GetInt(KEY_RATE_COUNT, 0);
+}
 
-int RatePrompt::CurrentLevel() { return PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0; }
+int RatePrompt::CurrentLevel() {
+    return PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
+}
 
 void RatePrompt::Yes(AnalyticsEvents::RateScreen screen) {
     if (SoundController::Sound) SoundController::Sound->Click();
@@ -19,7 +23,8 @@ void RatePrompt::Yes(AnalyticsEvents::RateScreen screen) {
     SettingsStore::Get().SetInt(KEY_RATE_COUNT, count);
     if (count > 1) {
         AnalyticsEvents::RateClicked(screen, false, CurrentLevel());
-        if (auto* device = service_access::Device()) device->OpenUrl(StorePageUrl(device->PackageId()));
+        if (auto* device = service_access::Device())
+            device->OpenUrl(StorePageUrl(device->PackageId()));
     } else {
         if (AdmobManager::Instance) AdmobManager::Instance->ShowRateInApp();
         AnalyticsEvents::RateClicked(screen, true, CurrentLevel());

@@ -8,7 +8,7 @@ namespace velmora {
 // What yes on a rate popup does, for the play screen's and the map's popup alike: the first
 // yes ever asks for the store's in-app review, every later one opens the store page.
 class RatePrompt {
-public:
+  public:
     static constexpr std::string_view KEY_RATE_COUNT = "RATE_COUNT";
 
     static void Yes(AnalyticsEvents::RateScreen screen);

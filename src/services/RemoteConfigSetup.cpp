@@ -55,7 +55,8 @@ void RemoteConfigSetup::Start(AdmobManager* owner) {
             InitializeRemoteConfig();
             FetchData(handle);
         } else {
-            Log::Line(std::string("Could not resolve all Orvane dependencies: ") + DependencyStatusName(status));
+            Log::Line(std::string("Could not resolve all Orvane dependencies: ") +
+                      DependencyStatusName(status));
         }
     });
 }
@@ -78,15 +79,23 @@ void RemoteConfigSetup::FetchData(Handle<AdmobManager> owner) {
 void RemoteConfigSetup::FetchComplete(Handle<AdmobManager> owner, FetchOutcome outcome) {
     if (!owner) return;
     switch (outcome) {
-        case FetchOutcome::Cancelled: Log::Line("Fetch canceled."); break;
-        case FetchOutcome::Failed: Log::Line("Fetch encountered an error."); break;
-        case FetchOutcome::Completed: Log::Line("Fetch completed successfully!"); break;
+        case FetchOutcome::Cancelled:
+            Log::Line("Fetch canceled.");
+            break;
+        case FetchOutcome::Failed:
+            Log::Line("Fetch encountered an error.");
+            break;
+        case FetchOutcome::Completed:
+            Log::Line("Fetch completed successfully!");
+            break;
     }
     auto* remote = Remote();
     if (!remote) return;
     const FetchInfo info = remote->Info();
     switch (info.status) {
-        case LastFetchStatus::Pending: Log::Line("Latest Fetch call still pending."); return;
+        case LastFetchStatus::Pending:
+            Log::Line("Latest Fetch call still pending.");
+            return;
         case LastFetchStatus::Failure:
             if (info.reason == FetchFailureReason::Throttled) {
                 Log::Line("Fetch throttled until " + FormatTime(info.throttledEndMs));
@@ -98,7 +107,8 @@ void RemoteConfigSetup::FetchComplete(Handle<AdmobManager> owner, FetchOutcome o
             // The values are read right after asking for the activation, as the service
             // makes them current at once.
             remote->Activate();
-            Log::Line("Remote data loaded and ready (last fetch time " + FormatTime(info.fetchTimeMs) + ").");
+            Log::Line("Remote data loaded and ready (last fetch time " +
+                      FormatTime(info.fetchTimeMs) + ").");
             ApplyValues(*owner);
             return;
     }

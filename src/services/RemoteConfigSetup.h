@@ -13,7 +13,7 @@ class AdmobManager;
 // it our defaults, fetch (always from the server), and on success copy the ten values into
 // Configure and the ad pacing. Any failure leaves the values the objects started with.
 class RemoteConfigSetup {
-public:
+  public:
     // Remote keys, in the order the defaults are registered.
     static constexpr const char* kMapSceneShowMenuRate = "mapscene_show_menurate";
     static constexpr const char* kMapSceneShowModel = "mapscene_show_model";
@@ -38,7 +38,7 @@ public:
     // "YYYY-MM-DD HH:MM:SS" (UTC) for a time in milliseconds since 1970.
     static std::string FormatTime(std::int64_t msSince1970);
 
-private:
+  private:
     static void InitializeRemoteConfig();
     static void FetchData(Handle<AdmobManager> owner);
     static void FetchComplete(Handle<AdmobManager> owner, FetchOutcome outcome);

@@ -24,7 +24,8 @@ TEST(AdsHooks, ScreenCallsReachTheAdObject) {
     Engine::Get().RegisterScene("MapScene", [] {});
     t.world.LoadScene("MapScene");
     hooks.AnalyticHitScreen();
-    EXPECT_EQ(t.analytics.LastProperty("Player_Current_Screen"), std::optional<std::string>("AND_MapScene"));
+    EXPECT_EQ(t.analytics.LastProperty("Player_Current_Screen"),
+              std::optional<std::string>("AND_MapScene"));
     hooks.InitProgressionAnalytics();
     EXPECT_EQ(t.analytics.initializeCalls, 1);
     ServicesHooks::Get().Restore();

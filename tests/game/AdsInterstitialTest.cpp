@@ -14,12 +14,17 @@ struct Placement {
 
 const Placement kPaced[] = {
     {"map", ShowAdsMenu::Map, &AdmobManager::m_nMaxCountMenuMap, &AdmobManager::m_nCountMenuMap},
-    {"gameplay", ShowAdsMenu::Gameplay, &AdmobManager::m_nMaxCountMenuGameplay, &AdmobManager::m_nCountMenuGameplay},
+    {"gameplay", ShowAdsMenu::Gameplay, &AdmobManager::m_nMaxCountMenuGameplay,
+     &AdmobManager::m_nCountMenuGameplay},
     {"win", ShowAdsMenu::Win, &AdmobManager::m_nMaxCountMenuWin, &AdmobManager::m_nCountMenuWin},
-    {"lose", ShowAdsMenu::Lose, &AdmobManager::m_nMaxCountMenuLose, &AdmobManager::m_nCountMenuLose},
-    {"up level", ShowAdsMenu::UpLevel, &AdmobManager::m_nMaxCountMenuUpLevel, &AdmobManager::m_nCountMenuUpLevel},
-    {"pause", ShowAdsMenu::Pause, &AdmobManager::m_nMaxCountPause, &AdmobManager::m_nCountMenuPause},
-    {"home", ShowAdsMenu::MainMenu, &AdmobManager::m_nMaxCountMenuHome, &AdmobManager::m_nCountMenuHome},
+    {"lose", ShowAdsMenu::Lose, &AdmobManager::m_nMaxCountMenuLose,
+     &AdmobManager::m_nCountMenuLose},
+    {"up level", ShowAdsMenu::UpLevel, &AdmobManager::m_nMaxCountMenuUpLevel,
+     &AdmobManager::m_nCountMenuUpLevel},
+    {"pause", ShowAdsMenu::Pause, &AdmobManager::m_nMaxCountPause,
+     &AdmobManager::m_nCountMenuPause},
+    {"home", ShowAdsMenu::MainMenu, &AdmobManager::m_nMaxCountMenuHome,
+     &AdmobManager::m_nCountMenuHome},
 };
 
 TEST(AdsInterstitial, StartAsksForEveryKindOfAdWithAFreshRequest) {
@@ -168,7 +173,8 @@ TEST(AdsInterstitial, TheAdsLevelFollowsConfigure) {
         int level, minimum;
         bool can;
     };
-    for (const Case c : {Case{4, 5, false}, Case{5, 5, true}, Case{4, 4, true}, Case{3, 4, false}}) {
+    for (const Case c :
+         {Case{4, 5, false}, Case{5, 5, true}, Case{4, 4, true}, Case{3, 4, false}}) {
         AdsWorld t;
         t.SetLevel(c.level);
         t.Config().iMinLevel_ShowAdsFull = c.minimum;

@@ -26,8 +26,10 @@ TEST(AdsRewarded, PrimaryVideoOutcomes) {
         const char* line;
     };
     const Case cases[] = {
-        {"watched", FakeAdNetwork::ShowOutcome::Watched, true, 1, 0, "=============> Admob Video Ads is Rewarded"},
-        {"closed early", FakeAdNetwork::ShowOutcome::Closed, true, 0, 0, "=============> Admob Video Ads is Closed"},
+        {"watched", FakeAdNetwork::ShowOutcome::Watched, true, 1, 0,
+         "=============> Admob Video Ads is Rewarded"},
+        {"closed early", FakeAdNetwork::ShowOutcome::Closed, true, 0, 0,
+         "=============> Admob Video Ads is Closed"},
         // The reload after every show fails: whatever skip action is stored runs.
         {"reload failed", FakeAdNetwork::ShowOutcome::Manual, false, 0, 1,
          "=============> Admob Video Ads is FailedToLoad"},

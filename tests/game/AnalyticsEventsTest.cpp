@@ -18,7 +18,8 @@ TEST(AnalyticsEvents, LevelResultEventsCarryVersionLevelAndDevice) {
                                                          {"Complete_Level", "Win_level_12"},
                                                          {"Devices_Model", "TestPhone 7"}}));
     EXPECT_EQ(t.analytics.events[1].name, "AND_LevelComplete_LOSE");
-    EXPECT_EQ(t.analytics.events[1].params[1], (std::pair<std::string, std::string>{"Complete_Level", "Lose_level_7"}));
+    EXPECT_EQ(t.analytics.events[1].params[1],
+              (std::pair<std::string, std::string>{"Complete_Level", "Lose_level_7"}));
 }
 
 TEST(AnalyticsEvents, CurrentScreenProperty) {
@@ -43,7 +44,8 @@ TEST(AnalyticsEvents, CurrentScreenProperty) {
         t.SetLevel(c.level);
         ASSERT_NE(AdmobManager::Instance, nullptr);  // survives the scene load
         t.Admob().orvane_AnalyticHitScreen();
-        EXPECT_EQ(t.analytics.LastProperty("Player_Current_Screen"), std::optional<std::string>(c.property));
+        EXPECT_EQ(t.analytics.LastProperty("Player_Current_Screen"),
+                  std::optional<std::string>(c.property));
     }
 }
 
@@ -97,11 +99,12 @@ TEST(AnalyticsEvents, DesignEvents) {
     AnalyticsEvents::RateClicked(R::MapScene, true, 9);
     AnalyticsEvents::RateClicked(R::MapScene, false, 101);
     AnalyticsEvents::LevelErrorLog(44);
-    EXPECT_EQ(t.analytics.designs, (std::vector<std::string>{"CLICK_RATE_PLAY_SCENE:SHOW_REVIEW_INAPP:LEVEL_20",
-                                                             "CLICK_RATE_PLAY_SCENE:SHOW_REVIEW_BY_URL:LEVEL_50",
-                                                             "CLICK_RATE_MAP_SCENE:SHOW_REVIEW_INAPP:LEVEL_9",
-                                                             "CLICK_RATE_MAP_SCENE:SHOW_REVIEW_BY_URL:LEVEL_101",
-                                                             "LEVEL_ERROR_LOG:Level_44"}));
+    EXPECT_EQ(t.analytics.designs,
+              (std::vector<std::string>{"CLICK_RATE_PLAY_SCENE:SHOW_REVIEW_INAPP:LEVEL_20",
+                                        "CLICK_RATE_PLAY_SCENE:SHOW_REVIEW_BY_URL:LEVEL_50",
+                                        "CLICK_RATE_MAP_SCENE:SHOW_REVIEW_INAPP:LEVEL_9",
+                                        "CLICK_RATE_MAP_SCENE:SHOW_REVIEW_BY_URL:LEVEL_101",
+                                        "LEVEL_ERROR_LOG:Level_44"}));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(NotificationSchedule, FirstLaunchPlansTheThankYouAndThirtyReminders) {
     EXPECT_DOUBLE_EQ(t.notes.planned[0].delaySeconds, 10.0);
     EXPECT_EQ(t.notes.planned[0].message, "Thank you! Installing is successful!");
     EXPECT_EQ(t.notes.planned[0].ticker, "Thanks");
-    const int days[] = {1, 3, 7, 14, 21, 28, 35, 42, 49, 56, 63, 70, 77, 84, 91,
+    const int days[] = {1,  3,   7,   14,  21,  28,  35,  42,  49,  56,  63,  70,  77,  84,  91,
                         98, 105, 112, 119, 126, 133, 140, 147, 154, 161, 168, 175, 182, 189, 196};
     for (int i = 0; i < 30; ++i) {
         const auto& n = t.notes.planned[i + 1];
@@ -45,7 +45,8 @@ TEST(NotificationSchedule, FirstLaunchPlansTheThankYouAndThirtyReminders) {
     }
     EXPECT_EQ(SettingsStore::Get().GetString("FirstTimeOpenApp"), std::to_string(kInitTime));
     EXPECT_EQ(SettingsStore::Get().GetString("NOTIF"), "ON");
-    EXPECT_TRUE(t.world.Logged("--------------------------> Init Time: " + std::to_string(kInitTime)));
+    EXPECT_TRUE(
+        t.world.Logged("--------------------------> Init Time: " + std::to_string(kInitTime)));
     EXPECT_TRUE(t.world.Logged("notification -----------------------> 1"));
     EXPECT_TRUE(t.world.Logged("notification -----------------------> 196"));
 }
@@ -114,7 +115,8 @@ TEST(NotificationSchedule, AfterAFullResetTheNextLaunchPlansAgain) {
 TEST(NotificationSchedule, RemindersWhoseDayHasPassedAreSkipped) {
     NotifWorld t;
     // First launch four and a half days ago.
-    SettingsStore::Get().SetString("FirstTimeOpenApp", std::to_string(kInitTime - 4 * 86400 - 43200));
+    SettingsStore::Get().SetString("FirstTimeOpenApp",
+                                   std::to_string(kInitTime - 4 * 86400 - 43200));
     NotificationSchedule::SetNotificationEvent();
     ASSERT_EQ(t.notes.planned.size(), 28u);
     EXPECT_EQ(t.notes.planned.front().id, 2);

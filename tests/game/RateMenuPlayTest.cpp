@@ -68,7 +68,8 @@ TEST(PlayRatePopup, YesCountsAsksAndClosesAfterATenthOfASecond) {
     t.Show(true);
     t.popup->OnClickBtnYes();
     EXPECT_EQ(SettingsStore::Get().GetInt("RATE_COUNT"), 1);
-    EXPECT_EQ(t.analytics.designs, std::vector<std::string>{"CLICK_RATE_PLAY_SCENE:SHOW_REVIEW_INAPP:LEVEL_20"});
+    EXPECT_EQ(t.analytics.designs,
+              std::vector<std::string>{"CLICK_RATE_PLAY_SCENE:SHOW_REVIEW_INAPP:LEVEL_20"});
     EXPECT_TRUE(t.popup->gameObject().activeSelf());
     t.world.Advance(0.15f);
     EXPECT_FALSE(t.popup->gameObject().activeSelf());

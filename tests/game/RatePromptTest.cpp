@@ -26,7 +26,8 @@ TEST(RatePrompt, TheFirstYesAsksForTheInAppReview) {
     t.popup->gameObject().SetActive(true);
     t.popup->OnClickBtnYes();
     EXPECT_EQ(RatePrompt::RateCount(), 1);
-    EXPECT_EQ(t.analytics.designs, std::vector<std::string>{"CLICK_RATE_MAP_SCENE:SHOW_REVIEW_INAPP:LEVEL_20"});
+    EXPECT_EQ(t.analytics.designs,
+              std::vector<std::string>{"CLICK_RATE_MAP_SCENE:SHOW_REVIEW_INAPP:LEVEL_20"});
     EXPECT_TRUE(t.device.opened.empty());
     EXPECT_EQ(t.review.requests, 0);  // asked 0.1 s later
     t.world.Advance(0.2f);
@@ -50,7 +51,8 @@ TEST(RatePrompt, LaterYesesOpenTheStorePageAndNeverTheDialog) {
         EXPECT_EQ(RatePrompt::RateCount(), before + 1);
         EXPECT_EQ(t.review.requests, 0);
         EXPECT_EQ(t.device.opened, std::vector<std::string>{StorePageUrl(t.device.PackageId())});
-        EXPECT_EQ(t.analytics.designs, std::vector<std::string>{"CLICK_RATE_MAP_SCENE:SHOW_REVIEW_BY_URL:LEVEL_50"});
+        EXPECT_EQ(t.analytics.designs,
+                  std::vector<std::string>{"CLICK_RATE_MAP_SCENE:SHOW_REVIEW_BY_URL:LEVEL_50"});
     }
 }
 
@@ -135,12 +137,9 @@ TEST(MapRateRule, WhatKeepsThePopupAway) {
         bool shows;
     };
     const Case cases[] = {
-        {"a match", true, 9, 3, 18, true},
-        {"switched off remotely", false, 9, 3, 18, false},
-        {"interval 0", true, 0, 3, 18, false},
-        {"no level chosen", true, 9, 0, 18, false},
-        {"nothing played", true, 9, 3, 0, false},
-        {"between matches", true, 9, 3, 17, false},
+        {"a match", true, 9, 3, 18, true},        {"switched off remotely", false, 9, 3, 18, false},
+        {"interval 0", true, 0, 3, 18, false},    {"no level chosen", true, 9, 0, 18, false},
+        {"nothing played", true, 9, 3, 0, false}, {"between matches", true, 9, 3, 17, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,8 +10,8 @@ namespace {
 
 // Log lines of the remote-configuration start, in the order they were written.
 std::vector<std::string> RemoteLines(const TestWorld& w) {
-    static const char* const kPrefixes[] = {"Could not resolve", "RemoteConfig", "Fetch", "Latest Fetch",
-                                            "Remote data"};
+    static const char* const kPrefixes[] = {"Could not resolve", "RemoteConfig", "Fetch",
+                                            "Latest Fetch", "Remote data"};
     std::vector<std::string> out;
     for (const auto& line : w.LogLines()) {
         for (const char* p : kPrefixes) {
@@ -29,11 +29,16 @@ TEST(RemoteConfig, RegistersTheTenDefaultsInOrder) {
     t.Start();
     t.Pump(2);
     const ConfigDefaults expected = {
-        {"mapscene_show_menurate", ConfigValue(true)}, {"mapscene_show_model", ConfigValue(1)},
-        {"mapscene_showrate_timenumber", ConfigValue(9)}, {"MaxCountMenuHome", ConfigValue(999)},
-        {"MaxCountMenuWin", ConfigValue(1)}, {"MaxCountMenuLose", ConfigValue(1)},
-        {"MaxCountPause", ConfigValue(999)}, {"min_level_show_rate", ConfigValue(15)},
-        {"min_level_show_ads", ConfigValue(4)}, {"max_rate_count", ConfigValue(5)},
+        {"mapscene_show_menurate", ConfigValue(true)},
+        {"mapscene_show_model", ConfigValue(1)},
+        {"mapscene_showrate_timenumber", ConfigValue(9)},
+        {"MaxCountMenuHome", ConfigValue(999)},
+        {"MaxCountMenuWin", ConfigValue(1)},
+        {"MaxCountMenuLose", ConfigValue(1)},
+        {"MaxCountPause", ConfigValue(999)},
+        {"min_level_show_rate", ConfigValue(15)},
+        {"min_level_show_ads", ConfigValue(4)},
+        {"max_rate_count", ConfigValue(5)},
     };
     EXPECT_EQ(t.remote.defaults, expected);
     EXPECT_EQ(t.remote.dependencyChecks, 1);
@@ -51,9 +56,10 @@ TEST(RemoteConfig, FirstLaunchWithoutNetworkKeepsTheStartValues) {
     EXPECT_EQ(t.Config().iMinLevel_ShowAdsFull, 5);
     EXPECT_EQ(t.Config().iMapScene_ShowRate_TimeNumber, 12);
     EXPECT_EQ(t.remote.activations, 0);
-    EXPECT_EQ(RemoteLines(t.world), (std::vector<std::string>{"RemoteConfig configured and ready!", "Fetching data...",
-                                                               "Fetch encountered an error.",
-                                                               "Fetch failed for unknown reason"}));
+    EXPECT_EQ(RemoteLines(t.world),
+              (std::vector<std::string>{"RemoteConfig configured and ready!", "Fetching data...",
+                                        "Fetch encountered an error.",
+                                        "Fetch failed for unknown reason"}));
 }
 
 TEST(RemoteConfig, ASuccessfulEmptyFetchGivesTheRegisteredDefaults) {
@@ -73,9 +79,10 @@ TEST(RemoteConfig, ASuccessfulEmptyFetchGivesTheRegisteredDefaults) {
     EXPECT_EQ(t.Config().iMinLevel_ShowRate, 15);
     EXPECT_EQ(t.Config().iMax_RateCount, 5);
     EXPECT_EQ(RemoteLines(t.world),
-              (std::vector<std::string>{"RemoteConfig configured and ready!", "Fetching data...",
-                                        "Fetch completed successfully!",
-                                        "Remote data loaded and ready (last fetch time 2023-11-14 22:13:20)."}));
+              (std::vector<std::string>{
+                  "RemoteConfig configured and ready!", "Fetching data...",
+                  "Fetch completed successfully!",
+                  "Remote data loaded and ready (last fetch time 2023-11-14 22:13:20)."}));
 }
 
 TEST(RemoteConfig, ServerValuesLandInTheirFields) {
@@ -100,8 +107,8 @@ TEST(RemoteConfig, IntegersAreReadAs64BitsAndTruncatedTo32) {
         std::int64_t server;
         int field;
     };
-    for (const Case c : {Case{(std::int64_t{1} << 32) + 7, 7}, Case{0x1'FFFF'FFFFLL, -1}, Case{-3, -3},
-                         Case{0x7FFF'FFFFLL, 0x7FFF'FFFF}}) {
+    for (const Case c : {Case{(std::int64_t{1} << 32) + 7, 7}, Case{0x1'FFFF'FFFFLL, -1},
+                         Case{-3, -3}, Case{0x7FFF'FFFFLL, 0x7FFF'FFFF}}) {
         AdsWorld t;
         t.remote.serverValues = {{"min_level_show_ads", ConfigValue(c.server)}};
         t.Start();
@@ -118,11 +125,17 @@ TEST(RemoteConfig, FailedFetchesSayWhyAndChangeNothing) {
         std::vector<std::string> tail;  // the lines after "Fetching data..."
     };
     const Case cases[] = {
-        {"cancelled, pending", FetchOutcome::Cancelled, {LastFetchStatus::Pending, FetchFailureReason::None, 0, 0},
+        {"cancelled, pending",
+         FetchOutcome::Cancelled,
+         {LastFetchStatus::Pending, FetchFailureReason::None, 0, 0},
          {"Fetch canceled.", "Latest Fetch call still pending."}},
-        {"throttled", FetchOutcome::Failed, {LastFetchStatus::Failure, FetchFailureReason::Throttled, 86'400'000, 0},
+        {"throttled",
+         FetchOutcome::Failed,
+         {LastFetchStatus::Failure, FetchFailureReason::Throttled, 86'400'000, 0},
          {"Fetch encountered an error.", "Fetch throttled until 1970-01-02 00:00:00"}},
-        {"other reason", FetchOutcome::Failed, {LastFetchStatus::Failure, FetchFailureReason::Other, 0, 0},
+        {"other reason",
+         FetchOutcome::Failed,
+         {LastFetchStatus::Failure, FetchFailureReason::Other, 0, 0},
          {"Fetch encountered an error."}},
     };
     for (const auto& c : cases) {
@@ -133,7 +146,8 @@ TEST(RemoteConfig, FailedFetchesSayWhyAndChangeNothing) {
         t.Start();
         t.Pump(3);
         auto lines = RemoteLines(t.world);
-        std::vector<std::string> expected = {"RemoteConfig configured and ready!", "Fetching data..."};
+        std::vector<std::string> expected = {"RemoteConfig configured and ready!",
+                                             "Fetching data..."};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(lines, expected);
         EXPECT_EQ(t.Admob().m_nMaxCountMenuHome, 1);
@@ -147,10 +161,12 @@ TEST(RemoteConfig, UnresolvedDependenciesStopBeforeTheDefaults) {
     t.Start();
     t.Pump(3);
     EXPECT_EQ(RemoteLines(t.world),
-              std::vector<std::string>{"Could not resolve all Orvane dependencies: UnavailableUpdateRequired"});
+              std::vector<std::string>{
+                  "Could not resolve all Orvane dependencies: UnavailableUpdateRequired"});
     EXPECT_TRUE(t.remote.defaults.empty());
     EXPECT_EQ(t.remote.fetches, 0);
-    EXPECT_EQ(t.Admob().RemoteSetup()->dependencyStatus, DependencyStatus::UnavailableUpdateRequired);
+    EXPECT_EQ(t.Admob().RemoteSetup()->dependencyStatus,
+              DependencyStatus::UnavailableUpdateRequired);
 }
 
 TEST(RemoteConfig, AFetchThatEndsAfterTheAdObjectIsGoneIsDropped) {

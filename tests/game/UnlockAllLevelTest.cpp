@@ -117,7 +117,8 @@ TEST(UnlockAllLevel, ResetClearsTheWholeStoreAfterConfirmation) {
     t.menu->OnClickButton_OKRestone();
     EXPECT_FALSE(t.menu->objRequest_MenuRestone->activeSelf());
     EXPECT_TRUE(t.menu->objResult_MenuRestone->activeSelf());
-    for (const char* key : {"DATA", "one", "RATE_COUNT", "FirstTimeOpenApp", "MUSIC"}) EXPECT_FALSE(store.HasKey(key)) << key;
+    for (const char* key : {"DATA", "one", "RATE_COUNT", "FirstTimeOpenApp", "MUSIC"})
+        EXPECT_FALSE(store.HasKey(key)) << key;
     t.menu->OnClickButton_CloseMenu(t.menu->objResult_MenuRestone);
     EXPECT_FALSE(t.menu->objResult_MenuRestone->activeSelf());
 }
