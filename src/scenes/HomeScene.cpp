@@ -13,6 +13,7 @@
 #include "progress/SoundMusicButtonControll.h"
 #include "progress/TarvelBtnInfoScene.h"
 #include "progress/UiKit.h"
+#include "services/ManagerUnlockAllLevel.h"
 
 namespace velmora {
 
@@ -26,22 +27,22 @@ GameObject* BuildHelp(GameObject* canvas, Handle<TarvelBtnInfoScene> buttons) {
     ui::Image(help, "Cover", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0.55f});
     GameObject* panel = GameObject::Create("Panel", help);
     ui::Image(panel, "Back", n::kPanel, {0, 0}, {440, 600});
-    ui::Text(panel, "Title", "How to play", {0, 250}, {400, 50}, 36).bold = true;
+    ui::Text(panel, "Title", "How to play", {0, 250}, {400, 50}, 36, {0.42f, 0.18f, 0.55f, 1}).bold = true;
     const char* lines[] = {
-        "Swap two neighbouring jewels to line",
-        "up three or more of one colour.",
+        "Swap two neighbouring jewels to",
+        "line up three or more of a colour.",
         "",
-        "Lines of four make lightning, an L or T",
-        "makes a bomb, five in a row a magic jewel.",
+        "Four in a line make lightning,",
+        "an L or T a bomb, five a magic jewel.",
         "",
-        "Clear every marked cell, then bring the",
-        "star down to the bottom of its column.",
+        "Clear every marked cell, then bring",
+        "the star down to the bottom.",
         "",
         "80000 points earn three stars.",
     };
     float y = 180;
     for (const char* l : lines) {
-        ui::Text(panel, "Line", l, {0, y}, {420, 30}, 20);
+        ui::Text(panel, "Line", l, {0, y}, {420, 30}, 20, {0.3f, 0.2f, 0.35f, 1});
         y -= 32;
     }
     GameObject* h = help;
@@ -69,40 +70,44 @@ void BuildHomeScene() {
 
     GameObject* canvas = ui::CanvasRoot("HomeCanvas", 0);
     ui::Image(canvas, "Background", n::kBgHome, {0, 0}, {480, 800});
-    ui::Image(canvas, "Logo", n::kLogo, {0, 230}, {420, 180});
+    ui::Image(canvas, "Logo", n::kLogo, {0, 262}, {360, 154});
 
-    ui::Button(canvas, "Arcade", n::kButtonGreen, {0, 40}, {260, 84},
+    ui::Button(canvas, "Arcade", n::kButtonGreen, {0, 118}, {260, 84},
                [] { if (Switch()) Switch()->SelectMap(1); }, "Play", 36);
-    ui::Button(canvas, "Classic", n::kButtonBlue, {0, -60}, {260, 84},
+    ui::Button(canvas, "Classic", n::kButtonBlue, {0, 24}, {260, 84},
                [] { if (Switch()) Switch()->ClassicScene(1); }, "Classic", 32);
     int best = SettingsStore::Get().GetInt(PLayerInfo::KEY_CLASSIC_HISCORE, 0);
     if (best > 0)
-        ui::Text(canvas, "ClassicBest", "Classic best: " + std::to_string(best), {0, -118},
-                 {300, 30}, 20, {1, 0.95f, 0.75f, 1});
-    ui::Button(canvas, "Promoted", n::kButtonOrange, {0, -170}, {260, 70},
+        ui::Text(canvas, "ClassicBest", "Classic best: " + std::to_string(best), {0, -30},
+                 {300, 28}, 20, {1, 0.95f, 0.75f, 1});
+    ui::Button(canvas, "Promoted", n::kButtonOrange, {0, -80}, {260, 64},
                [b] { if (b) b->OnClickButton_AdsGame(); }, "New game!", 26);
-
     // The round buttons along the bottom.
-    auto& music = ui::Image(canvas, "Music", n::kButtonMusicOn, {-180, -320}, {76, 76});
-    auto& sound = ui::Image(canvas, "Sound", n::kButtonSoundOn, {-90, -320}, {76, 76});
+    auto& music = ui::Image(canvas, "Music", n::kButtonMusicOn, {-180, -335}, {76, 76});
+    auto& sound = ui::Image(canvas, "Sound", n::kButtonSoundOn, {-90, -335}, {76, 76});
     auto& switches = canvas->AddComponent<SoundMusicButtonControll>();
     switches.Music = &music;
     switches.Sound = &sound;
     Handle<SoundMusicButtonControll> sw(&switches);
     music.owner()->AddComponent<UiButton>().onClick = [sw] { if (sw) sw->BMusic(); };
     sound.owner()->AddComponent<UiButton>().onClick = [sw] { if (sw) sw->BSound(); };
-    ui::Button(canvas, "Info", n::kButtonInfo, {0, -320}, {76, 76},
+    ui::Button(canvas, "Info", n::kButtonInfo, {0, -335}, {76, 76},
                [b] { if (b) b->OnClickOpenInfo_HomeScene(); });
-    ui::Button(canvas, "Rate", n::kButtonRate, {90, -320}, {76, 76},
+    ui::Button(canvas, "Rate", n::kButtonRate, {90, -335}, {76, 76},
                [b] { if (b) b->OnClickRateHomeScene(); });
-    ui::Button(canvas, "MoreGames", n::kButtonMoreGames, {180, -320}, {76, 76},
+    ui::Button(canvas, "MoreGames", n::kButtonMoreGames, {180, -335}, {76, 76},
                [b] { if (b) b->OnClickButton_MoreGame(); });
 
+    // Open every level for a video, and the reset; their panels cover the screen, so they
+    // come after the other buttons.
+    ManagerUnlockAllLevel::Build(canvas, {0, -158});
+    // The help button comes before its panel, so the open panel covers it.
+    auto& helpButton = ui::Button(canvas, "Help", n::kButtonInfo, {190, 360}, {60, 60}, {}, "?", 30);
     GameObject* help = BuildHelp(canvas, b);
     Handle<GameObject> helpHandle(help);
-    ui::Button(canvas, "Help", n::kButtonInfo, {190, 360}, {60, 60}, [b, helpHandle] {
+    helpButton.onClick = [b, helpHandle] {
         if (b && helpHandle) b->OnClickButton_OpenHelp(helpHandle.get());
-    }, "?", 30);
+    };
 }
 
 void RegisterHomeScene() { Engine::Get().RegisterScene("HomeScene", BuildHomeScene); }

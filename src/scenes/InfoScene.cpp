@@ -40,7 +40,8 @@ void BuildInfoScene() {
     ui::Image(canvas, "Logo", n::kLogo, {0, 270}, {300, 128});
     std::string version = Configure::instance ? Configure::instance->strAppVersion_AND
                                               : std::string(build::kVersionText);
-    ui::Text(canvas, "Version", "Version " + version, {0, 190}, {400, 30}, 22);
+    const Color ink{0.3f, 0.2f, 0.35f, 1}, title{0.42f, 0.18f, 0.55f, 1};
+    ui::Text(canvas, "Version", "Version " + version, {0, 190}, {400, 30}, 22, ink);
     struct Line {
         const char* text;
         float size;
@@ -48,10 +49,10 @@ void BuildInfoScene() {
     };
     const Line lines[] = {
         {"How to play", 28, true},
-        {"Swap neighbouring jewels to make lines", 19, false},
-        {"of three or more of one colour.", 19, false},
-        {"Peel every marked cell, then guide the", 19, false},
-        {"star to the bottom of its column.", 19, false},
+        {"Swap neighbouring jewels to make", 19, false},
+        {"lines of three or more of a colour.", 19, false},
+        {"Peel every marked cell, then guide", 19, false},
+        {"the star to the bottom of its column.", 19, false},
         {"Beat the clock for up to three stars;", 19, false},
         {"classic mode has no clock at all.", 19, false},
         {"", 10, false},
@@ -62,7 +63,7 @@ void BuildInfoScene() {
     };
     float y = 130;
     for (const Line& l : lines) {
-        ui::Text(canvas, "Line", l.text, {0, y}, {420, 30}, l.size).bold = l.bold;
+        ui::Text(canvas, "Line", l.text, {0, y}, {400, 30}, l.size, l.bold ? title : ink).bold = l.bold;
         y -= l.size + 12;
     }
     ui::Button(canvas, "Back", n::kButtonBack, {0, -300}, {80, 80},

@@ -20,6 +20,7 @@
 #include "progress/PersistentObjects.h"
 #include "progress/UiKit.h"
 #include "progress/WorldText.h"
+#include "services/ControlRate.h"
 
 namespace velmora {
 
@@ -178,6 +179,7 @@ void BuildMapScene() {
     cam.star[0] = PictureBank::Get().Id(n::kStarBigOn);
     cam.star[1] = PictureBank::Get().Id(n::kStarBigOff);
     cam.fade = &fade;
+    cam.Rate = &ControlRate::Build(popCanvas).gameObject();
     container.covers = {fade.owner(), buildCover.owner()};
 
     GameObject* loaderObj = GameObject::Create("DataLoader");
