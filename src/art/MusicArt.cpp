@@ -73,7 +73,7 @@ void Arpeggio(Track& tr, const Song& s, float gain, int octave, float step, floa
             float f = Midi(float(note + 12 * octave));
             float at = (b * 4 + i * step) * beat;
             float accent = (i % 2 == 0) ? 1.0f : 0.7f;
-            tr.Voice(at, decay * 1.1f, gain * accent, (i % 2) ? 0.35f : -0.35f,
+            tr.Voice(at, decay * 0.8f, gain * accent, (i % 2) ? 0.35f : -0.35f,
                      [o1 = Osc(f), o4 = Osc(4 * f), env = Decay(decay)](float) mutable {
                          float e = env.Next();
                          return e * (o1.Next() + 0.25f * o4.Next() * e);
@@ -118,7 +118,7 @@ void Melody(Track& tr, const Song& s, float gain, float bell) {
             return env.At(t, len) * v;
         });
         if (bell > 0)
-            tr.Voice(n.beat * beat, 0.8f, bell, -0.2f,
+            tr.Voice(n.beat * beat, 0.6f, bell, -0.2f,
                      [o2 = Osc(2 * f), o5 = Osc(5.4f * f), e1 = Decay(0.8f), e2 = Decay(0.3f)](float) mutable {
                          return e1.Next() * (o2.Next() + 0.3f * o5.Next() * e2.Next());
                      });

@@ -33,7 +33,8 @@ void Bell(Track& tr, float at, float freq, float gain, float pan, float decay = 
     int count = decay < 0.5f ? 3 : 4;
     for (int k = 0; k < count; ++k)
         if (freq * ratio[k] < 16000) parts.push_back({Osc(freq * ratio[k]), Decay(decay / (1 + k * 0.8f)), amp[k]});
-    tr.Voice(at, decay * 1.2f, gain * 0.6f, pan, [parts](float) mutable {
+    // rendered down to about -45 dB; the rest would not be heard over anything
+    tr.Voice(at, decay * 0.75f, gain * 0.6f, pan, [parts](float) mutable {
         float v = 0;
         for (auto& p : parts) v += p.amp * p.osc.Next() * p.env.Next();
         return v;
@@ -42,7 +43,7 @@ void Bell(Track& tr, float at, float freq, float gain, float pan, float decay = 
 
 // A soft plucked note with a little body.
 void Pluck(Track& tr, float at, float freq, float gain, float pan, float decay = 0.5f) {
-    tr.Voice(at, decay * 1.1f, gain, pan,
+    tr.Voice(at, decay * 0.8f, gain, pan,
              [o1 = Osc(freq), o2 = Osc(2 * freq), o3 = Osc(3 * freq), env = Decay(decay, 0.003f)](float) mutable {
                  float e = env.Next();
                  return e * (o1.Next() + 0.35f * o2.Next() * e + 0.12f * o3.Next() * e * e);
@@ -54,9 +55,9 @@ void Brass(Track& tr, float at, float len, float freq, float gain, float pan) {
     Adsr env{0.03f, 0.15f, 0.75f, 0.25f};
     std::vector<Osc> h;
     for (int k = 1; k <= 4; ++k) h.emplace_back(freq * k);
-    tr.Voice(at, len + env.Tail(), gain, pan, [=](float t) mutable {
+    tr.Voice(at, len + env.Tail(), gain, pan, [=, lfo = Osc(5.5f)](float t) mutable {
         float e = env.At(t, len);
-        float vib = 1 + 0.004f * Sine(5.5f * t) * std::min(1.0f, t * 3);
+        float vib = 1 + 0.004f * lfo.Next() * std::min(1.0f, t * 3);
         float v = 0, b = 0.55f + 0.3f * e, amp = 1;
         for (int k = 0; k < 4; ++k) {
             amp *= b;
@@ -147,7 +148,7 @@ SoundClip Win() {
         Brass(tr, i * 0.12f, 0.1f, Midi(run[i]), 0.5f, -0.3f + 0.2f * i);
         Bell(tr, i * 0.12f, Midi(run[i] + 12), 0.25f, 0.3f - 0.2f * i, 0.6f);
     }
-    for (float note : {60.0f, 64.0f, 67.0f, 72.0f, 76.0f}) Brass(tr, 0.5f, 0.9f, Midi(note), 0.32f, (note - 66) / 20);
+    for (float note : {60.0f, 67.0f, 72.0f, 76.0f}) Brass(tr, 0.5f, 0.8f, Midi(note), 0.36f, (note - 66) / 20);
     for (int i = 0; i < 4; ++i) Bell(tr, 0.5f + i * 0.09f, Midi(84.0f + (i % 3) * 4), 0.15f, i % 2 ? 0.6f : -0.6f, 0.45f);
     tr.Echo(0.21f, 0.29f, 0.3f, 0.25f);
     tr.Master(0.8f);

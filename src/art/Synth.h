@@ -211,8 +211,12 @@ public:
         float gl = gain * std::sqrt(0.5f * (1 - pan)), gr = gain * std::sqrt(0.5f * (1 + pan));
         int k = first;
         if (loops_) k = (k % frames_ + frames_) % frames_;
+        // the last 2 ms fade out, so a voice cut once it is too quiet to hear ends
+        // without a step
+        const int fade = std::min(n, 88);
         for (int i = 0; i < n; ++i, ++k) {
             float v = fn(i / kRate);
+            if (i >= n - fade) v *= float(n - i) / fade;
             if (loops_) {
                 if (k >= frames_) k -= frames_;
             } else if (k < 0 || k >= frames_) {
