@@ -184,6 +184,123 @@ TEST(Offscreen, ReplacedPictureIsUploadedAgain) {
     EXPECT_EQ(off.Pixel(50, 50), MakeRgba(0, 255, 0));
 }
 
+// Left half red, right half green.
+int HalvesPicture() {
+    Picture p;
+    p.name = "test_halves";
+    p.w = p.h = 10;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) p.px.push_back(x < 5 ? kRed : MakeRgba(0, 255, 0));
+    p.pixelsPerUnit = 10;
+    return PictureBank::Get().Add(std::move(p));
+}
+
+struct TurnCase {
+    float rotation;
+    bool flipX;
+    const char* greenSide;  // where the right half ends up on screen
+};
+
+TEST(Offscreen, TurnedAndFlippedPicturesLookTheSameBeforeAndAfterTheyAreResampled) {
+    const TurnCase cases[] = {{0, false, "right"},  {90, false, "top"},   {180, false, "left"},
+                              {270, false, "bottom"}, {-90, false, "bottom"}, {90, true, "bottom"},
+                              {0, true, "left"},      {450, false, "top"}};
+    constexpr Rgba kGreen = MakeRgba(0, 255, 0);
+    for (const TurnCase& c : cases) {
+        test::TestWorld w;
+        MakeCamera(5);
+        Sprite& s = MakeSprite(HalvesPicture(), {0, 0, 0}, false);
+        s.flipX = c.flipX;
+        s.gameObject().transform.localRotation = c.rotation;
+        sdl::Offscreen off(100, 100);
+        for (int frame = 1; frame <= 6; ++frame) {
+            off.Render();
+            if (frame != 1 && frame != 6) continue;  // first stretched, at the end a ready copy
+            std::string side = c.greenSide;
+            Vec2 green = side == "top" ? Vec2{50, 47} : side == "bottom" ? Vec2{50, 53} : side == "left" ? Vec2{47, 50} : Vec2{53, 50};
+            Vec2 red{100 - green.x, 100 - green.y};
+            EXPECT_EQ(off.Pixel(int(green.x), int(green.y)), kGreen) << c.rotation << " flip " << c.flipX << " frame " << frame;
+            EXPECT_EQ(off.Pixel(int(red.x), int(red.y)), kRed) << c.rotation << " flip " << c.flipX << " frame " << frame;
+            EXPECT_EQ(off.Pixel(50, 43), kBlack) << "outside the picture";
+        }
+    }
+}
+
+TEST(Offscreen, PictureTurnedAtAnyAngleCoversItsTurnedShapeAndKeepsToItsMask) {
+    test::TestWorld w;
+    MakeCamera(5);
+    int red = SolidPicture("test_red", kRed);
+    MakeMask({-2, 2, 0});  // pixels 25..35 both ways
+    Sprite& free = MakeSprite(red, {0, 0, 0}, false);
+    free.gameObject().transform.localRotation = 45;
+    Sprite& half = MakeSprite(red, {-1.4f, 2, 0}, true);  // over the mask's right edge
+    half.gameObject().transform.localRotation = 30;
+    Sprite& hidden = MakeSprite(red, {0, -3, 0}, true);  // outside the only mask
+    hidden.gameObject().transform.localRotation = 30;
+    sdl::Offscreen off(100, 100);
+    off.Render();
+    // A 10-pixel square turned by 45 degrees: a diamond reaching 7 pixels from its centre.
+    EXPECT_EQ(off.Pixel(50, 50), kRed);
+    EXPECT_EQ(off.Pixel(56, 50), kRed);
+    EXPECT_EQ(off.Pixel(50, 44), kRed);
+    EXPECT_EQ(off.Pixel(54, 54), kBlack);
+    EXPECT_EQ(off.Pixel(46, 46), kBlack);
+    for (int y = 72; y < 90; ++y)
+        for (int x = 35; x < 65; ++x) EXPECT_EQ(off.Pixel(x, y), kBlack) << x << "," << y;
+    EXPECT_EQ(off.Pixel(33, 30), kRed);
+    for (int y = 26; y < 34; ++y)
+        for (int x = 35; x < 43; ++x) EXPECT_EQ(off.Pixel(x, y), kBlack) << x << "," << y;
+}
+
+// A picture with some texture to it, so a wrong copy shows.
+int Stripes(const std::string& name, int w, int h) {
+    Picture p;
+    p.name = name;
+    p.w = w;
+    p.h = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.px.push_back(MakeRgba(std::uint8_t(x * 7), std::uint8_t(y * 5), std::uint8_t((x + y) * 3), std::uint8_t(128 + (x % 2) * 127)));
+    p.pixelsPerUnit = 10;
+    return PictureBank::Get().Add(std::move(p));
+}
+
+bool SamePixels(const sdl::Offscreen& a, const sdl::Offscreen& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+}
+
+TEST(Offscreen, StillFrontKeptFromFrameToFrameDrawsWhatAFreshFrameDraws) {
+    test::TestWorld w;
+    MakeCamera(5);
+    int stripes = Stripes("test_stripes", 10, 10);
+    std::vector<Sprite*> still;
+    for (int i = 0; i < 6; ++i) {
+        Sprite& s = MakeSprite(stripes, {-2.0f + i * 0.8f, 1.5f, 0}, false);
+        s.sortingOrder = 0;
+        still.push_back(&s);
+    }
+    Sprite& mover = MakeSprite(Stripes("test_mover", 10, 10), {0, -2, 0}, false);
+    mover.sortingOrder = 5;
+    sdl::Offscreen kept(100, 100);
+    for (int frame = 0; frame < 12; ++frame) {
+        mover.gameObject().transform.localPosition.x = -2.0f + frame * 0.3f;
+        if (frame == 7) still[2]->color = {1, 0.5f, 0.5f, 1};  // the still front changes once
+        kept.Render();
+        sdl::Offscreen fresh(100, 100);
+        fresh.Render();
+        EXPECT_TRUE(SamePixels(kept, fresh)) << "frame " << frame;
+        EXPECT_EQ(fresh.CachedItems(), 0u);
+        // From the second frame on the six still sprites come from the kept picture, except
+        // in the frame where one of them changed.
+        if (frame >= 1 && frame != 7) {
+            EXPECT_EQ(kept.CachedItems(), 6u) << "frame " << frame;
+        }
+    }
+}
+
 TEST(Offscreen, FillAmountCutsAnImageFromTheRight) {
     test::TestWorld w;
     int red = SolidPicture("test_red", kRed);

@@ -75,8 +75,8 @@ bool IsSoftwareGl(SDL_Renderer* r) {
 // The window's frame renderer: draws only when the picture differs from the one on screen.
 class WindowFrames : public FrameRenderer {
 public:
-    WindowFrames(SDL_Renderer* r, bool software, const OverlayLayer* overlays)
-        : r_(r), painter_(r, software), overlays_(overlays) {}
+    WindowFrames(SDL_Renderer* r, bool software, Uint32 format, const OverlayLayer* overlays)
+        : r_(r), painter_(r, software, format), overlays_(overlays) {}
 
     Painter& painter() { return painter_; }
     void ForceRedraw() { force_ = true; }
@@ -195,7 +195,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     SDL_RenderClear(sdl.renderer);
     SDL_RenderPresent(sdl.renderer);
 
-    WindowFrames frames(sdl.renderer, software, hooks.overlays);
+    WindowFrames frames(sdl.renderer, software, SDL_GetWindowPixelFormat(sdl.window), hooks.overlays);
     {
         std::string why;
         std::optional<FontFiles> files;

@@ -36,7 +36,7 @@ Offscreen::Offscreen(int width, int height) : impl_(std::make_unique<Impl>()) {
         impl_->error = std::string("cannot make the software renderer: ") + SDL_GetError();
         return;
     }
-    impl_->painter = std::make_unique<Painter>(impl_->renderer, true);
+    impl_->painter = std::make_unique<Painter>(impl_->renderer, true, impl_->surface->format->format);
 }
 
 Offscreen::~Offscreen() {
@@ -52,6 +52,7 @@ void Offscreen::SetOverlays(const OverlayLayer* layer) { impl_->overlays = layer
 int Offscreen::width() const { return impl_->surface ? impl_->surface->w : 0; }
 int Offscreen::height() const { return impl_->surface ? impl_->surface->h : 0; }
 int Offscreen::TextureCount() const { return impl_->painter ? impl_->painter->TextureCount() : 0; }
+size_t Offscreen::CachedItems() const { return impl_->painter ? impl_->painter->CachedItems() : 0; }
 
 bool Offscreen::LoadFonts() {
     if (!ok()) return false;

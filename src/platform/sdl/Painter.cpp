@@ -37,27 +37,12 @@ constexpr int kSteadyFrames = 3;
 // Text nobody drew for this many frames is dropped.
 constexpr std::uint64_t kTextLife = 300;
 constexpr size_t kMaxTexts = 768;
+// The front of the list is kept as one picture once this many items in a row held still.
+constexpr size_t kMinCachedItems = 2;
 // A picture nobody drew for this many frames gives its texture back (an earlier scene's).
 constexpr std::uint64_t kTextureLife = 600;
 constexpr size_t kMaxFaces = 12;
 constexpr int kRoundR = 32;  // radius of the rounded-rectangle stamp, in texels
-
-struct Hasher {
-    std::uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    void F(float v) { Bytes(&v, sizeof v); }
-    void I(std::int64_t v) { Bytes(&v, sizeof v); }
-    void S(const std::string& s) {
-        I(std::int64_t(s.size()));
-        Bytes(s.data(), s.size());
-    }
-    void C(Color c) {
-        F(c.r), F(c.g), F(c.b), F(c.a);
-    }
-};
 
 // Area-weighted resampling in premultiplied alpha: every source texel contributes by how
 // much of it falls under the target pixel, so a jewel shrunk to a board cell keeps its
@@ -165,18 +150,18 @@ TTF_Font* FontCache::Get(int px, bool bold, int outline) {
 
 // ---------------------------------------------------------------------------------------------
 
-Painter::Painter(SDL_Renderer* renderer, bool software) : r_(renderer), software_(software) {
+Painter::Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat)
+    : r_(renderer), software_(software), targetFormat_(targetFormat) {
     // Pictures are R,G,B,A bytes. The software blitters are fastest when a texture's channel
     // order matches the target's, so convert once at upload time instead of at every blit.
     format_ = SDL_PIXELFORMAT_RGBA32;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r_, &info) == 0) {
         if (software_) {
-            Uint32 target = SDL_PIXELFORMAT_ARGB8888;
-            if (SDL_Texture* t = SDL_GetRenderTarget(r_)) SDL_QueryTexture(t, &target, nullptr, nullptr, nullptr);
-            format_ = (target == SDL_PIXELFORMAT_ABGR8888 || target == SDL_PIXELFORMAT_BGR888)
+            format_ = (targetFormat == SDL_PIXELFORMAT_ABGR8888 || targetFormat == SDL_PIXELFORMAT_BGR888)
                           ? SDL_PIXELFORMAT_ABGR8888
                           : SDL_PIXELFORMAT_ARGB8888;
+            cacheable_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         } else {
             bool rgba = false;
             for (Uint32 i = 0; i < info.num_texture_formats; ++i)
@@ -193,6 +178,7 @@ Painter::~Painter() {
         if (t.outline) SDL_DestroyTexture(t.outline);
     }
     if (rounded_) SDL_DestroyTexture(rounded_);
+    if (cache_) SDL_DestroyTexture(cache_);
 }
 
 int Painter::TextureCount() const {
@@ -261,17 +247,17 @@ SDL_Texture* Painter::Original(Texture& t, int picture) {
     return t.tex;
 }
 
-SDL_Texture* Painter::ScaledFor(Texture& t, int picture, int w, int h, bool* opaque) {
+SDL_Texture* Painter::ScaledFor(Texture& t, int picture, int w, int h, int turn, bool* opaque) {
     *opaque = t.opaque;
-    if (w == t.w && h == t.h) return Original(t, picture);
-    if (t.scaled && t.scaledW == w && t.scaledH == h) {
+    if (turn == 0 && w == t.w && h == t.h) return Original(t, picture);
+    if (t.scaled && t.scaledW == w && t.scaledH == h && t.scaledTurn == turn) {
         *opaque = t.scaledOpaque;
         return t.scaled;
     }
-    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return Original(t, picture);
-    // Only a size that holds for a few frames is worth a resampled copy; a popup that
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    // Only a shape that holds for a few frames is worth a resampled copy; a popup that
     // scales in stretches the original meanwhile.
-    if (t.candidateW == w && t.candidateH == h) {
+    if (t.candidateW == w && t.candidateH == h && t.candidateTurn == turn) {
         if (t.candidateFrame != frame_) {
             t.candidateFrame = frame_;
             ++t.candidateFrames;
@@ -279,19 +265,35 @@ SDL_Texture* Painter::ScaledFor(Texture& t, int picture, int w, int h, bool* opa
     } else if (t.candidateFrame != frame_) {
         t.candidateW = w;
         t.candidateH = h;
+        t.candidateTurn = turn;
         t.candidateFrames = 1;
         t.candidateFrame = frame_;
     }
-    if (t.candidateFrames < kSteadyFrames) return Original(t, picture);
+    if (t.candidateFrames < kSteadyFrames) return nullptr;
     const Picture* p = PictureBank::Get().At(picture);
+    const std::uint32_t* src = p->px.data();
+    int sw = p->w, sh = p->h;
+    std::vector<std::uint32_t> turned;
+    if (turn != 0) {
+        // A quarter turn counter-clockwise (1) or clockwise (3) on screen.
+        turned.resize(p->px.size());
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x) {
+                int tx = turn == 1 ? y : sh - 1 - y, ty = turn == 1 ? sw - 1 - x : x;
+                turned[size_t(ty) * size_t(sh) + size_t(tx)] = src[size_t(y) * size_t(sw) + size_t(x)];
+            }
+        src = turned.data();
+        std::swap(sw, sh);
+    }
     std::vector<std::uint32_t> px(size_t(w) * size_t(h));
-    Resample(p->px.data(), p->w, p->h, px.data(), w, h);
+    Resample(src, sw, sh, px.data(), w, h);
     SDL_Texture* s = Upload(px.data(), w, h, &t.scaledOpaque);
-    if (!s) return Original(t, picture);
+    if (!s) return nullptr;
     if (t.scaled) SDL_DestroyTexture(t.scaled);
     t.scaled = s;
     t.scaledW = w;
     t.scaledH = h;
+    t.scaledTurn = turn;
     // The full-size copy is made again from the bank if it is ever needed; until then a
     // background shown as a thumbnail costs a thumbnail's memory.
     if (t.tex) {
@@ -375,22 +377,29 @@ void Painter::DrawPicture(const DrawItem& d) {
     if (fill <= 0) return;
     SDL_Texture* tex = nullptr;
     bool opaque = t->opaque;
+    bool flipX = d.flipX, flipY = d.flipY;
     float x0 = -d.w * 0.5f, x1 = x0 + d.w * fill, y0 = -d.h * 0.5f, y1 = d.h * 0.5f;
-    float cx = d.cx, cy = d.cy;
-    bool upright = std::fabs(std::remainder(d.rotation, 360.0f)) < 0.01f;
-    if (software_ && upright && fill >= 1.0f) {
-        // Snap to whole pixels so the blit is a straight copy of the ready-scaled picture.
-        int w = int(std::lround(d.w)), h = int(std::lround(d.h));
-        int left = int(std::lround(d.cx - d.w * 0.5f)), top = int(std::lround(d.cy - d.h * 0.5f));
-        tex = ScaledFor(*t, d.picture, w, h, &opaque);
-        if (tex && tex != t->tex) {
+    float cx = d.cx, cy = d.cy, rotation = d.rotation;
+    float turns = d.rotation / 90.0f;
+    int quarter = int(std::lround(turns)) & 3;
+    bool square = std::fabs(turns - std::round(turns)) < 1e-4f;
+    if (software_ && square && fill >= 1.0f) {
+        // An upright (or quarter-turned) picture is blitted as a rectangle: snapped to whole
+        // pixels, from a copy resampled to exactly that size once it has held for a while.
+        if (quarter == 2) flipX = !flipX, flipY = !flipY, quarter = 0;
+        if (quarter != 0) std::swap(flipX, flipY);  // a flip in the picture turns with it
+        float sw = quarter == 0 ? d.w : d.h, sh = quarter == 0 ? d.h : d.w;
+        int w = int(std::lround(sw)), h = int(std::lround(sh));
+        int left = int(std::lround(d.cx - sw * 0.5f)), top = int(std::lround(d.cy - sh * 0.5f));
+        tex = ScaledFor(*t, d.picture, w, h, quarter, &opaque);
+        if (tex) {
             x0 = float(left), x1 = float(left + w), y0 = float(top), y1 = float(top + h);
-            cx = cy = 0;
-        } else if (w == t->w && h == t->h) {
-            x0 = float(left), x1 = float(left + w), y0 = float(top), y1 = float(top + h);
-            cx = cy = 0;
+            cx = cy = rotation = 0;
+        } else {
+            flipX = d.flipX, flipY = d.flipY;
         }
-    } else {
+    }
+    if (!tex) {
         tex = Original(*t, d.picture);
         opaque = t->opaque;
     }
@@ -403,15 +412,35 @@ void Painter::DrawPicture(const DrawItem& d) {
         if (tex == batchTex_) Flush();
         SDL_SetTextureBlendMode(tex, want);
     }
+    if (software_ && rotation != 0) {
+        // SDL's software triangles sample every pixel through its slowest blitter; its
+        // rotated copy is about three times faster. Turning pictures are effects in flight,
+        // so the nearest texel does.
+        Flush();
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        SDL_Rect src{0, 0, std::max(1, int(std::lround(tw * fill))), th};
+        SDL_FRect dst{d.cx - d.w * 0.5f, d.cy - d.h * 0.5f, d.w * fill, d.h};
+        SDL_FPoint pivot{d.w * 0.5f, d.h * 0.5f};
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(r_, tex, &src, &dst, -rotation, &pivot, SDL_RendererFlip(flip));
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return;
+    }
     if (tex != batchTex_) Flush();
     batchTex_ = tex;
 
     float u0 = 0, u1 = fill, v0 = 0, v1 = 1;
-    if (d.flipX) u0 = 1 - u0, u1 = 1 - u1;
-    if (d.flipY) std::swap(v0, v1);
-    float rad = d.rotation * float(M_PI) / 180.0f;
+    if (flipX) u0 = 1 - u0, u1 = 1 - u1;
+    if (flipY) std::swap(v0, v1);
+    float rad = rotation * float(M_PI) / 180.0f;
     float c = std::cos(rad), s = std::sin(rad);
-    if (upright) c = 1, s = 0;
+    if (rotation == 0) c = 1, s = 0;
     auto put = [&](float lx, float ly, float u, float v) {
         SDL_Vertex vx;
         vx.position = {cx + lx * c + ly * s, cy - lx * s + ly * c};
@@ -653,23 +682,10 @@ void Painter::TrimTexts() {
     }
 }
 
-void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) {
-    ++frame_;
-    clipSet_ = false;
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r_, &ow, &oh);
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
-    SDL_Rect view = Intersect(Round({Screen::viewX, Screen::viewY, Screen::viewW, Screen::viewH}), {0, 0, ow, oh});
-    if (view.w <= 0 || view.h <= 0) return;
-    Color clear = list.clear;
-    clear.a = 1;
-    DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), clear, view);
-
-    std::vector<SDL_Rect> masks = DisjointMasks(list.masks);
-    for (const DrawItem& d : list.items) {
+void Painter::DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
+                        size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        const DrawItem& d = list.items[i];
         SDL_Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
         if (clip.w <= 0 || clip.h <= 0) continue;
         switch (d.kind) {
@@ -700,6 +716,87 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         }
     }
     Flush();
+}
+
+void Painter::DrawBase(const SDL_Rect& view, Color clear, int ow, int oh) {
+    SDL_RenderSetClipRect(r_, nullptr);
+    clipSet_ = false;
+    if (view.x > 0 || view.y > 0 || view.w < ow || view.h < oh) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);  // the letterbox bars
+        SDL_RenderClear(r_);
+    }
+    clear.a = 1;
+    DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), clear, view);
+}
+
+void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) {
+    ++frame_;
+    clipSet_ = false;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    SDL_Rect view = Intersect(Round({Screen::viewX, Screen::viewY, Screen::viewW, Screen::viewH}), {0, 0, ow, oh});
+    if (view.w <= 0 || view.h <= 0) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        return;
+    }
+    std::vector<SDL_Rect> masks = DisjointMasks(list.masks);
+
+    // On the software path the unchanged front of the list (the background, the board's
+    // squares and frame: whatever sorts below the first thing that moved) is kept as one
+    // picture and copied in, instead of blending every one of its items again.
+    size_t n = list.items.size(), start = 0;
+    if (cacheable_) {
+        Hasher h;
+        h.I(ow), h.I(oh), h.I(view.x), h.I(view.y), h.I(view.w), h.I(view.h);
+        h.C(list.clear);
+        for (const SDL_Rect& m : masks) h.I(m.x), h.I(m.y), h.I(m.w), h.I(m.h);
+        running_.assign(1, h.h);
+        for (const DrawItem& d : list.items) {
+            HashItem(h, d);
+            running_.push_back(h.h);
+        }
+        bool fits = cache_ && cacheW_ == ow && cacheH_ == oh;
+        bool valid = fits && cacheLen_ > 0 && cacheLen_ <= n && running_[cacheLen_] == cacheHash_;
+        size_t stable = 0;
+        while (stable < n && stable + 1 < lastRunning_.size() && running_[stable + 1] == lastRunning_[stable + 1])
+            ++stable;
+        if (valid && stable <= cacheLen_) {
+            start = cacheLen_;
+        } else if (stable >= kMinCachedItems) {
+            // Keep (again, or more of) the front that held still since the last frame.
+            if (!fits) {
+                if (cache_) SDL_DestroyTexture(cache_);
+                cache_ = SDL_CreateTexture(r_, targetFormat_, SDL_TEXTUREACCESS_TARGET, ow, oh);
+                cacheW_ = ow, cacheH_ = oh;
+                if (cache_) SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+            }
+            cacheLen_ = 0;
+            if (cache_ && SDL_SetRenderTarget(r_, cache_) == 0) {
+                DrawBase(view, list.clear, ow, oh);
+                DrawItems(list, masks, view, 0, stable);
+                SDL_SetRenderTarget(r_, nullptr);
+                clipSet_ = false;
+                cacheLen_ = stable;
+                cacheHash_ = running_[stable];
+                start = stable;
+            }
+        } else if (valid) {
+            start = cacheLen_;
+        }
+        lastRunning_.swap(running_);
+    }
+    cachedItems_ = start;
+    if (start > 0) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        clipSet_ = false;
+        SDL_RenderCopy(r_, cache_, nullptr, nullptr);
+    } else {
+        DrawBase(view, list.clear, ow, oh);
+    }
+    DrawItems(list, masks, view, start, n);
     DrawCards(cards, view);
     Flush();
     SDL_RenderSetClipRect(r_, nullptr);
@@ -708,27 +805,28 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     TrimTextures();
 }
 
+void Painter::HashItem(Hasher& h, const DrawItem& d) {
+    h.I(int(d.kind));
+    h.I(d.picture);
+    if (d.picture >= 0) h.I(PictureBank::Get().Revision(d.picture));
+    h.F(d.cx), h.F(d.cy), h.F(d.w), h.F(d.h), h.F(d.rotation), h.F(d.fill);
+    h.C(d.color);
+    h.I(int(d.flipX) | int(d.flipY) << 1 | int(d.masked) << 2 | int(d.bold) << 3 | int(d.clipped) << 4);
+    if (d.clipped) h.F(d.clip.x), h.F(d.clip.y), h.F(d.clip.w), h.F(d.clip.h);
+    if (d.kind == DrawItem::Kind::Text) {
+        h.S(d.text);
+        h.F(d.fontPx);
+        h.I(int(d.align));
+        h.C(d.outline);
+    }
+}
+
 std::uint64_t Painter::Hash(const DrawList& list, const std::vector<OverlayCard>& cards) {
     Hasher h;
     h.I(Screen::width);
     h.I(Screen::height);
     h.C(list.clear);
-    const PictureBank& bank = PictureBank::Get();
-    for (const DrawItem& d : list.items) {
-        h.I(int(d.kind));
-        h.I(d.picture);
-        if (d.picture >= 0) h.I(bank.Revision(d.picture));
-        h.F(d.cx), h.F(d.cy), h.F(d.w), h.F(d.h), h.F(d.rotation), h.F(d.fill);
-        h.C(d.color);
-        h.I(int(d.flipX) | int(d.flipY) << 1 | int(d.masked) << 2 | int(d.bold) << 3 | int(d.clipped) << 4);
-        if (d.clipped) h.F(d.clip.x), h.F(d.clip.y), h.F(d.clip.w), h.F(d.clip.h);
-        if (d.kind == DrawItem::Kind::Text) {
-            h.S(d.text);
-            h.F(d.fontPx);
-            h.I(int(d.align));
-            h.C(d.outline);
-        }
-    }
+    for (const DrawItem& d : list.items) HashItem(h, d);
     for (const PixelRect& m : list.masks) h.F(m.x), h.F(m.y), h.F(m.w), h.F(m.h);
     for (const OverlayCard& c : cards) {
         h.I(int(c.kind));

@@ -14,6 +14,22 @@
 
 namespace velmora::sdl {
 
+// FNV-1a over what a frame shows.
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void F(float v) { Bytes(&v, sizeof v); }
+    void I(std::int64_t v) { Bytes(&v, sizeof v); }
+    void S(const std::string& s) {
+        I(std::int64_t(s.size()));
+        Bytes(s.data(), s.size());
+    }
+    void C(Color c) { F(c.r), F(c.g), F(c.b), F(c.a); }
+};
+
 // Opened faces of DejaVu Sans by pixel size, weight and outline width. Opening a face costs
 // a little, and popups that scale in ask for many sizes, so only recent ones are kept.
 class FontCache {
@@ -45,7 +61,7 @@ class Painter {
 public:
     // `software`: the renderer blits on the CPU, so pictures drawn at a steady size are kept
     // ready-scaled (a straight copy instead of a stretch every frame).
-    Painter(SDL_Renderer* renderer, bool software);
+    Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -61,6 +77,8 @@ public:
 
     int TextureCount() const;
     int TextCount() const { return int(texts_.size()); }
+    // Items of the last frame that came from the kept still front rather than being drawn.
+    size_t CachedItems() const { return cachedItems_; }
 
     // The union of the mask rectangles as disjoint whole-pixel rectangles. Neighbouring
     // squares share their rounded edge, so nothing at a seam is drawn twice.
@@ -75,10 +93,11 @@ private:
         bool scaledOpaque = false;
         bool failed = false;
         std::uint64_t used = 0;
-        // Software path: the picture resampled to the size it is usually drawn at.
+        // Software path: the picture resampled to the size (and quarter turn) it is usually
+        // drawn at.
         SDL_Texture* scaled = nullptr;
-        int scaledW = 0, scaledH = 0;
-        int candidateW = 0, candidateH = 0, candidateFrames = 0;
+        int scaledW = 0, scaledH = 0, scaledTurn = 0;
+        int candidateW = 0, candidateH = 0, candidateTurn = 0, candidateFrames = 0;
         std::uint64_t candidateFrame = 0;
     };
     struct Text {
@@ -91,7 +110,7 @@ private:
     Texture* TextureFor(int picture);  // the cache entry, current with the bank's revision
     SDL_Texture* Original(Texture& t, int picture);  // the full-size texture, uploaded on demand
     SDL_Texture* Upload(const std::uint32_t* rgba, int w, int h, bool* opaque);
-    SDL_Texture* ScaledFor(Texture& t, int picture, int w, int h, bool* opaque);
+    SDL_Texture* ScaledFor(Texture& t, int picture, int w, int h, int turn, bool* opaque);
     void Release(Texture& t);
     void TrimTextures();
     void DrawPicture(const DrawItem& d);
@@ -102,6 +121,10 @@ private:
                    TextAlign align, Color color, bool wrap);
     void DrawCards(const std::vector<OverlayCard>& cards, const SDL_Rect& view);
     Text* TextFor(const std::string& text, int px, bool bold, int outlinePx, int wrapWidth, TextAlign align);
+    void DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view, size_t from,
+                   size_t to);
+    void DrawBase(const SDL_Rect& view, Color clear, int ow, int oh);
+    static void HashItem(Hasher& h, const DrawItem& d);
     void SetClip(const SDL_Rect& r);
     void Flush();
     void TrimTexts();
@@ -109,6 +132,7 @@ private:
     SDL_Renderer* r_;
     bool software_;
     Uint32 format_;  // texture format the target blits fastest
+    Uint32 targetFormat_;
     std::unique_ptr<FontCache> fonts_;
     std::vector<Texture> textures_;
     std::unordered_map<std::string, Text> texts_;
@@ -121,6 +145,14 @@ private:
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<std::uint32_t> convert_;
+    // the still front of the list, kept as one picture (software path)
+    bool cacheable_ = false;
+    SDL_Texture* cache_ = nullptr;
+    int cacheW_ = 0, cacheH_ = 0;
+    size_t cacheLen_ = 0;
+    std::uint64_t cacheHash_ = 0;
+    std::vector<std::uint64_t> running_, lastRunning_;
+    size_t cachedItems_ = 0;
 };
 
 }  // namespace velmora::sdl
