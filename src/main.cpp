@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(folder, ec);
         if (!ec) Log::SetFile(folder + "/velmora.log");
     }
+    Log::Line("assets: " + TextResources::Root().string());
 
     OverlayLayer overlays;
     sdl::AppHooks hooks;

@@ -1,0 +1,76 @@
+# Where `cmake --install` puts the game, and the Debian package built from that layout.
+#
+#   <prefix>/bin/velmora                                   (the rule is in src/CMakeLists.txt)
+#   <prefix>/share/velmora/assets/                         level maps, map positions
+#   <prefix>/share/applications/velmora.desktop            the launcher entry
+#   <prefix>/share/icons/hicolor/<n>x<n>/apps/velmora.png  the icon, painted at build time
+#
+# The game looks for its assets in ../share/velmora/assets beside its own binary, so the
+# tree works under any prefix (/usr from the package, a home folder, a test's temp folder).
+if(NOT TARGET velmora)
+  return()  # nothing to install without the game binary
+endif()
+
+# --- the icon: painted from the jewel art by tools/makeicon -------------------------------
+set(VELMORA_ICON_SIZES 48 64 128 256)
+if(NOT TARGET makeicon)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tools/makeicon ${PROJECT_BINARY_DIR}/tools/makeicon)
+endif()
+set(velmora_icon_dir ${PROJECT_BINARY_DIR}/icons)
+set(velmora_icons)
+foreach(size ${VELMORA_ICON_SIZES})
+  list(APPEND velmora_icons ${velmora_icon_dir}/velmora-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${velmora_icons}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${velmora_icon_dir}
+  COMMAND makeicon ${velmora_icon_dir} ${VELMORA_ICON_SIZES}
+  DEPENDS makeicon
+  COMMENT "Painting the desktop icon"
+  VERBATIM)
+add_custom_target(velmora_icons DEPENDS ${velmora_icons})
+# Building the game builds its icon too, so an install after `--target velmora` is whole.
+add_dependencies(velmora velmora_icons)
+
+# --- install rules ------------------------------------------------------------------------
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION share/velmora/assets)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/velmora.desktop DESTINATION share/applications)
+foreach(size ${VELMORA_ICON_SIZES})
+  install(FILES ${velmora_icon_dir}/velmora-${size}.png
+    DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME velmora.png)
+endforeach()
+
+# --- the Debian package: cpack -G DEB ------------------------------------------------------
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VERSION ${VELMORA_VERSION_TEXT})
+set(CPACK_PACKAGE_VENDOR "Velmora")
+set(CPACK_PACKAGE_CONTACT "Velmora developers <games@velmora.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "match-3 puzzle game with 500 levels")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Swap neighbouring jewels on a 7 x 9 board, clear lines, set off lightning, bombs and\n"
+  "magic jewels, wear down every mission layer and bring the star home before the clock\n"
+  "runs out. 500 levels on a world map, plus an untimed classic mode.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # velmora_<version>_<arch>.deb
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://games.velmora.example/")
+# The shared libraries (SDL2 and its parts, SQLite, curl, fontconfig, the C++ runtime)
+# come from dpkg-shlibdeps; the font is read at run time, so it is named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+include(CPack)
+
+# --- the check: install into a temporary prefix and run the installed game ---------------
+if(VELMORA_TESTS)
+  add_test(NAME install_into_prefix_runs_the_game
+    COMMAND ${CMAKE_COMMAND}
+      -DBUILD_DIR=${PROJECT_BINARY_DIR}
+      -DPREFIX=${PROJECT_BINARY_DIR}/install-test
+      "-DICON_SIZES=${VELMORA_ICON_SIZES}"
+      -P ${PROJECT_SOURCE_DIR}/cmake/InstallCheck.cmake)
+  set_tests_properties(install_into_prefix_runs_the_game PROPERTIES TIMEOUT 300)
+endif()
