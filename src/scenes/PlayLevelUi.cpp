@@ -29,6 +29,7 @@
 #include "platform/render/Ui.h"
 #include "progress/SoundMusicButtonControll.h"
 #include "progress/UiKit.h"
+#include "services/MenuRate.h"
 
 namespace velmora {
 
@@ -582,6 +583,7 @@ Timer& BuildPlayLevelUi(GameObject* canvas) {
     timer->ReviveMenuUI = BuildRevive(canvas);
     timer->LoseUI = BuildLose(canvas, *timer);
     timer->WinUI = BuildWin(canvas, *timer);
+    if (!timer->objRatePopup) timer->objRatePopup = &MenuRate::Build(canvas).gameObject();
 
     RetireStandIns(canvas, standIns, noSelect);
     return *timer;

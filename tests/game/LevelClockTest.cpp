@@ -92,12 +92,13 @@ TEST(LevelClock, RatePopupOnChosenLevelsOnly) {
         w.Store().SetInt("RATE_COUNT", c.rateCount);
         w.Open();
         EXPECT_EQ(w.T().IsShowRateAtLevel(), c.shows);
-        GameObject* popup = GameObject::Create("RatePopupStandIn", nullptr, false);
-        w.T().objRatePopup = popup;
+        GameObject* popup = w.T().objRatePopup;
+        ASSERT_NE(popup, nullptr);
         w.world.Advance(1.75f);
         EXPECT_FALSE(popup->activeSelf());
         w.world.Advance(0.1f);
         EXPECT_EQ(popup->activeSelf(), c.shows);
+        EXPECT_EQ(w.State(), c.shows ? PAUSE : PLAYING);  // the popup holds the level
     }
 }
 
