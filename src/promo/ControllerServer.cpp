@@ -1,0 +1,265 @@
+#include "promo/ControllerServer.h"
+
+#include <optional>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/render/Picture.h"
+#include "platform/services/PlatformSettings.h"
+#include "platform/services/Services.h"
+#include "promo/AGAssetsStorage.h"
+#include "promo/BuiltInAppList.h"
+#include "promo/DataManager.h"
+#include "promo/MGAssetsStorage.h"
+#include "promo/NAVAssetsStorage.h"
+#include "promo/PromoAddress.h"
+#include "promo/PromoArt.h"
+#include "promo/PromoJson.h"
+
+namespace velmora {
+
+using nlohmann::json;
+
+struct ControllerServer::Download {
+    bool done = false;
+    WebAnswer answer;
+};
+
+namespace {
+
+// A list document is an object whose "data" is an array of entries; anything else (a
+// broken answer, an error page) is not used and never stored.
+std::optional<json> ReadList(const std::string& text) {
+    auto doc = PromoJson::Parse(text);
+    if (!doc || !doc->is_object()) return std::nullopt;
+    auto data = doc->find("data");
+    if (data == doc->end() || !data->is_array()) return std::nullopt;
+    return doc;
+}
+
+bool InPromotion(const json& entry, const char* key) {
+    return PromoJson::Int(entry, key).value_or(0) > 0;
+}
+
+}  // namespace
+
+GameObject* ControllerServer::Create() {
+    if (Instance) return &Instance->gameObject();
+    Engine::AwakeBatch batch;
+    auto* obj = GameObject::Create("ControllerServer");
+    obj->AddComponent<ControllerServer>();
+    // The catalogues stay beside the server object, so the panels of every later scene
+    // find them filled.
+    obj->AddComponent<AGAssetsStorage>();
+    obj->AddComponent<NAVAssetsStorage>();
+    obj->AddComponent<MGAssetsStorage>();
+    return obj;
+}
+
+void ControllerServer::Awake() {
+    if (Instance && Instance != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    DontDestroyOnLoad(&gameObject());
+    if (m_spriteDefault < 0) m_spriteDefault = PromoArt::DefaultPicture();
+}
+
+void ControllerServer::Start() {
+    if (Instance != this) return;  // a later copy on its way out
+    StartSequence(IERun());
+}
+
+void ControllerServer::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+Seq ControllerServer::IERun() {
+    co_await IEStart();
+    m_bCheckDone = true;
+}
+
+std::shared_ptr<ControllerServer::Download> ControllerServer::Request(const char* path) {
+    auto download = std::make_shared<Download>();
+    WebClient* web = Services::Get().web.get();
+    if (!web) {
+        download->answer.error = "no web client";
+        download->done = true;
+        return download;
+    }
+    // The answer arrives on the main thread while frames go on; the sequence looks for it
+    // once per frame.
+    web->GetText(JoinUrl(PlatformSettings::Current().serverUrl, path),
+                 [download](WebAnswer answer) {
+                     download->answer = std::move(answer);
+                     download->done = true;
+                 });
+    return download;
+}
+
+Seq ControllerServer::IEStart() {
+    auto& store = SettingsStore::Get();
+    if (store.GetString(DataManager::KEY_FIRST_TIME, "Yes") == "Yes") {
+        store.SetString(DataManager::KEY_FIRST_TIME, "No");
+        DataManager::SaveDefaultDataListApp();
+    }
+
+    auto version = Request(kVersionPath);
+    co_await WaitUntil([version] { return version->done; });
+    if (!version->answer.ok) {
+        UseStoredList();
+        co_return;
+    }
+    auto document = PromoJson::Parse(version->answer.body);
+    if (!document) {
+        // As good as no answer: the list we have stays in use.
+        Log::Line("ControllerServer: the version answer is not JSON");
+        UseStoredList();
+        co_return;
+    }
+    const float ver = PromoJson::ListVersion(*document);
+
+    if (!DataManager::CompareVersionApp(ver)) {
+        Log::Line("--- Go here for previous version");
+        UseStoredList();
+        co_return;
+    }
+    Log::Line("--- Go here for update");
+    auto list = Request(kListPath);
+    co_await WaitUntil([list] { return list->done; });
+    std::optional<json> parsed;
+    if (list->answer.ok) {
+        parsed = ReadList(list->answer.body);
+        if (!parsed) Log::Line("ControllerServer: the list answer is not an app list");
+    }
+    if (!parsed) {
+        Log::Line("Error when request data from server!");
+        co_return;
+    }
+    m_jsonListApp = std::move(*parsed);
+    DataManager::SaveServerData2Client(ver, list->answer.body);
+    PrepareLoadInfoListApp();
+}
+
+void ControllerServer::UseStoredList() {
+    auto list = ReadList(DataManager::GetClientDataListApp());
+    if (!list) {
+        Log::Line("ControllerServer: the stored list is unreadable, using the built-in one");
+        list = ReadList(BuiltInAppList::Text());
+    }
+    m_jsonListApp = list ? std::move(*list) : json::object();
+    PrepareLoadInfoListApp();
+}
+
+void ControllerServer::PrepareLoadInfoListApp() {
+    static const json kNone = json::array();
+    const json* data = &kNone;
+    if (m_jsonListApp.is_object()) {
+        auto it = m_jsonListApp.find("data");
+        if (it != m_jsonListApp.end() && it->is_array()) data = &*it;
+    }
+    const std::string own = PromoAddress::OwnPackage();
+
+    // First pass: this app's newest version, and how big each catalogue will be.
+    iCountSS_AG = iCountSS_NAV = iCountSS_MG = 0;
+    for (const json& entry : *data) {
+        if (!entry.is_object()) continue;
+        const std::string package = PromoJson::Text(entry, "package");
+        if (package == own) {
+            std::string version = PromoJson::Text(entry, "version");
+            if (!version.empty() && version != "null") m_strServerVersion_AND = version;
+            std::string code = PromoJson::Text(entry, "version_code");
+            if (!code.empty() && code != "null") {
+                if (auto value = PromoJson::Int(entry, "version_code"))
+                    m_iServerVersionCode_AND = *value;
+                else
+                    Log::Line("ControllerServer: this app's version code is not a number");
+            }
+        }
+        if (package == "null") continue;
+        ++iCountSS_MG;  // this app is listed among the more games too
+        if (package != own) {
+            if (InPromotion(entry, "ads_power")) ++iCountSS_AG;
+            if (InPromotion(entry, "ads_native")) ++iCountSS_NAV;
+        }
+    }
+
+    if (AGAssetsStorage::Instance) AGAssetsStorage::Instance->CreateArrayStructItems(iCountSS_AG);
+    if (NAVAssetsStorage::Instance)
+        NAVAssetsStorage::Instance->CreateArrayStructItems(iCountSS_NAV);
+    if (MGAssetsStorage::Instance) MGAssetsStorage::Instance->CreateArrayStructItems(iCountSS_MG);
+    iCountSS_AG = iCountSS_NAV = iCountSS_MG = 0;
+
+    // Second pass: each item fills when its picture download ends, in whatever order.
+    Handle<AGAssetsStorage> ag(AGAssetsStorage::Instance);
+    Handle<NAVAssetsStorage> nav(NAVAssetsStorage::Instance);
+    Handle<MGAssetsStorage> mg(MGAssetsStorage::Instance);
+    for (const json& entry : *data) {
+        if (!entry.is_object()) continue;
+        const std::string package = PromoJson::Text(entry, "package");
+        if (package == "null") continue;
+        const std::string name = PromoJson::Text(entry, "name");
+        if (package != own && InPromotion(entry, "ads_power")) {
+            int i = iCountSS_AG++;
+            LoadPicture(
+                PromoJson::Text(entry, "ss_url"), i,
+                [ag, i, name, package](int picture) {
+                    if (ag) ag->SetDataForStruct(i, picture, name, package);
+                },
+                "ag");
+        }
+        if (package != own && InPromotion(entry, "ads_native")) {
+            int i = iCountSS_NAV++;
+            LoadPicture(
+                PromoJson::Text(entry, "ss_url"), i,
+                [nav, i, name, package](int picture) {
+                    if (nav) nav->SetDataForStruct(i, picture, name, package);
+                },
+                "nav");
+        }
+        int i = iCountSS_MG++;
+        LoadPicture(
+            PromoJson::Text(entry, "icon_url"), i,
+            [mg, i, name, description = PromoJson::Text(entry, "description"),
+             package](int picture) {
+                if (mg) mg->SetDataForStruct(i, picture, name, description, package);
+            },
+            "mg");
+    }
+}
+
+void ControllerServer::LoadPicture(const std::string& url, int entry,
+                                   std::function<void(int picture)> fill, const char* kind) {
+    const int fallback = m_spriteDefault;
+    if (!PromoAddress::PictureAllowed(url)) {
+        // "no" is how the list says there is no picture; anything else was refused.
+        if (!url.empty() && url != "no")
+            Log::Line(std::string("ControllerServer: picture address of ") + kind + " item " +
+                      std::to_string(entry) + " refused (https or the game's server only)");
+        fill(fallback);
+        return;
+    }
+    WebClient* web = Services::Get().web.get();
+    if (!web) {
+        fill(fallback);
+        return;
+    }
+    ++m_nPendingPictures;
+    Handle<ControllerServer> self(this);
+    std::string name = std::string("promo_") + kind + "_" + std::to_string(entry);
+    web->GetPicture(url, [self, name, fallback, fill = std::move(fill)](PictureAnswer answer) {
+        int picture = fallback;
+        if (answer.ok) {
+            answer.picture.name = name;
+            answer.picture.pivotX = answer.picture.pivotY = 0.5f;
+            answer.picture.pixelsPerUnit = 100.0f;
+            picture = PictureBank::Get().Add(std::move(answer.picture));
+        }
+        fill(picture);
+        if (self) --self->m_nPendingPictures;
+    });
+}
+
+}  // namespace velmora

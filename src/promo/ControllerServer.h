@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Behaviour.h"
+
+namespace velmora {
+
+class AGAssetsStorage;
+class NAVAssetsStorage;
+class MGAssetsStorage;
+
+// Once per run of the app: asks the game's server whether a newer promoted-app list exists,
+// keeps the list in the settings store (the built-in one on the first launch), takes this
+// app's newest version from it and prepares the three promotion catalogues, whose pictures
+// then download one by one. Persistent single instance; the catalogues live on its object.
+class ControllerServer : public Behaviour {
+  public:
+    static inline ControllerServer* Instance = nullptr;
+    static constexpr const char* kVersionPath = "GetVersion.php";
+    static constexpr const char* kListPath = "GetListApp.php";
+
+    int m_spriteDefault = -1;  // PictureBank id for a failed download
+    std::string m_strServerVersion_AND = "1.1.01";
+    int m_iServerVersionCode_AND = 1;
+    int iCountSS_AG = 0;
+    int iCountSS_NAV = 0;
+    int iCountSS_MG = 0;
+    nlohmann::json m_jsonListApp;  // the list in use
+
+    // The persistent object with this behaviour and the three catalogues; the running one
+    // when it exists already.
+    static GameObject* Create();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // The version check and list download; ends when the catalogues are prepared (or the
+    // list download has failed).
+    Seq IEStart();
+    // Counts, creates and starts filling the three catalogues from m_jsonListApp.
+    void PrepareLoadInfoListApp();
+
+    // For whoever waits on the check (tests, tools): the start sequence has ended.
+    bool CheckDone() const { return m_bCheckDone; }
+    // Picture downloads started and not yet ended.
+    int PendingPictures() const { return m_nPendingPictures; }
+
+  private:
+    struct Download;
+    Seq IERun();
+    std::shared_ptr<Download> Request(const char* path);
+    void UseStoredList();
+    void LoadPicture(const std::string& url, int entry, std::function<void(int picture)> fill,
+                     const char* kind);
+
+    bool m_bCheckDone = false;
+    int m_nPendingPictures = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,230 @@
+#include "promo/PromoPanels.h"
+
+#include "art/ArtNames.h"
+#include "progress/UiKit.h"
+#include "promo/AdsGameController.h"
+#include "promo/AdsNativeGameController.h"
+#include "promo/MGItemManager.h"
+#include "promo/MoreGameController.h"
+#include "promo/PromoArt.h"
+#include "promo/PromoUi.h"
+#include "promo/UpdateGameController.h"
+
+namespace velmora {
+
+namespace {
+namespace n = art::names;
+
+constexpr Color kCover{0, 0, 0, 0.6f};
+constexpr Color kRow{0.12f, 0.1f, 0.25f, 0.55f};
+constexpr Color kSoftText{0.85f, 0.85f, 0.95f, 1};
+constexpr Color kGold{1, 0.9f, 0.45f, 1};
+
+UiImage& PictureSlot(GameObject* parent, std::string name, Vec2 pos, Vec2 size) {
+    UiImage& img = ui::Image(parent, std::move(name), "", pos, size);
+    img.picture = PromoArt::DefaultPicture();
+    img.preserveAspect = true;
+    return img;
+}
+
+template <class T>
+Handle<T> Keep(T& t) {
+    return Handle<T>(&t);
+}
+
+}  // namespace
+
+Template MGItemTemplate() {
+    return [](GameObject* parent) {
+        GameObject* item = GameObject::Create("MGItem", parent);
+        auto& back = item->AddComponent<UiImage>();
+        back.SetPicture(n::kWhite);
+        back.size = {404, MoreGameController::kItemHeight - 14};
+        back.color = kRow;
+        auto& manager = item->AddComponent<MGItemManager>();
+        manager.m_ImgIcon = Keep(PictureSlot(item, "Icon", {-132, 0}, {124, 124}));
+        UiText& name = ui::Text(item, "Name", MGItemManager::kLoadingName, {58, 38}, {240, 34}, 22,
+                                {}, TextAlign::Left);
+        name.bold = true;
+        manager.m_txName = Keep(name);
+        manager.m_txDescription = Keep(ui::Text(item, "Description", "", {58, -12}, {240, 64}, 16,
+                                                kSoftText, TextAlign::Left));
+        ui::Text(item, "Go", "Get it >", {150, -56}, {100, 24}, 16, kGold, TextAlign::Right).bold =
+            true;
+        Handle<MGItemManager> m(&manager);
+        item->AddComponent<UiButton>().onClick = [m] {
+            if (m) m->OnClickItem();
+        };
+        return item;
+    };
+}
+
+GameObject* BuildAdsNativeBlock(GameObject* parent, Vec2 pos) {
+    GameObject* block = GameObject::Create("AdsNative", parent);
+    block->transform.localPosition = {pos.x, pos.y, 0};
+    auto& back = block->AddComponent<UiImage>();
+    back.SetPicture(n::kWhite);
+    back.size = {420, 132};
+    back.color = kRow;
+    auto& native = block->AddComponent<AdsNativeGameController>();
+    native.m_ImgSS = Keep(PictureSlot(block, "Picture", {-102, 0}, {204, 112}));
+    UiText& text = ui::Text(block, "Text", "New from our studio", {104, 28}, {200, 30}, 18, kGold);
+    text.bold = true;
+    native.txText = Keep(text);
+    Handle<AdsNativeGameController> h(&native);
+    ui::Button(
+        block, "Yes", n::kButtonGreen, {104, -24}, {170, 56},
+        [h] {
+            if (h) h->OnClickBtn_Yes();
+        },
+        "Get it", 24);
+    return block;
+}
+
+GameObject* BuildMoreGamesPanel(GameObject* canvas) {
+    GameObject* root = GameObject::Create("MoreGames", canvas);
+    auto& controller = root->AddComponent<MoreGameController>();
+    Handle<MoreGameController> c(&controller);
+
+    GameObject* cover = ui::Image(root, "Cover", n::kWhite, {0, 0}, {480, 800}, kCover).owner();
+    GameObject* panel = GameObject::Create("Panel", root);
+    ui::Image(panel, "Back", n::kPanel, {0, 0}, {460, 750});
+    ui::Text(panel, "Title", "More games", {0, 332}, {300, 44}, 34).bold = true;
+    controller.m_txVersion =
+        Keep(ui::Text(panel, "Version", "", {0, 300}, {200, 22}, 15, kSoftText));
+    ui::Button(panel, "Close", n::kButtonClose, {196, 334}, {56, 56}, [c] {
+        PromoUi::ClickSound();
+        if (c) c->DisableMoreGame();
+    });
+    BuildAdsNativeBlock(panel, {0, 206});
+
+    constexpr Vec2 kView{420, 440};
+    GameObject* list = GameObject::Create("List", panel);
+    list->transform.localPosition = {0, -118, 0};
+    ui::Image(list, "Back", n::kWhite, {0, 0}, kView, {0, 0, 0, 0.3f});
+    GameObject* content = GameObject::Create("Content", list);
+    auto& contentRect = content->AddComponent<UiRect>();
+    contentRect.raycastTarget = false;
+    GameObject* barObj = GameObject::Create("ScrollBar", panel);
+    barObj->transform.localPosition = {kView.x * 0.5f + 6, -118, 0};
+    auto& bar = barObj->AddComponent<ScrollBar>();
+    bar.size = {6, kView.y};
+    auto& scroll = list->AddComponent<ScrollRect>();
+    scroll.content = content;
+    scroll.viewSize = kView;
+    scroll.contentHeight = kView.y;
+    scroll.bar = &bar;
+
+    controller.prefMGItem = MGItemTemplate();
+    controller.m_pRectContent = content->handle();
+    controller.m_pScrollView = Keep(scroll);
+    controller.arrObjComponent = {cover->handle(), panel->handle()};
+    cover->SetActive(false);
+    panel->SetActive(false);
+    return root;
+}
+
+GameObject* BuildAdsGamePanel(GameObject* canvas) {
+    GameObject* root = GameObject::Create("AdsGame", canvas);
+    auto& controller = root->AddComponent<AdsGameController>();
+    Handle<AdsGameController> c(&controller);
+
+    GameObject* component = GameObject::Create("AdsGameComponent", root, false);
+    ui::Image(component, "Cover", n::kWhite, {0, 0}, {480, 800}, kCover);
+    GameObject* panel = GameObject::Create("Panel", component);
+    ui::Image(panel, "Back", n::kPanel, {0, 0}, {440, 600});
+    ui::Text(panel, "Title", "Before you go...", {0, 248}, {340, 44}, 30).bold = true;
+    controller.m_ImgSS = Keep(PictureSlot(panel, "Picture", {0, 96}, {400, 200}));
+    UiText& name = ui::Text(panel, "Name", "", {0, -34}, {400, 40}, 26, kGold);
+    name.bold = true;
+    controller.m_txName = Keep(name);
+    ui::Button(
+        panel, "Yes", n::kButtonGreen, {0, -118}, {300, 72},
+        [c] {
+            if (c) c->OnClickBtn_Yes();
+        },
+        "Play it free", 30);
+    ui::Button(
+        panel, "No", n::kButtonOrange, {0, -208}, {300, 64},
+        [c] {
+            if (c) c->OnClickBtn_No();
+        },
+        "Exit game", 26);
+    ui::Button(panel, "Close", n::kButtonClose, {186, 266}, {56, 56}, [c] {
+        if (c) c->OnClickBtn_Close();
+    });
+    controller.objAdsGameComponent = component->handle();
+    return root;
+}
+
+namespace {
+
+// The popup has a canvas of its own above the scene's, so it sits over every other panel
+// whatever order the scene builds them in.
+void BuildUpdatePopup(GameObject* canvas, UpdateGameController& controller) {
+    Handle<UpdateGameController> c(&controller);
+    const Canvas* below = canvas ? canvas->Get<Canvas>() : nullptr;
+    GameObject* popup = ui::CanvasRoot("PopupUpdate", (below ? below->sortingOrder : 0) + 20);
+    popup->SetActive(false);
+    ui::Image(popup, "Cover", n::kWhite, {0, 0}, {480, 800}, kCover);
+    GameObject* panel = GameObject::Create("Panel", popup);
+    ui::Image(panel, "Back", n::kPopup, {0, 0}, {400, 320});
+    ui::Text(panel, "Title", "A new version is out!", {0, 116}, {360, 40}, 26).bold = true;
+    ui::Text(panel, "CurLabel", "Your version", {0, 66}, {300, 24}, 16, kSoftText);
+    controller.txPUCurVersion = Keep(ui::Text(panel, "CurVersion", "", {0, 40}, {300, 30}, 22));
+    ui::Text(panel, "LastLabel", "Newest version", {0, 4}, {300, 24}, 16, kSoftText);
+    UiText& last = ui::Text(panel, "LastVersion", "", {0, -22}, {300, 30}, 22, kGold);
+    last.bold = true;
+    controller.txPULastVersion = Keep(last);
+    ui::Button(
+        panel, "UpdateNow", n::kButtonGreen, {-96, -104}, {176, 62},
+        [c] {
+            if (c) c->OnClickBtnPopup_UpdateNow();
+        },
+        "Update now", 22);
+    ui::Button(
+        panel, "NoThanks", n::kButtonBlue, {96, -104}, {176, 62},
+        [c] {
+            if (c) c->OnClickBtnPopup_NoThanks();
+        },
+        "No thanks", 22);
+    controller.objPopupUpdate = popup->handle();
+}
+
+}  // namespace
+
+GameObject* BuildUpdateGame(GameObject* canvas) {
+    GameObject* root = GameObject::Create("UpdateGame", canvas);
+    auto& controller = root->AddComponent<UpdateGameController>();
+    Handle<UpdateGameController> c(&controller);
+
+    UiButton& button = ui::Button(root, "BtnUpdateGame", "", {-188, 360}, {64, 64}, [c] {
+        if (c) c->OnClickBtn_UPDATEGAME();
+    });
+    GameObject* btn = button.owner();
+    btn->Get<UiImage>()->picture = PromoArt::UpdatePicture();
+    UiImage& badge = ui::Image(btn, "Badge", "", {24, 24}, {30, 30});
+    badge.picture = PromoArt::BadgePicture();
+    badge.raycastTarget = false;
+    UiText& number = ui::Text(btn, "Number", "", {24, 24}, {30, 30}, 16);
+    number.bold = true;
+    controller.txNumberUpdate = Keep(number);
+    controller.txCurVersion =
+        Keep(ui::Text(btn, "CurVersion", "", {102, 11}, {132, 20}, 14, kSoftText, TextAlign::Left));
+    UiText& last =
+        ui::Text(btn, "LastVersion", "", {102, -11}, {132, 20}, 14, kGold, TextAlign::Left);
+    last.bold = true;
+    controller.txLastVersion = Keep(last);
+    controller.objBtnUpdateGame = btn->handle();
+    btn->SetActive(false);
+    BuildUpdatePopup(canvas, controller);
+    return root;
+}
+
+void BuildPromotionPanels(GameObject* canvas) {
+    BuildUpdateGame(canvas);  // the button under the panels, its popup over them
+    BuildMoreGamesPanel(canvas);
+    BuildAdsGamePanel(canvas);
+}
+
+}  // namespace velmora
