@@ -418,3 +418,29 @@ TEST_F(EngineTest, RandomIsRepeatableAndRespectsItsBounds) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+Seq WaitOnShared(std::shared_ptr<int> value, int* seen) {
+    // A predicate holding a shared pointer: named first, as WaitUntil asks.
+    auto ready = [value] { return *value == 2; };
+    co_await WaitUntil(ready);
+    *seen = *value;
+}
+
+TEST_F(EngineTest, WaitUntilKeepsAnOwningPredicateAliveExactlyOnce) {
+    auto& r = Make("a");
+    auto value = std::make_shared<int>(1);
+    int seen = 0;
+    r.StartSequence(WaitOnShared(value, &seen));
+    w.Step(3);
+    EXPECT_EQ(seen, 0);
+    *value = 2;
+    w.Step();
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(value.use_count(), 1);  // the sequence and its predicate released their copies
+}
+
+}  // namespace
+}  // namespace velmora

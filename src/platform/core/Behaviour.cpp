@@ -16,13 +16,19 @@ void SeqSlot::DestroyFrames() {
     pred = nullptr;
 }
 
+std::function<bool()>& WaitAwaiter::Pending() {
+    static std::function<bool()> pending;
+    return pending;
+}
+
 void WaitAwaiter::await_suspend(std::coroutine_handle<Seq::promise_type> h) {
     SeqSlot* slot = h.promise().slot;
     slot->leaf = h;
     slot->kind = kind;
     slot->frame = Time::frameCount;
     slot->serial = Engine::Get().NextSerial();
-    slot->pred = std::move(pred);
+    if (kind == WaitKind::Until) slot->pred = std::move(Pending());
+    Pending() = nullptr;
     if (kind == WaitKind::Seconds) slot->until = Time::time + seconds;
     if (kind == WaitKind::RealSeconds) slot->until = Time::unscaledTime + seconds;
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace velmora {
 
@@ -97,28 +98,41 @@ inline std::coroutine_handle<> Seq::promise_type::Final::await_suspend(
 }
 
 // What a sequence can wait for. Each one parks the innermost coroutine in its slot.
+// The awaiter itself holds nothing that needs destroying: g++ 12 may destroy temporaries of
+// a co_await expression twice, so a predicate is moved out of the expression at once.
 struct WaitAwaiter {
     WaitKind kind;
     double seconds = 0;
-    std::function<bool()> pred;
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Seq::promise_type> h);
     void await_resume() const noexcept {}
+
+    // The predicate of the WaitUntil being built (set and taken within one expression).
+    static std::function<bool()>& Pending();
 };
 
 // Scaled game time: stands still at time scale 0. Always lasts at least until the next frame.
-inline WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds, {}}; }
+inline WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds}; }
 // Unscaled time: runs on while the game is frozen.
-inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
+inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::RealSeconds, seconds}; }
 // Resumes after Update of the next frame.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
 // Resumes after drawing of this frame.
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
 // Resumes after the next fixed (physics) step.
-inline WaitAwaiter FixedStep() { return {WaitKind::FixedStep, 0, {}}; }
+inline WaitAwaiter FixedStep() { return {WaitKind::FixedStep, 0}; }
 // Checked once per frame, after Update, from the next frame on.
-inline WaitAwaiter WaitUntil(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
+// g++ 12 destroys a lambda temporary inside a co_await expression twice, so a predicate
+// that owns something (a shared pointer, a Handle, a string) must be named first:
+//   auto ready = [h] { return !h; };  co_await WaitUntil(ready);
+template <class F>
+WaitAwaiter WaitUntil(F&& pred) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "name a predicate that owns objects before waiting on it (see WaitUntil)");
+    WaitAwaiter::Pending() = std::function<bool()>(std::forward<F>(pred));
+    return {WaitKind::Until, 0};
+}
 
 // Lets a caller stop one sequence or ask whether it still runs.
 class SequenceHandle {
