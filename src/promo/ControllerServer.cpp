@@ -107,7 +107,8 @@ Seq ControllerServer::IEStart() {
     }
 
     auto version = Request(kVersionPath);
-    co_await WaitUntil([version] { return version->done; });
+    auto versionDone = [version] { return version->done; };
+    co_await WaitUntil(versionDone);
     if (!version->answer.ok) {
         UseStoredList();
         co_return;
@@ -128,7 +129,8 @@ Seq ControllerServer::IEStart() {
     }
     Log::Line("--- Go here for update");
     auto list = Request(kListPath);
-    co_await WaitUntil([list] { return list->done; });
+    auto listDone = [list] { return list->done; };
+    co_await WaitUntil(listDone);
     std::optional<json> parsed;
     if (list->answer.ok) {
         parsed = ReadList(list->answer.body);
