@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "MapTestSupport.h"
 #include "MusicProbe.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/Ui.h"
 #include "play/PLayerInfo.h"
+#include "progress/BGManager.h"
 #include "progress/ButtonActionController.h"
 #include "progress/Configure.h"
 #include "progress/LoadingSceneScript.h"
@@ -246,6 +249,35 @@ TEST_F(SceneFlow, TheInfoScreenShowsNameVersionHowToPlayAndCredits) {
     Input::PushKey(Key::Back);
     w.Step(2);
     EXPECT_EQ(Engine::Get().ActiveScene(), "HomeScene");
+}
+
+TEST_F(SceneFlow, ThePlayScreenBackdropsAndItsMusic) {
+    OpenHome();
+    std::set<int> seen;
+    for (int round = 0; round < 40; ++round) {
+        GameObject* o = GameObject::Create("Backdrop");
+        auto& bg = o->AddComponent<BGManager>();
+        auto& sprite = o->AddComponent<Sprite>();
+        bg.m_arrSprites = {11, 12, 13};
+        bg.sprite = &sprite;
+        w.Step();
+        seen.insert(sprite.picture);
+        Destroy(o);
+    }
+    EXPECT_EQ(seen, (std::set<int>{11, 12, 13})) << "every entry of the list comes up";
+    ASSERT_NE(probe.Playing("music_play"), nullptr);
+
+    PLayerInfo::MapPlayer = std::make_shared<Player>();
+    PLayerInfo::MapPlayer->Background = 2;
+    GameObject* o = GameObject::Create("Background");
+    o->AddComponent<PLayerInfo>();
+    auto& set = o->AddComponent<SetBackground>();
+    auto& image = o->AddComponent<UiImage>();
+    set.Background = {20, 21, 22, 23};
+    set.image = &image;
+    w.Step();
+    EXPECT_EQ(PLayerInfo::BACKGROUND, 2);
+    EXPECT_EQ(image.picture, 22);
 }
 
 TEST_F(SceneFlow, MapPositionsToolWritesToTheCallersFile) {
