@@ -6,6 +6,7 @@
 #include "scenes/InfoScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MapScene.h"
+#include "scenes/PlayScene.h"
 
 namespace velmora {
 
@@ -15,6 +16,7 @@ void RegisterAllScenes() {
     RegisterHomeScene();
     RegisterMapScene();
     RegisterInfoScene();
+    RegisterPlayScene();
     RegisterDemoScene();
 }
 

@@ -1,0 +1,53 @@
+#include "jewels/NoMoreMoveController.h"
+
+#include "board/GribManager.h"
+#include "jewels/JewelObj.h"
+#include "jewels/JewelSpawner.h"
+#include "jewels/Supporter.h"
+#include "level/Timer.h"
+#include "level/TimerUpdate.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
+#include "platform/core/Time.h"
+
+namespace velmora {
+
+void NoMoreMoveController::Update() {
+    DELAY -= Time::deltaTime;
+    if (DELAY <= 0) {
+        StartSequence(checkNomoremove());
+        if (DELAY <= 0) enabled = false;
+    }
+}
+
+Seq NoMoreMoveController::checkNomoremove() {
+    JewelSpawner* sp = JewelSpawner::spawn;
+    if (sp && sp->CheckIsJewelsMoving()) {
+        // Still falling: look again once they have landed.
+        DELAY = 0.7f;
+        enabled = true;
+        co_return;
+    }
+    if (!Supporter::sp || Supporter::sp->isNoMoreMove()) co_return;
+    if (Timer::timer && Timer::timer->NoSelect) Timer::timer->NoSelect->SetActive(true);
+    if (PLayerInfo::MODE == 1) StartSequence(ReSpawnGrib());
+    else if (Timer::timer) Timer::timer->Lost();
+}
+
+Seq NoMoreMoveController::ReSpawnGrib() {
+    if (Timer::timer && Timer::timer->Nomove) Timer::timer->Nomove->SetActive(true);
+    if (TimerUpdate::Instance) TimerUpdate::Instance->disableUpdateTick();
+    co_await Wait(1.5f);
+    if (JewelSpawner* sp = JewelSpawner::spawn) {
+        const JewelObj* star = GameController::action ? GameController::action->JewelStar.get() : nullptr;
+        for (int x = 0; x < BoardGrid<int>::W; ++x)
+            for (int y = 0; y < BoardGrid<int>::H; ++y) {
+                JewelObj* j = sp->At(x, y);
+                if (j && j != star && j->jewel.JewelPower == 0) j->JewelDisable();
+            }
+    }
+    co_await Wait(0.4f);
+    if (JewelSpawner* sp = JewelSpawner::spawn) sp->StartSequence(sp->Respawn());
+}
+
+}  // namespace velmora

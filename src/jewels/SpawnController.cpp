@@ -1,0 +1,105 @@
+#include "jewels/SpawnController.h"
+
+#include "board/CellObj.h"
+#include "board/GribManager.h"
+#include "jewels/JewelObj.h"
+#include "jewels/JewelSpawner.h"
+#include "jewels/NoMoreMoveController.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+namespace velmora {
+
+void SpawnController::Update() {
+    DELAY -= Time::deltaTime;
+    if (DELAY <= 0) {
+        StartSequence(DropAndSpawn());
+        enabled = false;
+    }
+}
+
+Seq SpawnController::DropAndSpawn() {
+    Drop();
+    co_await EndOfFrame();
+    Spawn();
+    ShowStar();
+}
+
+void SpawnController::Drop() {
+    JewelSpawner* sp = JewelSpawner::spawn;
+    GribManager* gm = GribManager::cell;
+    if (!sp || !gm) return;
+    // Lower rows first: every jewel finds the cells below it already settled.
+    for (int y = 0; y < BoardGrid<int>::H; ++y)
+        for (int x = 0; x < BoardGrid<int>::W; ++x) {
+            JewelObj* j = sp->At(x, y);
+            if (!j) continue;
+            const CellObj* c = gm->GribCellObj(x, y).get();
+            if (c && c->cell.CellEffect == CellEffects::LOCK) continue;
+            j->getNewPosition();
+        }
+}
+
+void SpawnController::Spawn() {
+    JewelSpawner* sp = JewelSpawner::spawn;
+    GribManager* gm = GribManager::cell;
+    GameController* gc = GameController::action;
+    if (sp && gm && gc) {
+        for (int x = 0; x < BoardGrid<int>::W; ++x) {
+            int k = 0;
+            int start = 0;
+            for (int y = BoardGrid<int>::H - 1; y >= 0; --y) {
+                const CellObj* c = gm->GribCellObj(x, y).get();
+                if (c && c->cell.CellEffect == CellEffects::LOCK) {
+                    start = y + 1;  // nothing is dropped past a lock
+                    break;
+                }
+            }
+            for (int y = start; y < BoardGrid<int>::H; ++y) {
+                if (gc->GameState != PLAYING) continue;
+                if (gm->Map(x, y) < 1 || sp->At(x, y)) continue;
+                GameObject* o = sp->JewelInstantiate(x, y);
+                JewelObj* j = o ? o->Get<JewelObj>() : nullptr;
+                if (!j) continue;
+                if (PLayerInfo::MODE == 1 && Random::Value() > 0.99f) {
+                    j->jewel.JewelPower = Power::TIME;
+                    if (EffectSpawner::effect) EffectSpawner::effect->Clock(o);
+                }
+                // New jewels of a column stack up above the board and land bottom first.
+                o->transform.localPosition.y = 10.0f + float(k);
+                k += 1;
+                j->StartFall(Vec2(float(x), float(y)));
+                o->SetActive(true);
+            }
+        }
+    }
+    StartSequence(IEEnableCheckNoMoreMove());
+}
+
+Seq SpawnController::IEEnableCheckNoMoreMove() {
+    co_await Wait(0.2f);
+    if (scriptNoMoreMoveC) {
+        scriptNoMoreMoveC->DELAY = 0.7f;
+        scriptNoMoreMoveC->enabled = true;
+    }
+}
+
+void SpawnController::ShowStar() {
+    GameController* gc = GameController::action;
+    if (!gc || !gc->isShowStar) return;
+    gc->isShowStar = false;
+    gc->ShowStar();
+    gc->isStar = true;
+}
+
+void SpawnController::BonusPower() {
+    GameController* gc = GameController::action;
+    if (!gc || !gc->isAddPower) return;
+    gc->AddBonusPower();
+    gc->isAddPower = false;
+}
+
+}  // namespace velmora

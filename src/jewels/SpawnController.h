@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+
+namespace velmora {
+
+class NoMoreMoveController;
+
+// The refill driver: a countdown restarted by every removal, then gravity and new jewels.
+// Switched on and off through `enabled`; it counts down only while on.
+class SpawnController : public Behaviour {
+public:
+    float DELAY = 0.0f;
+    NoMoreMoveController* scriptNoMoreMoveC = nullptr;
+
+    void Update() override;
+    Seq DropAndSpawn();
+    void Drop();
+    void Spawn();
+    Seq IEEnableCheckNoMoreMove();
+    // Places the star when it is due.
+    void ShowStar();
+    // Turns one plain jewel into a lightning jewel when a bonus is due (nothing calls it).
+    void BonusPower();
+};
+
+}  // namespace velmora

@@ -1,0 +1,63 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace velmora {
+
+class JewelObj;
+class UiText;
+
+// Finds one swap that would make a line (the hint), runs that search every 5 s of a quiet
+// board, and spends the level's small budget of hints.
+class Supporter : public Behaviour {
+public:
+    static inline Supporter* sp = nullptr;
+
+    bool isNomove = false;
+    Vec2 AvaiableMove[2];
+    Handle<JewelObj> AvaiableObj[2];
+    float SP_DELAY = 5.0f;
+    std::vector<Vec2> vtmplist;
+    JewelObj* obj = nullptr;
+    int m_iHintTime = 2;
+    UiText* textHint = nullptr;
+    GameObject* objRequestHintTable = nullptr;
+    GameObject* btnNo1 = nullptr;
+    GameObject* btnYes1 = nullptr;
+    GameObject* btnClose1 = nullptr;
+    GameObject* btnOK2 = nullptr;
+    GameObject* ObjImgContent = nullptr;
+    GameObject* ObjImgSuccess = nullptr;
+    GameObject* ObjImgSkiped = nullptr;
+    GameObject* ObjImgFalse = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // True when a move exists (despite the name); refreshes the hint pair and isNomove.
+    bool isNoMoreMove();
+    JewelObj* MoveChecker(int x, int y, JewelObj* obj);
+    const std::vector<Vec2>& getListPos(int x, int y);
+    void PlaySuggestionAnim();
+    void StopSuggestionAnim();
+    void showRequestHintTimeTable();
+    void ShowVexaAdsToGetHintTime();
+    void WatchVideoSuccessful();
+    void showResultNotifVexaAds_False();
+    void closeRequestHintTable();
+    void updateHintText();
+
+private:
+    // The board as the search sees it, read once per search.
+    struct Snapshot;
+    static void Read(Snapshot& s);
+    static int CountLine(const Snapshot& s, int i, int type, int toOwn);
+    JewelObj* MoveChecker(const Snapshot& s, int x, int y, JewelObj* obj);
+};
+
+}  // namespace velmora

@@ -1,0 +1,254 @@
+#include "support/PlayWorld.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "art/Art.h"
+#include "board/CellObj.h"
+#include "board/GribManager.h"
+#include "jewels/JewelObj.h"
+#include "jewels/JewelSpawner.h"
+#include "jewels/NoMoreMoveController.h"
+#include "jewels/SpawnController.h"
+#include "jewels/Supporter.h"
+#include "level/Timer.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TextResources.h"
+#include "platform/input/Input.h"
+#include "platform/render/Picture.h"
+#include "platform/render/Sprite.h"
+#include "progress/DataLoader.h"
+#include "progress/PlayerUtils.h"
+#include "scenes/PlayScene.h"
+
+namespace velmora::test {
+
+PlayWorld::PlayWorld(std::uint64_t seed) : TestWorld(seed) {
+    // Tests tell pictures apart by id; one pixel each is enough, and far quicker than
+    // painting the art. Pictures already in the bank are kept.
+    for (std::string_view name : art::AllPictureNames())
+        if (PictureBank::Get().Id(name) < 0) {
+            Picture p;
+            p.name = std::string(name);
+            p.w = p.h = 1;
+            p.px = {MakeRgba(255, 255, 255)};
+            PictureBank::Get().Add(std::move(p));
+        }
+    RegisterPlayScene();
+    DataLoader::MyData = PlayerUtils().Load();
+}
+
+PlayerRef PlayWorld::DefaultRecord(int level) { return PLayerInfo::DefaultRecord(level); }
+
+std::string PlayWorld::FullMap(int code) {
+    std::vector<std::vector<int>> rows(9, std::vector<int>(7, code));
+    return MapRows(rows);
+}
+
+std::string PlayWorld::MapRows(const std::vector<std::vector<int>>& rows) {
+    std::string s;
+    for (const auto& r : rows) {
+        for (size_t i = 0; i < r.size(); ++i) s += (i ? "," : "") + std::to_string(r[i]);
+        s += "\n";
+    }
+    return s;
+}
+
+void PlayWorld::Load(const std::string& mapName, const std::string& map) {
+    TextResources::Override("Maps/" + mapName, map);
+    LoadScene("PlayScene");
+}
+
+void PlayWorld::LoadArcade(const std::string& map, int level) {
+    PLayerInfo::MODE = 1;
+    auto& list = DataLoader::MyData;
+    PLayerInfo::MapPlayer = level >= 1 && level <= int(list.size()) ? list[level - 1] : PLayerInfo::DefaultRecord(level);
+    Load(PLayerInfo::MapPlayer->Name, map);
+}
+
+void PlayWorld::LoadClassic(const std::string& map, int level) {
+    PLayerInfo::MODE = 0;
+    PLayerInfo::MapPlayer = PLayerInfo::DefaultRecord(level);
+    Load("classic", map);
+}
+
+void PlayWorld::RunLevelStart() { Advance(1.55f); }
+
+void PlayWorld::StartArcade(const std::string& map, int level) {
+    LoadArcade(map, level);
+    RunLevelStart();
+}
+
+void PlayWorld::StartClassic(const std::string& map, int level) {
+    LoadClassic(map, level);
+    RunLevelStart();
+}
+
+// --- boards as text ------------------------------------------------------------------------
+
+void PlayWorld::Layout(const std::string& board) {
+    JewelSpawner& sp = Spawner();
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (JewelObj* j = sp.At(x, y)) {
+                // Out of the way at once: the objects themselves go at the end of the frame.
+                j->gameObject().SetActive(false);
+                Destroy(&j->gameObject());
+                sp.Unregister(x, y);
+            }
+    std::istringstream in(board);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream ls(line);
+        std::vector<std::string> tokens;
+        for (std::string t; ls >> t;) tokens.push_back(t);
+        if (!tokens.empty()) rows.push_back(tokens);
+    }
+    if (rows.size() != 9) throw std::runtime_error("board text needs nine rows");
+    for (int r = 0; r < 9; ++r) {
+        if (rows[r].size() != 7) throw std::runtime_error("board row needs seven tokens");
+        const int y = 8 - r;
+        for (int x = 0; x < 7; ++x) {
+            const std::string& t = rows[r][x];
+            if (t == ".") continue;
+            if (t == "S") {
+                sp.SpawnStar(Vec2(float(x), float(y)));
+                Game().isStar = true;
+                continue;
+            }
+            if (t == "M") {
+                GameObject* o = sp.SpawnJewelPower(JewelKinds::MAGIC, Power::MAGIC, Vec3(float(x), float(y), 0));
+                o->Get<BoxCollider2D>()->enabled = true;
+                continue;
+            }
+            const int c = t[0] - '0';
+            if (c < 0 || c > 6) throw std::runtime_error("bad board token " + t);
+            const char suffix = t.size() > 1 ? t[1] : 0;
+            int power = 0;
+            if (suffix == 'h') power = Power::ROW_LIGHTING;
+            else if (suffix == 'v') power = Power::COLLUMN_LIGHTING;
+            else if (suffix == 'b') power = Power::BOOM;
+            if (power) {
+                GameObject* o = sp.SpawnJewelPower(c, power, Vec3(float(x), float(y), 0));
+                o->Get<BoxCollider2D>()->enabled = true;
+                continue;
+            }
+            GameObject* o = Instantiate(sp.JewelObject, sp.JewelParent, Vec3(float(x), float(y), 0));
+            JewelObj* j = o->Get<JewelObj>();
+            j->jewel.JewelType = c;
+            j->jewel.JewelPosition = Vec2(float(x), float(y));
+            if (j->render && c < int(sp.JewelSprite.size())) j->render->picture = sp.JewelSprite[c];
+            sp.Register(x, y, j);
+            if (suffix == 't') {
+                j->jewel.JewelPower = Power::TIME;
+                if (EffectSpawner::effect) EffectSpawner::effect->Clock(o);
+            }
+        }
+    }
+}
+
+std::string PlayWorld::BoardText() const {
+    std::string s;
+    for (int y = 8; y >= 0; --y) {
+        for (int x = 0; x < 7; ++x) {
+            if (x) s += ' ';
+            const JewelObj* j = JewelAt(x, y);
+            if (!j) {
+                s += '.';
+                continue;
+            }
+            const int t = j->jewel.JewelType, p = j->jewel.JewelPower;
+            if (t == JewelKinds::STAR) s += 'S';
+            else if (t == JewelKinds::MAGIC) s += 'M';
+            else {
+                s += char('0' + t);
+                if (p == Power::ROW_LIGHTING) s += 'h';
+                if (p == Power::COLLUMN_LIGHTING) s += 'v';
+                if (p == Power::BOOM) s += 'b';
+                if (p == Power::TIME) s += 't';
+            }
+        }
+        s += '\n';
+    }
+    return s;
+}
+
+// --- reading the board ---------------------------------------------------------------------
+
+JewelObj* PlayWorld::JewelAt(int x, int y) const { return JewelSpawner::spawn ? JewelSpawner::spawn->At(x, y) : nullptr; }
+
+CellObj* PlayWorld::CellAt(int x, int y) const {
+    return GribManager::cell && BoardGrid<int>::Inside(x, y) ? GribManager::cell->GribCellObj(x, y).get() : nullptr;
+}
+
+int PlayWorld::TypeAt(int x, int y) const {
+    const JewelObj* j = JewelAt(x, y);
+    return j ? j->jewel.JewelType : -1;
+}
+
+int PlayWorld::PowerAt(int x, int y) const {
+    const JewelObj* j = JewelAt(x, y);
+    return j ? j->jewel.JewelPower : -1;
+}
+
+Vec2 PlayWorld::CellWorld(int x, int y) const {
+    Vec3 origin = Spawner().JewelParent->WorldPosition();
+    return Vec2(origin.x + float(x), origin.y + float(y));
+}
+
+// --- touches -------------------------------------------------------------------------------
+
+void PlayWorld::PressCell(int x, int y) { Press(CellWorld(x, y)); }
+void PlayWorld::MoveToCell(int x, int y) { MoveTo(CellWorld(x, y)); }
+void PlayWorld::ReleaseCell(int x, int y) { Release(CellWorld(x, y)); }
+
+void PlayWorld::TapCell(int x, int y) {
+    PressCell(x, y);
+    Step();
+    ReleaseCell(x, y);
+}
+
+void PlayWorld::DragCell(int x1, int y1, int x2, int y2) {
+    PressCell(x1, y1);
+    MoveToCell(x2, y2);
+    Step();
+    ReleaseCell(x2, y2);
+}
+
+void PlayWorld::Settle(float limit) {
+    int quiet = 0;
+    for (float t = 0; t < limit && quiet < 3; t += 0.1f) {
+        Advance(0.1f);
+        const SpawnController* drop = Game().drop;
+        const bool busy = Spawner().CheckIsJewelsMoving() || (drop && drop->enabled) ||
+                          (drop && drop->scriptNoMoreMoveC && drop->scriptNoMoreMoveC->enabled) ||
+                          Spawner().m_bIsRespawning;
+        quiet = busy ? 0 : quiet + 1;
+    }
+}
+
+int PlayWorld::Score() const { return PLayerInfo::Info ? PLayerInfo::Info->Score : 0; }
+GameController& PlayWorld::Game() const { return *GameController::action; }
+JewelSpawner& PlayWorld::Spawner() const { return *JewelSpawner::spawn; }
+GribManager& PlayWorld::Grib() const { return *GribManager::cell; }
+Supporter& PlayWorld::Support() const { return *Supporter::sp; }
+EffectSpawner& PlayWorld::Effects() const { return *EffectSpawner::effect; }
+Timer& PlayWorld::Clock() const { return *Timer::timer; }
+
+int PlayWorld::CountObjectsNamed(const std::string& name) const {
+    int n = 0;
+    std::vector<const GameObject*> stack;
+    for (auto& r : Engine::Get().Roots()) stack.push_back(r.get());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->name == name && !o->IsDestroying()) ++n;
+        for (auto& c : o->children()) stack.push_back(c.get());
+    }
+    return n;
+}
+
+}  // namespace velmora::test
