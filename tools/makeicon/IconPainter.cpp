@@ -32,7 +32,8 @@ Premul Bilinear(const Picture& p, float u, float v) {
     float fx = u - 0.5f, fy = v - 0.5f;
     int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
     float tx = fx - x0, ty = fy - y0;
-    Premul s[4] = {Texel(p, x0, y0), Texel(p, x0 + 1, y0), Texel(p, x0, y0 + 1), Texel(p, x0 + 1, y0 + 1)};
+    Premul s[4] = {Texel(p, x0, y0), Texel(p, x0 + 1, y0), Texel(p, x0, y0 + 1),
+                   Texel(p, x0 + 1, y0 + 1)};
     float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
     Premul o;
     for (int i = 0; i < 4; ++i) {
@@ -79,17 +80,20 @@ std::vector<std::uint8_t> PaintIcon(const Picture& jewel, int size) {
                                 {{0, Hex(0x7B3FD6)}, {0.55f, Hex(0x4A1F9E)}, {1, Hex(0x261057)}}));
     // Light behind the jewel, brightest a little above the centre.
     cv.PushClip(tile);
-    cv.Fill(tile, Paint::Radial({s * 0.5f, s * 0.44f}, s * 0.46f,
-                                {{0, Hex(0xFFD6F4, 0.75f)}, {0.45f, Hex(0xC56BFF, 0.35f)}, {1, Hex(0x7B3FD6, 0)}}),
+    cv.Fill(tile,
+            Paint::Radial(
+                {s * 0.5f, s * 0.44f}, s * 0.46f,
+                {{0, Hex(0xFFD6F4, 0.75f)}, {0.45f, Hex(0xC56BFF, 0.35f)}, {1, Hex(0x7B3FD6, 0)}}),
             Blend::Screen);
     cv.PopClip();
-    cv.Stroke(Path::RoundRect(inset + s * 0.012f, inset + s * 0.012f, side - s * 0.024f, side - s * 0.024f,
-                              side * 0.21f),
+    cv.Stroke(Path::RoundRect(inset + s * 0.012f, inset + s * 0.012f, side - s * 0.024f,
+                              side - s * 0.024f, side * 0.21f),
               std::max(1.0f, s * 0.012f), Paint::Solid({1, 1, 1, 0.28f}));
 
     // The jewel, standing on a soft shadow.
     const float jSide = s * 0.74f, jx = (s - jSide) / 2, jy = (s - jSide) / 2 + s * 0.01f;
-    cv.Shadow(Path::Ellipse({s * 0.5f, s * 0.80f}, s * 0.26f, s * 0.05f), {0.05f, 0, 0.1f, 0.5f}, s * 0.03f);
+    cv.Shadow(Path::Ellipse({s * 0.5f, s * 0.80f}, s * 0.26f, s * 0.05f), {0.05f, 0, 0.1f, 0.5f},
+              s * 0.03f);
     cv.Fill(Path::Rect(jx, jy, jSide, jSide),
             Paint::Custom([&](float x, float y) { return JewelAt(jewel, jx, jy, jSide, x, y); }));
 

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     velmora::PictureBank bank;
     const std::string_view jewelName = velmora::art::names::kJewel[0];
     if (!velmora::art::PaintPicture(bank, jewelName) || !bank.Find(jewelName)) {
-        std::fprintf(stderr, "makeicon: the art has no picture %s\n", std::string(jewelName).c_str());
+        std::fprintf(stderr, "makeicon: the art has no picture %s\n",
+                     std::string(jewelName).c_str());
         return 1;
     }
     for (int i = 2; i < argc; ++i) {
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
         int size = 0;
         auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), size);
         if (ec != std::errc() || end != arg.data() + arg.size() || size < 16 || size > 1024) {
-            std::fprintf(stderr, "makeicon: a size is a whole number of pixels from 16 to 1024, not '%s'\n", argv[i]);
+            std::fprintf(stderr,
+                         "makeicon: a size is a whole number of pixels from 16 to 1024, not '%s'\n",
+                         argv[i]);
             return 2;
         }
         const std::string path = dir + "/velmora-" + std::to_string(size) + ".png";

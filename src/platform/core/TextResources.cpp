@@ -39,10 +39,12 @@ const std::filesystem::path& TextResources::Root() { return g_root; }
 
 std::filesystem::path TextResources::FindDefaultRoot(const std::filesystem::path& programPath) {
     std::error_code ec;
-    std::vector<std::filesystem::path> dirs = {std::filesystem::weakly_canonical(programPath, ec).parent_path()};
+    std::vector<std::filesystem::path> dirs = {
+        std::filesystem::weakly_canonical(programPath, ec).parent_path()};
     // Started through PATH (a desktop launcher), argv[0] is the bare name; the running
     // executable's own link still says where it was installed.
-    if (auto self = std::filesystem::read_symlink("/proc/self/exe", ec); !ec) dirs.push_back(self.parent_path());
+    if (auto self = std::filesystem::read_symlink("/proc/self/exe", ec); !ec)
+        dirs.push_back(self.parent_path());
     for (const auto& dir : dirs) {
         for (auto candidate : {dir / "assets", dir.parent_path() / "share" / "velmora" / "assets"}) {
             if (std::filesystem::is_directory(candidate / "Maps", ec)) return candidate;
