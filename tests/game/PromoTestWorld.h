@@ -20,6 +20,7 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/services/CurlWebClient.h"
 #include "platform/services/FakeSystem.h"
+#include "platform/services/FakeWebClient.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/services/Services.h"
 #include "progress/Configure.h"
@@ -186,6 +187,65 @@ struct PromoWorld {
     static const AGAppItemInfo& AG(int i) { return AGAssetsStorage::Instance->m_pStructItem.at(i); }
     static const NAVAppItemInfo& NAV(int i) {
         return NAVAssetsStorage::Instance->m_pStructItem.at(i);
+    }
+};
+
+// The same run of the app against the fake web client, for tests that decide the order in
+// which answers arrive or must see every request the game makes.
+struct FakePromoWorld {
+    MusicProbe probe;
+    TestWorld world;
+    FakeServices fakes = MakeFakeServices();
+    FakeWebClient& web = *fakes.web;
+    FakeSystem& device = *fakes.system;
+    int quits = 0;
+
+    FakePromoWorld() {
+        PlatformSettings::Current().serverUrl = "https://games.test/api/";
+        Services::Install(std::move(fakes.services));
+        ServicesHooks::Get().Quit = [this] { ++quits; };
+    }
+    ~FakePromoWorld() {
+        Engine::Reset();
+        ServicesHooks::Get().Restore();
+        Services::Uninstall();
+        PlatformSettings::Reset();
+    }
+    static std::string Url(const std::string& path) { return "https://games.test/api/" + path; }
+    void Serve(const std::string& ver, const std::vector<json>& entries) {
+        web.SetText(Url("GetVersion.php"), R"({"version":{"ver":)" + ver + "}}");
+        json doc = json::object();
+        doc["data"] = json::array();
+        for (const json& e : entries) doc["data"].push_back(e);
+        web.SetText(Url("GetListApp.php"), doc.dump());
+    }
+    static Picture Pixels(int w, int h, Rgba colour) {
+        Picture p;
+        p.w = w;
+        p.h = h;
+        p.px.assign(std::size_t(w) * h, colour);
+        return p;
+    }
+    void Launch() {
+        Engine::AwakeBatch batch;
+        if (!Configure::instance) GameObject::Create("Configure")->AddComponent<Configure>();
+        if (!SoundController::Sound) SoundController::Create();
+        ControllerServer::Create();
+    }
+    bool RunUntilDone(int maxFrames = 200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            world.Step();
+            auto* s = ControllerServer::Instance;
+            if (s && s->CheckDone() && s->PendingPictures() == 0) return true;
+        }
+        return false;
+    }
+    bool RunUntilChecked(int maxFrames = 200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            world.Step();
+            if (ControllerServer::Instance && ControllerServer::Instance->CheckDone()) return true;
+        }
+        return false;
     }
 };
 
