@@ -213,6 +213,9 @@ void Timer::Music(UiImage* button) {
 // --- win --------------------------------------------------------------------------------------
 
 void Timer::Win() {
+    // A star that lands twice, or after the level was lost, wins nothing more.
+    if (winning_ || State() == LOST || State() == WIN) return;
+    winning_ = true;
     Show(NoSelect, true);
     TimebarWarn(false);
     if (TimerUpdate::Instance) TimerUpdate::Instance->disableUpdateTick();

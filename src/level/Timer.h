@@ -100,6 +100,7 @@ private:
     Seq IEShowMenuRate();
     void PlayMenuOut(const std::string& strName);
     void TimebarWarn(bool on);
+    bool winning_ = false;  // the win sequence has begun: it runs once per level
 };
 
 }  // namespace velmora

@@ -68,6 +68,29 @@ TEST(LevelWin, ABoardWithoutSpecialsGoesToTheBonusAfterHalfASecond) {
     EXPECT_TRUE(w.StepUntil([&] { return w.T().WinUI->activeSelf(); }, 1));
 }
 
+TEST(LevelWin, TheWinRunsOncePerLevelAndNeverAfterALoss) {
+    {
+        LevelWorld w(5);
+        w.OpenReady();
+        w.T().GameTime = 9.5f;
+        w.Info().Score = 1000;
+        w.T().Win();
+        w.world.Advance(1.0f);
+        w.T().Win();
+        ASSERT_TRUE(w.StepUntil([&] { return w.T().WinUI->activeSelf(); }, 30));
+        EXPECT_EQ(w.Info().Score, 1000 + 4750);
+        EXPECT_EQ(Log::Count("WIN"), 1);
+    }
+    LevelWorld lost(6);
+    lost.OpenReady();
+    lost.T().Lost();
+    lost.T().Win();
+    lost.world.Advance(12.0f);
+    EXPECT_EQ(lost.State(), LOST);
+    EXPECT_FALSE(lost.T().WinUI->activeSelf());
+    EXPECT_FALSE(lost.T().objTxLevelComplete->activeSelf());
+}
+
 TEST(LevelWin, StarsFollowTheFinalScore) {
     struct Case {
         int score, stars;
