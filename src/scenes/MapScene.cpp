@@ -17,6 +17,7 @@
 #include "progress/Map.h"
 #include "progress/MapContainer.h"
 #include "progress/MapPositions.h"
+#include "progress/MapScenery.h"
 #include "progress/PersistentObjects.h"
 #include "progress/UiKit.h"
 #include "progress/WorldText.h"
@@ -55,30 +56,40 @@ GameObject* LevelButton(GameObject* parent) {
 // neighbouring levels so the buttons read as one winding road.
 void BuildLandscape(const std::vector<Vec2>& pos) {
     GameObject* land = GameObject::Create("Landscape");
+    auto& scenery = land->AddComponent<MapScenery>();
     const int tile = PictureBank::Get().Id(n::kBgMap);
     const float tileH = 8.0f;
     for (float y = -8.0f; y < 185.0f; y += tileH) {
-        GameObject* t = GameObject::Create("Tile", land);
+        GameObject* t = GameObject::Create("Tile", scenery.BandAt(y));
         t->transform.localPosition = {0, y, 2};
         auto& s = t->AddComponent<Sprite>();
         s.SetPicture(tile);
         s.size = {5.6f, tileH};
         s.sortingOrder = -10;
     }
-    GameObject* road = GameObject::Create("Road", land);
+    // The road: one band from each level to the next, under the buttons, with a darker
+    // edge so it reads on the grass and on the river banks alike.
     const int white = PictureBank::Get().Id(n::kWhite);
+    struct Band {
+        float width;
+        Color color;
+        int order;
+    };
+    const Band bands[] = {{0.24f, {0.55f, 0.38f, 0.2f, 0.55f}, -6}, {0.16f, {1.0f, 0.93f, 0.72f, 0.95f}, -5}};
     for (size_t i = 0; i + 1 < pos.size(); ++i) {
         Vec2 a = pos[i], b = pos[i + 1];
-        int stones = std::clamp(int(Distance(a, b) / 0.28f), 1, 8);
-        for (int k = 1; k <= stones; ++k) {
-            float t = float(k) / float(stones + 1);
-            GameObject* stone = GameObject::Create("Stone", road);
-            stone->transform.localPosition = {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), 1};
-            auto& s = stone->AddComponent<Sprite>();
+        Vec2 d = b - a;
+        float length = d.Length();
+        if (length <= 0) continue;
+        for (const Band& band : bands) {
+            GameObject* seg = GameObject::Create("Segment", scenery.BandAt((a.y + b.y) / 2));
+            seg->transform.localPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2, 1};
+            seg->transform.localRotation = std::atan2(d.y, d.x) * 180.0f / 3.14159265f;
+            auto& s = seg->AddComponent<Sprite>();
             s.SetPicture(white);
-            s.size = {0.11f, 0.11f};
-            s.color = {0.98f, 0.92f, 0.74f, 0.85f};
-            s.sortingOrder = -5;
+            s.size = {length + band.width * 0.5f, band.width};
+            s.color = band.color;
+            s.sortingOrder = band.order;
         }
     }
 }

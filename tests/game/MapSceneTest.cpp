@@ -8,6 +8,7 @@
 #include "platform/render/Ui.h"
 #include "play/PLayerInfo.h"
 #include "progress/MapPositions.h"
+#include "progress/MapScenery.h"
 #include "progress/WorldText.h"
 
 namespace velmora {
@@ -127,6 +128,21 @@ TEST_F(MapScene, ADragThatStartsOnAButtonScrollsAndOpensNothing) {
     float settled = CameraY();
     w.Step(10);
     EXPECT_FLOAT_EQ(CameraY(), settled);
+}
+
+TEST_F(MapScene, OnlyTheSceneryNearTheCameraIsShown) {
+    test::OpenMap(w);
+    auto* scenery = Engine::Get().Find("Landscape")->Get<MapScenery>();
+    int bands = int(Engine::Get().Find("Landscape")->children().size());
+    EXPECT_GT(bands, 20) << "the landscape runs the whole path";
+    EXPECT_LE(scenery->ShownBands(), 3);
+    EXPECT_TRUE(Engine::Get().Find("Band0")->activeSelf());
+    CameraMovement::mcamera->container->SetAnchoredY(CameraMovement::mcamera->container->minY);
+    w.Step();
+    EXPECT_FLOAT_EQ(CameraY(), 172.79f);
+    EXPECT_FALSE(Engine::Get().Find("Band0")->activeSelf());
+    EXPECT_TRUE(Engine::Get().Find("Band168")->activeSelf());
+    EXPECT_LE(scenery->ShownBands(), 3);
 }
 
 TEST_F(MapScene, TheWheelScrollsTheMap) {

@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+
+namespace velmora {
+
+// The landscape and road under the map's 500 buttons run 180 world units up; only a screen
+// or two of it is ever in view. The scenery is split into horizontal bands and only the
+// bands near the camera stay shown, so drawing costs the same at level 1 as at level 500.
+class MapScenery : public Behaviour {
+public:
+    static constexpr float BAND = 8.0f;  // world units per band
+    float margin = 1.0f;                 // shown beyond the view's edge
+
+    // The band object that holds scenery at height y (made on first use).
+    GameObject* BandAt(float y);
+    void LateUpdate() override;
+    int ShownBands() const;
+
+private:
+    struct Entry {
+        Handle<GameObject> band;
+        float bottom;
+    };
+    std::vector<Entry> bands_;
+};
+
+}  // namespace velmora
