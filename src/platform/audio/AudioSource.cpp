@@ -11,6 +11,10 @@ AudioBackend* g_backend = nullptr;
 int g_nextVoice = 1;
 }  // namespace
 
+AudioBackend::~AudioBackend() {
+    if (g_backend == this) g_backend = nullptr;
+}
+
 RecordingAudio& Audio::Recorder() {
     static RecordingAudio recorder;
     return recorder;

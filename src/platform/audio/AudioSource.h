@@ -11,7 +11,8 @@ namespace velmora {
 // source plays its own clip (music); one-shots mix over each other.
 class AudioBackend {
 public:
-    virtual ~AudioBackend() = default;
+    // A backend that goes away while sources still exist hands them back to the recorder.
+    virtual ~AudioBackend();
     // `voice` identifies the source; a new Play on a voice replaces what it played.
     virtual void Play(int voice, int clip, bool loop, float volume) = 0;
     virtual void Stop(int voice) = 0;
