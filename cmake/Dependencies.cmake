@@ -9,8 +9,10 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# SDL_mixer is opened at run time, once a sound device exists (see MixerAudio.cpp); only its
+# header is needed to build.
 set(VELMORA_SDL_LIBS PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE
-    PkgConfig::SDL2_MIXER PkgConfig::FONTCONFIG)
+    PkgConfig::FONTCONFIG)
 if(VELMORA_TESTS)
   find_package(GTest REQUIRED)
   # Debian builds cpp-httplib as a library; its flags must match that build.

@@ -41,14 +41,11 @@ int main(int argc, char** argv) {
     sdl::AppHooks hooks;
     hooks.overlays = &overlays;
     hooks.start = [] {
-        // The splash first; the other pictures are painted a group per frame after it,
-        // and a scene that needs them all at once paints the rest itself.
-        art::PaintEssentials(PictureBank::Get());
+        // Pictures are painted when a scene first asks for them, so only what is shown
+        // takes memory (all of them together are some 20 MB).
+        PictureBank::Get().SetSource([](PictureBank& bank, std::string_view name) { art::PaintPicture(bank, name); });
         RegisterAllScenes();
         Engine::Get().LoadSceneNow(FirstScene());
-    };
-    hooks.perFrame = [painting = true](float) mutable {
-        if (painting) painting = art::PaintNext(PictureBank::Get());
     };
 
     if (cl.action == sdl::CommandLine::Action::Screenshot) return sdl::RunScreenshot(cl.screenshotPath, cl.frames, hooks);

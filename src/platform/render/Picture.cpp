@@ -15,6 +15,7 @@ int PictureBank::Add(Picture p) {
         return it->second;
     }
     int id = static_cast<int>(pictures_.size());
+    missing_.erase(p.name);
     byName_.emplace(p.name, id);
     pictures_.push_back(std::move(p));
     revisions_.push_back(0);
@@ -22,8 +23,23 @@ int PictureBank::Add(Picture p) {
 }
 
 int PictureBank::Id(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? -1 : it->second;
+    std::string key(name);
+    auto it = byName_.find(key);
+    if (it != byName_.end()) return it->second;
+    if (!source_ || asking_ || missing_.count(key)) return -1;
+    // Only the bank's one instance has a source, and it is not a const object.
+    asking_ = true;
+    source_(const_cast<PictureBank&>(*this), name);
+    asking_ = false;
+    it = byName_.find(key);
+    if (it != byName_.end()) return it->second;
+    missing_.insert(std::move(key));
+    return -1;
+}
+
+void PictureBank::SetSource(Source source) {
+    source_ = std::move(source);
+    missing_.clear();
 }
 
 const Picture* PictureBank::At(int id) const {

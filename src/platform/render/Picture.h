@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace velmora {
@@ -39,10 +41,19 @@ public:
     int Revision(int id) const;
     int Count() const { return static_cast<int>(pictures_.size()); }
 
+    // Where a picture the bank does not have yet comes from: Id() of a missing name asks the
+    // source once, which may Add it (the game paints its pictures when they are first used,
+    // so only what is shown takes memory). Without a source a missing name stays missing.
+    using Source = std::function<void(PictureBank& bank, std::string_view name)>;
+    void SetSource(Source source);
+
 private:
     std::vector<Picture> pictures_;
     std::vector<int> revisions_;
     std::unordered_map<std::string, int> byName_;
+    Source source_;
+    mutable std::unordered_set<std::string> missing_;  // asked for, and the source had none
+    mutable bool asking_ = false;
 };
 
 }  // namespace velmora

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +121,14 @@ struct Sdl {
         SDL_Quit();
     }
 };
+
+// Painting pictures and loading scenes leave the heap full of freed blocks; once the screen
+// settles, hand the whole free pages back to the system.
+void GiveBackMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 void UpdateScreen(SDL_Window* w, SDL_Renderer* r, InputRouter& input) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -244,6 +256,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         engine.Frame(float(dt));
 
         stillFrames = frames.Presented() ? 0 : stillFrames + 1;
+        if (stillFrames == kIdleAfterFrames) GiveBackMemory();
         if (frames.Presented() && vsync) continue;  // the present waited for the display
         double period = stillFrames >= kIdleAfterFrames ? kIdleFrame : kFrame;
         double wait = frameStart + period - now();

@@ -39,8 +39,9 @@ constexpr std::uint64_t kTextLife = 300;
 constexpr size_t kMaxTexts = 768;
 // The front of the list is kept as one picture once this many items in a row held still.
 constexpr size_t kMinCachedItems = 2;
-// A picture nobody drew for this many frames gives its texture back (an earlier scene's).
-constexpr std::uint64_t kTextureLife = 600;
+// A picture nobody drew for this long gives its texture back (an earlier scene's, or one
+// that only lives in the kept still front now); it is made again if it shows again.
+constexpr std::uint64_t kTextureLifeMs = 8000;
 constexpr size_t kMaxFaces = 12;
 constexpr int kRoundR = 32;  // radius of the rounded-rectangle stamp, in texels
 
@@ -226,7 +227,7 @@ Painter::Texture* Painter::TextureFor(int picture) {
         t.w = p->w;
         t.h = p->h;
     }
-    t.used = frame_;
+    t.used = nowMs_;
     return t.failed ? nullptr : &t;
 }
 
@@ -305,9 +306,10 @@ SDL_Texture* Painter::ScaledFor(Texture& t, int picture, int w, int h, int turn,
 }
 
 void Painter::TrimTextures() {
-    if (frame_ % 120 != 0) return;
+    if (nowMs_ - lastTrimMs_ < 1000) return;
+    lastTrimMs_ = nowMs_;
     for (auto& t : textures_)
-        if ((t.tex || t.scaled) && frame_ - t.used > kTextureLife) Release(t);
+        if ((t.tex || t.scaled) && nowMs_ - t.used > kTextureLifeMs) Release(t);
 }
 
 void Painter::SetClip(const SDL_Rect& r) {
@@ -732,6 +734,7 @@ void Painter::DrawBase(const SDL_Rect& view, Color clear, int ow, int oh) {
 
 void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) {
     ++frame_;
+    nowMs_ = SDL_GetTicks64();
     clipSet_ = false;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r_, &ow, &oh);

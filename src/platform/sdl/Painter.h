@@ -138,6 +138,7 @@ private:
     std::unordered_map<std::string, Text> texts_;
     SDL_Texture* rounded_ = nullptr;
     std::uint64_t frame_ = 0;
+    std::uint64_t nowMs_ = 0, lastTrimMs_ = 0;
     SDL_Rect clip_{0, 0, 0, 0};
     bool clipSet_ = false;
     // the batch of quads waiting for one texture
