@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "progress/ButtonActionController.h"
 #include "progress/Configure.h"
+#include "promo/ControllerServer.h"
 #include "services/AdmobManager.h"
 
 namespace velmora {
@@ -19,6 +20,7 @@ void CreatePersistentObjects() {
     if (!MusicController::Music) MusicController::Create();
     if (!SoundController::Sound) SoundController::Create();
     if (!AdmobManager::Instance) AdmobManager::Create();
+    if (!ControllerServer::Instance) ControllerServer::Create();
 }
 
 }  // namespace velmora

@@ -82,7 +82,7 @@ GameObject* BuildAdsNativeBlock(GameObject* parent, Vec2 pos) {
 }
 
 GameObject* BuildMoreGamesPanel(GameObject* canvas) {
-    GameObject* root = GameObject::Create("MoreGames", canvas);
+    GameObject* root = GameObject::Create("MoreGamesPanel", canvas);
     auto& controller = root->AddComponent<MoreGameController>();
     Handle<MoreGameController> c(&controller);
 

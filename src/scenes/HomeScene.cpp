@@ -13,6 +13,7 @@
 #include "progress/SoundMusicButtonControll.h"
 #include "progress/TarvelBtnInfoScene.h"
 #include "progress/UiKit.h"
+#include "promo/PromoPanels.h"
 #include "services/ManagerUnlockAllLevel.h"
 
 namespace velmora {
@@ -108,6 +109,8 @@ void BuildHomeScene() {
     helpButton.onClick = [b, helpHandle] {
         if (b && helpHandle) b->OnClickButton_OpenHelp(helpHandle.get());
     };
+    // Update button, more-games list and the promotion that doubles as the exit prompt.
+    BuildPromotionPanels(canvas);
 }
 
 void RegisterHomeScene() { Engine::Get().RegisterScene("HomeScene", BuildHomeScene); }

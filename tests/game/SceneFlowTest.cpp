@@ -181,9 +181,9 @@ TEST_F(SceneFlow, HomeButtonsGoWhereTheySay) {
     EXPECT_EQ(opened[0], TarvelBtnInfoScene::StorePage());
     EXPECT_NE(opened[0].find(build::kPackageId), std::string::npos);
     ButtonNamed("MoreGames")->Click();
+    EXPECT_TRUE(Engine::Get().Find("MoreGamesPanel")->Find("Panel")->activeSelf());
     ButtonNamed("Promoted")->Click();
-    EXPECT_TRUE(w.Logged("Promo: more games"));
-    EXPECT_TRUE(w.Logged("Promo: promoted game"));
+    EXPECT_TRUE(Engine::Get().Find("AdsGameComponent")->activeSelf());
 }
 
 TEST_F(SceneFlow, TheBackKeyOnTheHomeScreenQuitsAtOnce) {
