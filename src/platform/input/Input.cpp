@@ -44,6 +44,8 @@ T* InParents(GameObject* o) {
 }
 }  // namespace
 
+UiRect* Input::WidgetAt(Vec2 canvasPoint) { return TopWidget(canvasPoint); }
+
 void Input::PushDown(Vec2 px) { queue_.push_back({Event::Down, px, Key::Back, 0}); }
 void Input::PushMove(Vec2 px) { queue_.push_back({Event::Move, px, Key::Back, 0}); }
 void Input::PushUp(Vec2 px) { queue_.push_back({Event::Up, px, Key::Back, 0}); }

@@ -33,6 +33,8 @@ public:
     static float Wheel() { return wheel_; }
     // True while the current press started over a widget that takes touches.
     static bool PointerOverUi() { return overUi_; }
+    // The topmost widget that would take a touch at this canvas point (nullptr: none).
+    static UiRect* WidgetAt(Vec2 canvasPoint);
 
     // Runs at the start of each frame: applies the queued events, then the widgets and the
     // colliders' touch callbacks.
