@@ -12,7 +12,10 @@
 namespace velmora {
 
 namespace {
-float ScreenRatio() { return float(Screen::width) / float(Screen::height); }
+// The shape of what the camera draws into. The engine letterboxes the game to its design
+// shape inside the window, so this is the drawn view's ratio, not the window's: a wide
+// window must not zoom in and cut the path's ends off.
+float ScreenRatio() { return Screen::viewW / Screen::viewH; }
 }  // namespace
 
 float CameraResolution::aiken(float r, const std::string& scene) {

@@ -31,13 +31,24 @@ TEST(MapScreenFit, AikenFollowsTheTableOfScreenShapes) {
     EXPECT_LT(CameraResolution::aiken(0.6f, "HomeScene"), 0) << "no table outside the map";
 }
 
-TEST(MapScreenFit, TheMapCameraTakesItsSizeFromTheScreenAndLogsIt) {
-    test::TestWorld w;
-    Headless::Init(540, 960);  // 9:16
-    test::RegisterProgressScenes();
-    w.LoadScene("MapScene");
-    EXPECT_NEAR(Camera::main()->orthographicSize, 4.155f, 1e-4f);
-    EXPECT_TRUE(w.Logged("fScreenRatio: 0.5625 aiken(fScreenRatio): 4.155"));
+TEST(MapScreenFit, TheMapCameraTakesItsSizeFromTheDrawnViewAndLogsIt) {
+    struct Case {
+        int w, h;
+        float size;
+        const char* line;
+    };
+    // Whatever the window, the game is drawn letterboxed in its 480:800 shape.
+    for (Case c : {Case{480, 800, 3.909f, "fScreenRatio: 0.6 aiken(fScreenRatio): 3.909"},
+                   Case{540, 960, 3.909f, "fScreenRatio: 0.6 aiken(fScreenRatio): 3.909"},
+                   Case{900, 800, 3.909f, "fScreenRatio: 0.6 aiken(fScreenRatio): 3.909"}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        test::TestWorld w;
+        Headless::Init(c.w, c.h);
+        test::RegisterProgressScenes();
+        w.LoadScene("MapScene");
+        EXPECT_NEAR(Camera::main()->orthographicSize, c.size, 1e-4f);
+        EXPECT_TRUE(w.Logged(c.line));
+    }
 }
 
 TEST(MapScreenFit, OutsideTheMapTheCameraIsLeftAsItIs) {
