@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/services/System.h"
 #include "services/ServiceAccess.h"
@@ -32,8 +34,18 @@ void ServicesHooks::Restore() {
         // Every setting is already committed; flushing makes sure the disk has it too.
         SettingsStore::Get().Flush();
         Log::Line("Quit");
-        if (auto* system = service_access::Device()) system->Quit();
-        else std::exit(0);
+        auto* system = service_access::Device();
+        if (!system) std::exit(0);
+        system->Quit();
+        // The frame loop ends once it sees the request. Should a window's loop still be
+        // running at the next frame, nothing else is left to do: leave, as a phone would.
+        MainThread::Post([] {
+            auto* s = service_access::Device();
+            if (s && s->QuitRequested() && Engine::Get().Renderer()) {
+                Log::Line("Quit: the frame loop went on, leaving now");
+                std::_Exit(0);
+            }
+        });
     };
 }
 
