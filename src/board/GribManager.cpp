@@ -14,7 +14,8 @@
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
 #include "progress/Configure.h"
-#include "progress/ServicesHooks.h"
+#include "services/AdmobManager.h"
+#include "services/AnalyticsEvents.h"
 
 namespace velmora {
 
@@ -40,9 +41,11 @@ std::optional<int> ParseField(std::string_view f) {
 void GribManager::Awake() { cell = this; }
 
 void GribManager::Start() {
-    auto& hooks = ServicesHooks::Get();
-    if (hooks.ShowBanner) hooks.ShowBanner(true);
-    if (hooks.AnalyticHitScreen) hooks.AnalyticHitScreen();
+    if (AdmobManager* ads = AdmobManager::Instance) {
+        ads->ShowBanner(true);
+        ads->orvane_AnalyticHitScreen();
+    }
+    AnalyticsEvents::LevelStart(PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0);
 }
 
 void GribManager::OnDestroy() {
@@ -250,11 +253,13 @@ void GribManager::NoPlayableBoard() {
     }
     PlayerRef rec = PLayerInfo::MapPlayer;
     if (!rec) return;
-    Log::Line("Analytics: design LEVEL_ERROR_LOG:Level_" + std::to_string(rec->Level));
+    AnalyticsEvents::LevelErrorLog(rec->Level);
     rec->HightScore = 80000;
     rec->Stars = 2;
     rec->Locked = false;
     auto& list = DataLoader::MyData;
+    // Opened straight into a level (no map built in this run): the list comes from the store.
+    if (list.empty()) list = PlayerUtils().Load();
     int index = rec->Level - 1;
     if (index >= 0 && index < int(list.size())) list[index] = rec;
     if (rec->Level < Configure::MAX_LEVEL && rec->Level >= 0 && rec->Level < int(list.size()) && list[rec->Level])

@@ -10,6 +10,7 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "play/GameController.h"
+#include "services/AdmobManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Ui.h"
 
@@ -229,8 +230,13 @@ void Supporter::showRequestHintTimeTable() {
 
 void Supporter::ShowVexaAdsToGetHintTime() {
     Show(objRequestHintTable, false);
-    // No rewarded-video network is wired into the play scene yet, so no video is ready.
-    showResultNotifVexaAds_False();
+    AdmobManager* ads = AdmobManager::Instance;
+    // The video may end after this scene is gone: the actions then do nothing.
+    auto ok = AdmobManager::Bind(this, [this] { WatchVideoSuccessful(); });
+    auto no = AdmobManager::Bind(this, [this] { showResultNotifVexaAds_False(); });
+    if (ads && ads->CheckAdmob_RewardAvailable()) ads->ShowRewardVideoAds(ok, no);
+    else if (ads && ads->CheckVexa_RewardAvailable()) ads->ShowVexaAds(ok, no);
+    else showResultNotifVexaAds_False();
 }
 
 void Supporter::WatchVideoSuccessful() {

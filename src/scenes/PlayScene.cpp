@@ -25,6 +25,7 @@
 #include "platform/render/Picture.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Ui.h"
+#include "progress/BGManager.h"
 #include "progress/PersistentObjects.h"
 #include "scenes/PlayLevelUi.h"
 
@@ -415,10 +416,21 @@ void BuildPlayScene() {
     cam.orthographicSize = PlaySceneLayout::kCameraHalfHeight;
     cam.background = Color{0.1f, 0.06f, 0.18f, 1};
 
+    // The backdrop (a random picture, and the play music) and, over it, the picture of the
+    // level record's background.
+    const float h = 2 * PlaySceneLayout::kCameraHalfHeight;
+    std::vector<int> backgrounds;
+    for (auto name : n::kBgPlay) backgrounds.push_back(Pic(name));
+    GameObject* backdrop = GameObject::Create("Backdrop");
+    backdrop->transform.localPosition = Vec3(0, PlaySceneLayout::kCameraY, 6);
+    BGManager& bgm = backdrop->AddComponent<BGManager>();
+    bgm.m_arrSprites = backgrounds;
+    bgm.sprite = &AddSprite(backdrop, "", kBackground - 1, Vec2(h * 0.6f, h));
     GameObject* bg = GameObject::Create("Background");
     bg->transform.localPosition = Vec3(0, PlaySceneLayout::kCameraY, 5);
-    const float h = 2 * PlaySceneLayout::kCameraHalfHeight;
-    AddSprite(bg, n::kBgPlay[PLayerInfo::BACKGROUND % n::kPlayBackgrounds], kBackground, Vec2(h * 0.6f, h));
+    SetBackground& setBg = bg->AddComponent<SetBackground>();
+    setBg.Background = backgrounds;
+    setBg.sprite = &AddSprite(bg, "", kBackground, Vec2(h * 0.6f, h));
 
     Board board = BuildBoard();
     BuildSpawner(board);

@@ -15,6 +15,7 @@
 #include "platform/core/TextResources.h"
 #include "platform/input/Input.h"
 #include "platform/render/Sprite.h"
+#include "platform/services/FakeAnalytics.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
 #include "support/PlayWorld.h"
@@ -239,7 +240,7 @@ TEST(NoPlayableBoard, ArcadeLevelIsPassedWithTwoStarsSavedAndTheNextLevelLoaded)
     EXPECT_EQ(rec->HightScore, 80000);
     EXPECT_FALSE(rec->Locked);
     EXPECT_FALSE(DataLoader::MyData[7]->Locked);
-    EXPECT_TRUE(w.Logged("Analytics: design LEVEL_ERROR_LOG:Level_7"));
+    EXPECT_EQ(w.analytics->designs, std::vector<std::string>{"LEVEL_ERROR_LOG:Level_7"});
     // Saved before the scene changes.
     PlayerList stored = PlayerUtils().Load();
     EXPECT_EQ(stored[6]->Stars, 2);

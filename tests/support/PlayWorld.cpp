@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "art/Art.h"
+#include "art/Sounds.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
 #include "jewels/JewelObj.h"
@@ -15,11 +16,14 @@
 #include "play/EffectSpawner.h"
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TextResources.h"
 #include "platform/input/Input.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Sprite.h"
+#include "platform/services/FakeAnalytics.h"
+#include "platform/services/Services.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
 #include "scenes/PlayScene.h"
@@ -37,8 +41,26 @@ PlayWorld::PlayWorld(std::uint64_t seed) : TestWorld(seed) {
             p.px = {MakeRgba(255, 255, 255)};
             PictureBank::Get().Add(std::move(p));
         }
+    // The same for the sounds, which are otherwise synthesised when the players start.
+    for (std::string_view name : art::AllSoundNames())
+        if (SoundBank::Get().Id(name) < 0) {
+            SoundClip clip;
+            clip.name = std::string(name);
+            clip.samples.assign(2 * SoundClip::kChannels, 0);
+            clip.loops = true;
+            SoundBank::Get().Add(std::move(clip));
+        }
+    FakeServices fakes = MakeFakeServices();
+    analytics = fakes.analytics;
+    Services::Install(std::move(fakes.services));
     RegisterPlayScene();
     DataLoader::MyData = PlayerUtils().Load();
+}
+
+PlayWorld::~PlayWorld() {
+    // The scene goes before the services it calls.
+    Engine::Reset();
+    Services::Uninstall();
 }
 
 PlayerRef PlayWorld::DefaultRecord(int level) { return PLayerInfo::DefaultRecord(level); }
@@ -88,6 +110,35 @@ void PlayWorld::StartClassic(const std::string& map, int level) {
 }
 
 // --- boards as text ------------------------------------------------------------------------
+
+const char* const PlayWorld::kQuiet =
+    "0 2 0 2 0 2 0\n"
+    "3 4 3 4 3 4 3\n"
+    "0 2 0 2 0 2 0\n"
+    "3 4 3 4 3 4 3\n"
+    "0 2 0 2 0 2 0\n"
+    "3 4 3 4 3 4 3\n"
+    "0 2 0 2 0 2 0\n"
+    "3 4 3 4 3 4 3\n"
+    "0 2 0 2 0 2 0\n";
+
+std::string PlayWorld::With(const std::string& board, const std::vector<Put>& puts) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(board);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream ls(line);
+        std::vector<std::string> tokens;
+        for (std::string t; ls >> t;) tokens.push_back(t);
+        if (!tokens.empty()) rows.push_back(tokens);
+    }
+    for (const Put& p : puts) rows.at(8 - p.y).at(p.x) = p.token;
+    std::string out;
+    for (const auto& r : rows) {
+        for (size_t i = 0; i < r.size(); ++i) out += (i ? " " : "") + r[i];
+        out += "\n";
+    }
+    return out;
+}
 
 void PlayWorld::Layout(const std::string& board) {
     JewelSpawner& sp = Spawner();

@@ -14,6 +14,7 @@ class CellObj;
 class Supporter;
 class EffectSpawner;
 class Timer;
+class FakeAnalytics;
 }  // namespace velmora
 
 namespace velmora::test {
@@ -29,6 +30,9 @@ namespace velmora::test {
 class PlayWorld : public TestWorld {
 public:
     explicit PlayWorld(std::uint64_t seed = 1);
+    ~PlayWorld();
+
+    FakeAnalytics* analytics = nullptr;  // what the level sent to the analytics services
 
     // A level record that belongs to no level list (tests of one level).
     static PlayerRef DefaultRecord(int level);
@@ -45,6 +49,16 @@ public:
     void StartArcade(const std::string& map, int level = 7);
     void StartClassic(const std::string& map, int level = 1);
     void RunLevelStart();
+
+    // A board with no line and no move anywhere: rows alternate 0 2 0 2 ... (even rows) and
+    // 3 4 3 4 ... (odd rows).
+    static const char* const kQuiet;
+    struct Put {
+        int x, y;
+        const char* token;
+    };
+    // `board` with some cells changed.
+    static std::string With(const std::string& board, const std::vector<Put>& puts);
 
     // Replaces every jewel on the board (cells unchanged), as if it had been filled so.
     void Layout(const std::string& board);

@@ -1,0 +1,133 @@
+// A board without moves (the arcade reshuffle, the classic loss) and the hint button.
+#include <gtest/gtest.h>
+
+#include "jewels/JewelObj.h"
+#include "jewels/JewelSpawner.h"
+#include "jewels/Supporter.h"
+#include "level/Timer.h"
+#include "level/TimerUpdate.h"
+#include "play/GameController.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Ui.h"
+#include "support/PlayWorld.h"
+
+namespace velmora::test {
+namespace {
+
+// No move on the board, two specials side by side that form no line, and the star.
+std::string StuckBoard() {
+    return PlayWorld::With(PlayWorld::kQuiet, {{0, 0, "1b"}, {1, 0, "2h"}, {6, 8, "S"}});
+}
+
+TEST(NoMoreMoves, ArcadeReshufflesKeepingSpecialsAndTheStar) {
+    PlayWorld w;
+    w.StartArcade(PlayWorld::FullMap(1));
+    w.Layout(StuckBoard());
+    JewelObj* bomb = w.JewelAt(0, 0);
+    JewelObj* bolt = w.JewelAt(1, 0);
+    JewelObj* star = w.JewelAt(6, 8);
+    JewelObj* plain = w.JewelAt(3, 4);
+    w.Game().dropjewel();
+    // The refill has nothing to fill; the check runs 0.7 s after the refill's arming.
+    w.Advance(1.25f);
+    EXPECT_FALSE(w.Clock().Nomove->activeSelf());
+    w.Advance(0.1f);
+    EXPECT_TRUE(w.Support().isNomove);
+    EXPECT_TRUE(w.Clock().Nomove->activeSelf());
+    EXPECT_TRUE(w.Game().NoSelect->activeSelf());
+    EXPECT_FALSE(TimerUpdate::Instance->bIsAllowUpdateTick);  // the clock stands
+    w.Advance(1.55f);
+    EXPECT_TRUE(plain->PictureAnimator()->IsPlaying("Disable"));
+    w.Advance(0.5f);
+    // New plain jewels; the specials and the star stand where they stood.
+    EXPECT_EQ(w.JewelAt(0, 0), bomb);
+    EXPECT_EQ(w.JewelAt(1, 0), bolt);
+    EXPECT_EQ(w.JewelAt(6, 8), star);
+    EXPECT_NE(w.JewelAt(3, 4), plain);
+    w.Advance(0.5f);
+    EXPECT_FALSE(w.Game().NoSelect->activeSelf());
+    EXPECT_FALSE(w.Clock().Nomove->activeSelf());
+    EXPECT_TRUE(TimerUpdate::Instance->bIsAllowUpdateTick);
+    EXPECT_FALSE(w.Spawner().m_bIsRespawning);
+    EXPECT_FALSE(w.Support().isNomove);
+    EXPECT_TRUE(w.Support().isNoMoreMove());
+    EXPECT_FLOAT_EQ(w.JewelAt(3, 4)->Picture()->transform.localScale.x, 1.0f);  // grown in
+}
+
+TEST(NoMoreMoves, ASecondReshuffleWhileOneRunsDoesNothing) {
+    PlayWorld w;
+    w.StartArcade(PlayWorld::FullMap(1));
+    w.Layout(StuckBoard());
+    w.Spawner().StartSequence(w.Spawner().Respawn());
+    JewelObj* drawn = w.JewelAt(3, 4);
+    w.Spawner().StartSequence(w.Spawner().Respawn());
+    EXPECT_EQ(w.JewelAt(3, 4), drawn);
+}
+
+TEST(NoMoreMoves, ClassicModeLoses) {
+    PlayWorld w;
+    w.StartClassic(PlayWorld::FullMap(1));
+    w.Layout(StuckBoard());
+    w.Game().dropjewel();
+    w.Advance(1.4f);
+    EXPECT_EQ(w.Game().GameState, LOST);
+    EXPECT_TRUE(w.Game().NoSelect->activeSelf());
+    EXPECT_FALSE(w.Spawner().m_bIsRespawning);
+}
+
+// (3, 4) right onto (4, 4) is the only move.
+std::string OneMove() { return PlayWorld::With(PlayWorld::kQuiet, {{4, 5, "1"}, {4, 3, "1"}, {3, 4, "1"}}); }
+
+const Vec2 kHintButton{190, 362};
+
+bool Hinting(JewelObj* j) { return j->PictureAnimator() && j->PictureAnimator()->IsPlaying("New_Suggesttion"); }
+
+TEST(Hints, TwoPressesWithinFiveSecondsShowTheSamePairAndSpendTwo) {
+    PlayWorld w;
+    w.StartArcade(PlayWorld::FullMap(1));
+    w.Layout(OneMove());
+    w.Advance(4.0f);  // the periodic search has run on this board
+    Supporter& sp = w.Support();
+    ASSERT_EQ(sp.AvaiableObj[0].get(), w.JewelAt(3, 4));
+    ASSERT_EQ(sp.AvaiableObj[1].get(), w.JewelAt(4, 4));
+    w.TapCanvas(kHintButton);
+    EXPECT_TRUE(Hinting(w.JewelAt(3, 4)));
+    EXPECT_TRUE(Hinting(w.JewelAt(4, 4)));
+    EXPECT_EQ(sp.m_iHintTime, 1);
+    EXPECT_EQ(sp.textHint->text, "1");
+    w.Advance(1.0f);
+    w.TapCanvas(kHintButton);
+    EXPECT_TRUE(Hinting(w.JewelAt(3, 4)));
+    EXPECT_EQ(sp.m_iHintTime, 0);
+    EXPECT_EQ(sp.textHint->text, "0");
+    // The next periodic search stops the hint: it never stays longer than 5 s.
+    w.Advance(4.5f);
+    EXPECT_FALSE(Hinting(w.JewelAt(3, 4)));
+    EXPECT_FLOAT_EQ(w.JewelAt(3, 4)->Picture()->transform.localRotation, 0.0f);
+}
+
+TEST(Hints, NoHintsLeftSpendsNothingAndShowsNoPair) {
+    PlayWorld w;
+    w.StartArcade(PlayWorld::FullMap(1));
+    w.Layout(OneMove());
+    w.Advance(4.0f);
+    Supporter& sp = w.Support();
+    sp.m_iHintTime = 0;
+    w.TapCanvas(kHintButton);
+    EXPECT_EQ(sp.m_iHintTime, 0);
+    EXPECT_FALSE(Hinting(w.JewelAt(3, 4)));
+    ASSERT_NE(sp.objRequestHintTable, nullptr);
+    EXPECT_TRUE(sp.objRequestHintTable->activeSelf());  // the offer of more hints
+}
+
+TEST(Hints, AMoveFoundByTheMagicRuleHasNoPairAndSpendsNothing) {
+    PlayWorld w;
+    w.StartArcade(PlayWorld::FullMap(1));
+    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{0, 0, "M"}}));
+    EXPECT_TRUE(w.Support().isNoMoreMove());
+    w.TapCanvas(kHintButton);
+    EXPECT_EQ(w.Support().m_iHintTime, 2);
+}
+
+}  // namespace
+}  // namespace velmora::test
