@@ -19,6 +19,10 @@ constexpr Color kCover{0, 0, 0, 0.6f};
 constexpr Color kRow{0.12f, 0.1f, 0.25f, 0.55f};
 constexpr Color kSoftText{0.85f, 0.85f, 0.95f, 1};
 constexpr Color kGold{1, 0.9f, 0.45f, 1};
+// Texts on the light panel pictures.
+constexpr Color kInk{0.32f, 0.16f, 0.48f, 1};
+constexpr Color kInkSoft{0.5f, 0.44f, 0.6f, 1};
+constexpr Color kAccent{0.86f, 0.36f, 0.1f, 1};
 
 UiImage& PictureSlot(GameObject* parent, std::string name, Vec2 pos, Vec2 size) {
     UiImage& img = ui::Image(parent, std::move(name), "", pos, size);
@@ -89,9 +93,9 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas) {
     GameObject* cover = ui::Image(root, "Cover", n::kWhite, {0, 0}, {480, 800}, kCover).owner();
     GameObject* panel = GameObject::Create("Panel", root);
     ui::Image(panel, "Back", n::kPanel, {0, 0}, {460, 750});
-    ui::Text(panel, "Title", "More games", {0, 332}, {300, 44}, 34).bold = true;
+    ui::Text(panel, "Title", "More games", {0, 332}, {300, 44}, 34, kInk).bold = true;
     controller.m_txVersion =
-        Keep(ui::Text(panel, "Version", "", {0, 300}, {200, 22}, 15, kSoftText));
+        Keep(ui::Text(panel, "Version", "", {0, 300}, {200, 22}, 15, kInkSoft));
     ui::Button(panel, "Close", n::kButtonClose, {196, 334}, {56, 56}, [c] {
         PromoUi::ClickSound();
         if (c) c->DisableMoreGame();
@@ -133,9 +137,9 @@ GameObject* BuildAdsGamePanel(GameObject* canvas) {
     ui::Image(component, "Cover", n::kWhite, {0, 0}, {480, 800}, kCover);
     GameObject* panel = GameObject::Create("Panel", component);
     ui::Image(panel, "Back", n::kPanel, {0, 0}, {440, 600});
-    ui::Text(panel, "Title", "Before you go...", {0, 248}, {340, 44}, 30).bold = true;
+    ui::Text(panel, "Title", "Before you go...", {0, 248}, {340, 44}, 30, kInk).bold = true;
     controller.m_ImgSS = Keep(PictureSlot(panel, "Picture", {0, 96}, {400, 200}));
-    UiText& name = ui::Text(panel, "Name", "", {0, -34}, {400, 40}, 26, kGold);
+    UiText& name = ui::Text(panel, "Name", "", {0, -34}, {400, 40}, 26, kAccent);
     name.bold = true;
     controller.m_txName = Keep(name);
     ui::Button(
@@ -169,21 +173,22 @@ void BuildUpdatePopup(GameObject* canvas, UpdateGameController& controller) {
     ui::Image(popup, "Cover", n::kWhite, {0, 0}, {480, 800}, kCover);
     GameObject* panel = GameObject::Create("Panel", popup);
     ui::Image(panel, "Back", n::kPopup, {0, 0}, {400, 320});
-    ui::Text(panel, "Title", "A new version is out!", {0, 116}, {360, 40}, 26).bold = true;
-    ui::Text(panel, "CurLabel", "Your version", {0, 66}, {300, 24}, 16, kSoftText);
-    controller.txPUCurVersion = Keep(ui::Text(panel, "CurVersion", "", {0, 40}, {300, 30}, 22));
-    ui::Text(panel, "LastLabel", "Newest version", {0, 4}, {300, 24}, 16, kSoftText);
-    UiText& last = ui::Text(panel, "LastVersion", "", {0, -22}, {300, 30}, 22, kGold);
+    ui::Text(panel, "Title", "A new version is out!", {0, 116}, {360, 40}, 26, kInk).bold = true;
+    ui::Text(panel, "CurLabel", "Your version", {0, 66}, {300, 24}, 16, kInkSoft);
+    controller.txPUCurVersion =
+        Keep(ui::Text(panel, "CurVersion", "", {0, 40}, {300, 30}, 22, kInk));
+    ui::Text(panel, "LastLabel", "Newest version", {0, 4}, {300, 24}, 16, kInkSoft);
+    UiText& last = ui::Text(panel, "LastVersion", "", {0, -22}, {300, 30}, 22, kAccent);
     last.bold = true;
     controller.txPULastVersion = Keep(last);
     ui::Button(
-        panel, "UpdateNow", n::kButtonGreen, {-96, -104}, {176, 62},
+        panel, "UpdateNow", n::kButtonGreen, {-96, -94}, {176, 62},
         [c] {
             if (c) c->OnClickBtnPopup_UpdateNow();
         },
         "Update now", 22);
     ui::Button(
-        panel, "NoThanks", n::kButtonBlue, {96, -104}, {176, 62},
+        panel, "NoThanks", n::kButtonBlue, {96, -94}, {176, 62},
         [c] {
             if (c) c->OnClickBtnPopup_NoThanks();
         },

@@ -53,12 +53,14 @@ std::string UpdateGameController::PopupText(std::string_view versionText) {
 }
 
 void UpdateGameController::Start() {
-    const std::string current = AppVersionText();
+    std::string current = AppVersionText();
     if (auto code = VersionCode(current)) {
         m_iCurVersionCode_AND = *code;
     } else {
-        // The version text should carry its code; the build's own code stands in for it.
+        // The version text should carry its code; the build's own code stands in for it,
+        // and is shown the same way.
         m_iCurVersionCode_AND = PlatformSettings::Current().versionCode;
+        current += " - " + std::to_string(m_iCurVersionCode_AND);
         Log::Line("UpdateGameController: the app version has no code after a hyphen");
     }
     const ControllerServer* server = ControllerServer::Instance;

@@ -44,6 +44,15 @@ TEST_F(PromoUpdate, NewerServerCodeShowsTheButtonAndThePopup) {
     EXPECT_EQ(SettingsStore::Get().GetInt("1.2.0_7", 0), 1);
 }
 
+TEST_F(PromoUpdate, AVersionTextWithoutItsCodeUsesTheBuildsCode) {
+    PlatformSettings::Current().versionCode = 5;
+    Start("1.1.01", "1.2.0", 7);
+    EXPECT_EQ(update->m_iCurVersionCode_AND, 5);
+    EXPECT_EQ(update->txNumberUpdate->text, "2");
+    EXPECT_EQ(update->txCurVersion->text, "1.1.01 - 5");
+    EXPECT_EQ(update->txPUCurVersion->text, "1.1.01 - 5");
+}
+
 TEST_F(PromoUpdate, SameOrOlderServerCodeOffersNothing) {
     struct Case {
         const char* app;
