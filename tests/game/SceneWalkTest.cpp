@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "MapTestSupport.h"
+#include "MusicProbe.h"
+#include "level/Timer.h"
+#include "audio/MusicController.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Ui.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
+#include "progress/ButtonActionController.h"
+#include "progress/FocusPause.h"
+#include "progress/ServicesHooks.h"
+#include "scenes/Scenes.h"
+
+namespace velmora {
+namespace {
+
+// The whole game through its real scenes: launch, home, map, a level won, the next level,
+// back to the map, home, classic mode and out. The board's play is skipped by calling the
+// win itself; everything around it runs as it does for a player.
+struct SceneWalk : ::testing::Test {
+    test::MusicProbe probe;
+    test::TestWorld w;
+    int quits = 0;
+    void SetUp() override {
+        RegisterAllScenes();
+        CameraMovement::StarPointMoveIndex = -1;
+        ServicesHooks::Get().Quit = [this] { ++quits; };
+    }
+    void TearDown() override {
+        ServicesHooks::Get().Restore();
+        CameraMovement::StarPointMoveIndex = -1;
+    }
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i) w.Step();
+        return done();
+    }
+    bool InScene(const std::string& s) {
+        bool there = RunUntil([&] { return Engine::Get().ActiveScene() == s; }, 10);
+        w.Step();  // the new scene's behaviours start
+        return there;
+    }
+    UiButton* Button(GameObject* root, const char* name) {
+        GameObject* o = root ? root->Find(name) : Engine::Get().Find(name);
+        return o ? o->Get<UiButton>() : nullptr;
+    }
+    bool Playing() {
+        return RunUntil([] { return GameController::action && GameController::action->GameState == PLAYING; }, 5);
+    }
+    bool MapBuilt() {
+        return RunUntil([] { return DataLoader::Data && DataLoader::Data->Built(); }, 10);
+    }
+};
+
+TEST_F(SceneWalk, LaunchToQuitWithALevelWonAndKept) {
+    w.LoadScene(FirstScene());
+    ASSERT_TRUE(InScene("HomeScene"));
+    EXPECT_NE(probe.Playing("music_home"), nullptr);
+
+    Button(nullptr, "Arcade")->Click();
+    ASSERT_TRUE(InScene("MapScene"));
+    ASSERT_TRUE(MapBuilt());
+    EXPECT_NE(probe.Playing("music_map"), nullptr);
+    w.Tap(test::ButtonPoint(1));
+    ASSERT_TRUE(CameraMovement::mcamera->isPopup);
+    Button(CameraMovement::mcamera->PopUp, "Play")->Click();
+    ASSERT_TRUE(InScene("PlayScene"));
+    ASSERT_TRUE(Playing());
+    EXPECT_EQ(PLayerInfo::MapPlayer->Level, 1);
+
+    // Looking away pauses the level; the pause panel gives it back.
+    EXPECT_TRUE(OnAppFocusLost());
+    EXPECT_EQ(GameController::action->GameState, PAUSE);
+    EXPECT_FALSE(OnAppFocusLost()) << "already paused";
+    Timer::timer->Resume();
+    ASSERT_EQ(GameController::action->GameState, PLAYING);
+
+    Timer::timer->Win();
+    ASSERT_TRUE(RunUntil([] { return Timer::timer->WinUI && Timer::timer->WinUI->activeInHierarchy(); }, 15));
+    w.Advance(3);
+    PlayerList saved = PlayerUtils().Load();
+    EXPECT_GT(saved[0]->Stars, 0);
+    EXPECT_FALSE(saved[1]->Locked);
+    EXPECT_TRUE(saved[2]->Locked);
+
+    Timer::timer->Next();
+    ASSERT_TRUE(RunUntil([] { return PLayerInfo::MapPlayer->Level == 2; }, 3));
+    ASSERT_TRUE(InScene("PlayScene"));
+    ASSERT_TRUE(Playing());
+    EXPECT_EQ(CameraMovement::StarPointMoveIndex, 1);
+
+    Timer::timer->Home("pause");
+    ASSERT_TRUE(InScene("MapScene"));
+    ASSERT_TRUE(MapBuilt());
+    w.Advance(1.6f);
+    ASSERT_TRUE(CameraMovement::mcamera->isPopup) << "the marker went to level 2 and opened it";
+    EXPECT_EQ(CameraMovement::mcamera->PopUp->Child(5)->Get<UiText>()->text, "02");
+    Input::PushKey(Key::Back);
+    w.Step();
+    Input::PushKey(Key::Back);
+    ASSERT_TRUE(InScene("HomeScene"));
+
+    Button(nullptr, "Classic")->Click();
+    ASSERT_TRUE(InScene("PlayScene"));
+    EXPECT_EQ(PLayerInfo::MODE, 0);
+    ASSERT_TRUE(Playing());
+    ButtonActionController::Click->SelectMap(PLayerInfo::MODE);
+    ASSERT_TRUE(InScene("HomeScene"));
+    Input::PushKey(Key::Back);
+    w.Step();
+    EXPECT_EQ(quits, 1);
+
+    // The next launch reads the same store from its file.
+    auto file = SettingsStore::Get().Path();
+    SettingsStore::Install(SettingsStore::Open(file));
+    PlayerList again = PlayerUtils().Load();
+    EXPECT_EQ(again[0]->Stars, saved[0]->Stars);
+    EXPECT_FALSE(again[1]->Locked);
+}
+
+// The process dies the moment the win panel shows: the win is already on disk.
+TEST_F(SceneWalk, AWinSurvivesKillNineAsSoonAsItsPanelAppears) {
+    const auto file = SettingsStore::Get().Path();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        test::OpenMap(w);
+        RegisterAllScenes();  // the real play scene, not the map tests' stand-in
+        ButtonActionController::Click->ArcadeScene(DataLoader::MyData[0]);
+        if (!InScene("PlayScene") || !Playing()) _exit(2);
+        Timer::timer->Win();
+        if (!RunUntil([] { return Timer::timer->WinUI && Timer::timer->WinUI->activeInHierarchy(); }, 15))
+            _exit(3);
+        w.Step();  // the panel's first frame
+        raise(SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended with " << WEXITSTATUS(status);
+    SettingsStore::Install(SettingsStore::Open(file));
+    PlayerList saved = PlayerUtils().Load();
+    EXPECT_GT(saved[0]->Stars, 0);
+    EXPECT_GT(saved[0]->HightScore, 0);
+    EXPECT_FALSE(saved[1]->Locked);
+}
+
+}  // namespace
+}  // namespace velmora
