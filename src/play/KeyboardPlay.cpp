@@ -7,13 +7,13 @@
 #include "board/GribManager.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
-#include "play/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/input/FocusRing.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Ui.h"
+#include "play/GameController.h"
 
 namespace velmora {
 
@@ -167,10 +167,13 @@ bool KeyboardPlay::PressButton(const char* name) const {
     return false;
 }
 
-void KeyboardPlay::LateUpdate() { PlaceCursor(); }
+void KeyboardPlay::LateUpdate() {
+    PlaceCursor();
+}
 
 void KeyboardPlay::PlaceCursor() {
-    const bool show = shown_ && GameController::action && BoardTakesKeys() && HasCell(cursorX, cursorY);
+    const bool show =
+        shown_ && GameController::action && BoardTakesKeys() && HasCell(cursorX, cursorY);
     if (!cursor_ && show) {
         // The cursor belongs to the play scene and leaves with it.
         GameObject* o = GameObject::Create("KeyboardCursor");

@@ -18,7 +18,7 @@ class GameController;
 // One persistent instance; it hands the arrows to the focus ring whenever a panel covers
 // the board, and takes them back when the board shows again.
 class KeyboardPlay : public Behaviour {
-public:
+  public:
     static inline KeyboardPlay* keys = nullptr;
     // The persistent object (with the focus ring); later calls return the same one.
     static KeyboardPlay& Install();
@@ -38,7 +38,7 @@ public:
     void Update() override;
     void LateUpdate() override;
 
-private:
+  private:
     void BoardKeys();
     void Arrow(int dx, int dy);
     void Select();
