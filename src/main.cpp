@@ -13,6 +13,7 @@
 #include "platform/sdl/CommandLine.h"
 #include "platform/services/Overlay.h"
 #include "platform/services/PlatformSettings.h"
+#include "platform/services/Services.h"
 #include "scenes/Scenes.h"
 
 using namespace velmora;
@@ -37,9 +38,11 @@ int main(int argc, char** argv) {
     }
     Log::Line("assets: " + TextResources::Root().string());
 
-    OverlayLayer overlays;
+    // The desktop stand-ins of the phone's services (web client, ads, system...); their
+    // cards draw over the game and take taps first.
+    Services::Install(MakeDesktopServices());
     sdl::AppHooks hooks;
-    hooks.overlays = &overlays;
+    hooks.overlays = Services::Get().overlays.get();
     hooks.start = [] {
         // Pictures are painted when a scene first asks for them, so only what is shown
         // takes memory (all of them together are some 20 MB).
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
         Engine::Get().LoadSceneNow(FirstScene());
     };
 
-    if (cl.action == sdl::CommandLine::Action::Screenshot) return sdl::RunScreenshot(cl.screenshotPath, cl.frames, hooks);
-    return sdl::RunWindow(cl.fullscreen, hooks);
+    int rc = cl.action == sdl::CommandLine::Action::Screenshot
+                 ? sdl::RunScreenshot(cl.screenshotPath, cl.frames, hooks)
+                 : sdl::RunWindow(cl.fullscreen, hooks);
+    Services::Uninstall();  // the web workers stop while everything else still exists
+    return rc;
 }
