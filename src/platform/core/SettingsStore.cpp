@@ -198,7 +198,13 @@ SettingsStore::Verdict SettingsStore::Init(std::string& why) {
     // A file of random bytes already fails here, with "file is not a database".
     {
         Query check(db_, "PRAGMA quick_check");
-        if (int r = check.Step(); r != SQLITE_ROW) return Fail(r, why);
+        if (int r = check.Step(); r != SQLITE_ROW) {
+            // A header the library cannot read at all ("unsupported file format", a
+            // schema format from no version of it) is a plain error, not a busy or locked
+            // file: it never opens, so it is as damaged as one that fails the check.
+            Verdict v = Fail(r, why);
+            return (r & 0xff) == SQLITE_ERROR ? Verdict::Damaged : v;
+        }
         std::string verdict = check.Text(0);
         if (verdict != "ok") {
             // The report can run to many lines; the first few fit the one log line.

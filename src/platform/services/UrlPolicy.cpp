@@ -28,11 +28,13 @@ bool UrlPolicy::IsPackageId(std::string_view id) {
 
 std::optional<std::string> UrlPolicy::Check(std::string_view url) {
     if (url.empty() || url.size() > kMaxLength) return std::nullopt;
-    bool printable = std::all_of(url.begin(), url.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u > 0x20 && u < 0x7f;  // no spaces, controls or raw non-ASCII bytes
-    });
-    if (!printable) return std::nullopt;
+    auto printable = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) {
+            auto u = static_cast<unsigned char>(c);
+            return u > 0x20 && u < 0x7f;  // no spaces, controls or raw non-ASCII bytes
+        });
+    };
+    if (!printable(url)) return std::nullopt;
 
     std::string_view store(kStorePrefix);
     if (url.substr(0, store.size()) == store) {
@@ -47,6 +49,10 @@ std::optional<std::string> UrlPolicy::Check(std::string_view url) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (head.size() < 9 || head.compare(0, 8, "https://") != 0 || head[8] == '/')
         return std::nullopt;
+    // No escapes in the host: the parser decodes them, and "%31%32%37.0.0.1" or "%31333"
+    // come out as another host than the one written, sometimes only on a second reading.
+    std::string_view authority = url.substr(8, url.find_first_of("/?#", 8) - 8);
+    if (authority.find('%') != std::string_view::npos) return std::nullopt;
 
     CURLU* h = curl_url();
     if (!h) return std::nullopt;
@@ -56,7 +62,9 @@ std::optional<std::string> UrlPolicy::Check(std::string_view url) {
         Part(h, CURLUPART_SCHEME) == "https" && !Part(h, CURLUPART_HOST).empty() &&
         Part(h, CURLUPART_USER).empty() && Part(h, CURLUPART_PASSWORD).empty()) {
         std::string normal = Part(h, CURLUPART_URL);
-        if (normal.rfind("https://", 0) == 0) result = std::move(normal);
+        // The parser decodes a percent-escaped host ("%ff" becomes a raw byte), so the
+        // normal form is checked again: what we open must be what we would have accepted.
+        if (normal.rfind("https://", 0) == 0 && printable(normal)) result = std::move(normal);
     }
     curl_url_cleanup(h);
     return result;
