@@ -163,10 +163,17 @@ void ControllerServer::PrepareLoadInfoListApp() {
         if (it != m_jsonListApp.end() && it->is_array()) data = &*it;
     }
     const std::string own = PromoAddress::OwnPackage();
+    if (static_cast<int>(data->size()) > kMaxEntries)
+        Log::Line("ControllerServer: the list has " + std::to_string(data->size()) +
+                  " entries, only the first " + std::to_string(kMaxEntries) + " are used");
+    const auto first = data->begin();
+    const auto last =
+        static_cast<int>(data->size()) > kMaxEntries ? first + kMaxEntries : data->end();
 
     // First pass: this app's newest version, and how big each catalogue will be.
     iCountSS_AG = iCountSS_NAV = iCountSS_MG = 0;
-    for (const json& entry : *data) {
+    for (auto it = first; it != last; ++it) {
+        const json& entry = *it;
         if (!entry.is_object()) continue;
         const std::string package = PromoJson::Text(entry, "package");
         if (package == own) {
@@ -198,7 +205,8 @@ void ControllerServer::PrepareLoadInfoListApp() {
     Handle<AGAssetsStorage> ag(AGAssetsStorage::Instance);
     Handle<NAVAssetsStorage> nav(NAVAssetsStorage::Instance);
     Handle<MGAssetsStorage> mg(MGAssetsStorage::Instance);
-    for (const json& entry : *data) {
+    for (auto it = first; it != last; ++it) {
+        const json& entry = *it;
         if (!entry.is_object()) continue;
         const std::string package = PromoJson::Text(entry, "package");
         if (package == "null") continue;
@@ -253,7 +261,12 @@ void ControllerServer::LoadPicture(const std::string& url, int entry,
     std::string name = std::string("promo_") + kind + "_" + std::to_string(entry);
     web->GetPicture(url, [self, name, fallback, fill = std::move(fill)](PictureAnswer answer) {
         int picture = fallback;
-        if (answer.ok) {
+        if (answer.ok &&
+            (answer.picture.w > kMaxPictureSide || answer.picture.h > kMaxPictureSide)) {
+            Log::Line("ControllerServer: a picture of " + std::to_string(answer.picture.w) + "x" +
+                      std::to_string(answer.picture.h) + " is over the limit of " +
+                      std::to_string(kMaxPictureSide));
+        } else if (answer.ok) {
             answer.picture.name = name;
             answer.picture.pivotX = answer.picture.pivotY = 0.5f;
             answer.picture.pixelsPerUnit = 100.0f;

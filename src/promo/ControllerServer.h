@@ -22,6 +22,10 @@ class ControllerServer : public Behaviour {
     static inline ControllerServer* Instance = nullptr;
     static constexpr const char* kVersionPath = "GetVersion.php";
     static constexpr const char* kListPath = "GetListApp.php";
+    // Bounds on what a list from the network can make us hold: the studio lists a couple
+    // of dozen games, so more entries or bigger pictures than these are not a real list.
+    static constexpr int kMaxEntries = 100;
+    static constexpr int kMaxPictureSide = 1024;
 
     int m_spriteDefault = -1;  // PictureBank id for a failed download
     std::string m_strServerVersion_AND = "1.1.01";

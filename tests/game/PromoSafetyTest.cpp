@@ -160,5 +160,24 @@ TEST(PromoSafety, PicturesOnlyComeFromHttpsOrTheGamesServer) {
     EXPECT_NE(PromoWorld::MG(int(refused.size())).spriteIcon, fallback);
 }
 
+TEST(PromoSafety, AListCannotMakeTheGameHoldMoreThanARealOne) {
+    FakePromoWorld p;
+    std::vector<json> entries;
+    for (int i = 0; i < ControllerServer::kMaxEntries + 50; ++i)
+        entries.push_back(PromoWorld::Entry("com.velmora.app" + std::to_string(i), "App", 0, 0));
+    // The first entry's icon is wider than any icon the studio makes.
+    entries[0]["icon_url"] = "https://cdn.test/wide.png";
+    p.web.SetPicture("https://cdn.test/wide.png",
+                     FakePromoWorld::Pixels(ControllerServer::kMaxPictureSide + 1, 2, 0));
+    p.Serve("3.0", entries);
+    p.Launch();
+    ASSERT_TRUE(p.RunUntilDone());
+    EXPECT_EQ(PromoWorld::CountMG(), ControllerServer::kMaxEntries);
+    EXPECT_TRUE(
+        p.world.Logged("ControllerServer: the list has 150 entries, only the first 100 are used"));
+    EXPECT_EQ(PromoWorld::MG(0).spriteIcon, PromoWorld::Server().m_spriteDefault);
+    EXPECT_EQ(PromoWorld::MG(0).strPack, "com.velmora.app0");
+}
+
 }  // namespace
 }  // namespace velmora
