@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "progress/DataLoader.h"
 
 namespace velmora {
 
@@ -28,6 +30,30 @@ void MapScenery::LateUpdate() {
         bool near = e.bottom - BAND * 0.5f < camY + half && e.bottom + BAND * 1.5f > camY - half;
         if (e.band->activeSelf() != near) e.band->SetActive(near);
     }
+    CullButtons(camY, half);
+}
+
+void MapScenery::CullButtons(float camY, float half) {
+    DataLoader* data = DataLoader::Data;
+    if (!data) return;
+    const auto& buttons = data->listmap;
+    buttonDrawn_.resize(buttons.size(), -1);
+    std::vector<Sprite*> sprites;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (!buttons[i]) continue;
+        signed char near = std::fabs(buttons[i]->WorldPosition().y - camY) < half ? 1 : 0;
+        if (buttonDrawn_[i] == near) continue;
+        buttonDrawn_[i] = near;
+        sprites.clear();
+        buttons[i]->GetAllInChildren(sprites);
+        for (Sprite* s : sprites) s->enabled = near == 1;
+    }
+}
+
+int MapScenery::DrawnButtons() const {
+    int n = 0;
+    for (signed char d : buttonDrawn_) n += d == 1;
+    return n;
 }
 
 int MapScenery::ShownBands() const {

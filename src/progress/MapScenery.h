@@ -7,7 +7,9 @@ namespace velmora {
 
 // The landscape and road under the map's 500 buttons run 180 world units up; only a screen
 // or two of it is ever in view. The scenery is split into horizontal bands and only the
-// bands near the camera stay shown, so drawing costs the same at level 1 as at level 500.
+// bands near the camera stay shown, and the level buttons far from the view are not drawn
+// (they stay active, with their touch areas), so drawing costs the same at level 1 as at
+// level 500.
 class MapScenery : public Behaviour {
 public:
     static constexpr float BAND = 8.0f;  // world units per band
@@ -17,6 +19,7 @@ public:
     GameObject* BandAt(float y);
     void LateUpdate() override;
     int ShownBands() const;
+    int DrawnButtons() const;
 
 private:
     struct Entry {
@@ -24,6 +27,8 @@ private:
         float bottom;
     };
     std::vector<Entry> bands_;
+    std::vector<signed char> buttonDrawn_;  // per level: -1 unknown, 0 hidden, 1 drawn
+    void CullButtons(float camY, float half);
 };
 
 }  // namespace velmora

@@ -143,6 +143,12 @@ TEST_F(MapScene, OnlyTheSceneryNearTheCameraIsShown) {
     EXPECT_FALSE(Engine::Get().Find("Band0")->activeSelf());
     EXPECT_TRUE(Engine::Get().Find("Band168")->activeSelf());
     EXPECT_LE(scenery->ShownBands(), 3);
+    // Far buttons are not drawn but stay in place with their touch areas.
+    EXPECT_GT(scenery->DrawnButtons(), 8);
+    EXPECT_LT(scenery->DrawnButtons(), 40);
+    EXPECT_FALSE(Button(1)->Get<Map>()->render->enabled);
+    EXPECT_TRUE(Button(1)->activeInHierarchy());
+    EXPECT_TRUE(Button(500)->Get<Map>()->render->enabled);
 }
 
 TEST_F(MapScene, TheWheelScrollsTheMap) {
