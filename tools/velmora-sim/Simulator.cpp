@@ -184,8 +184,6 @@ bool Simulator::Fail(const SimCommand& c, std::string message) {
 
 bool Simulator::Execute(const SimCommand& c) {
     using Op = SimCommand::Op;
-    const std::int64_t begin = frames_;
-    bool recorded = true;  // the command changes the game and belongs in a recording
     switch (c.op) {
         case Op::Seed: Seed(c.seed); break;
         case Op::Arcade: StartArcade(c.number); break;
@@ -194,9 +192,9 @@ bool Simulator::Execute(const SimCommand& c) {
         case Op::Board:
             if (!Layout(c.board)) return Fail(c, "board needs a level in play (arcade N or classic N first)");
             break;
-        case Op::Frames: Frames(c.number); recorded = false; break;
-        case Op::Wait: Wait(c.seconds); recorded = false; break;
-        case Op::Settle: Settle(); recorded = false; break;
+        case Op::Frames: Frames(c.number); break;
+        case Op::Wait: Wait(c.seconds); break;
+        case Op::Settle: Settle(); break;
         case Op::Drag:
             if (!live::HasBoard()) return Fail(c, "drag needs a level in play");
             Drag(c.ints[0], c.ints[1], c.ints[2], c.ints[3]);
@@ -211,7 +209,6 @@ bool Simulator::Execute(const SimCommand& c) {
             break;
         case Op::Video: SetVideo(c.video); break;
         case Op::Print:
-            recorded = false;
             switch (c.what) {
                 case SimCommand::What::Board: out_ << BoardText(); break;
                 case SimCommand::What::Cells: out_ << CellsText(); break;
@@ -223,11 +220,9 @@ bool Simulator::Execute(const SimCommand& c) {
         case Op::ExpectBoard:
         case Op::ExpectCells:
         case Op::ExpectState:
-            recorded = false;
             if (!Expect(c)) return false;
             break;
     }
-    if (recorded && recorder_) recorder_->Record(c, begin, frames_);
     return true;
 }
 
@@ -271,14 +266,29 @@ void Simulator::Step(int frames) {
     }
 }
 
-void Simulator::Seed(std::uint64_t seed) { Random::Seed(seed); }
+void Simulator::Recorded(SimCommand::Op op, std::int64_t begin, const std::function<void(SimCommand&)>& fill) {
+    if (!recorder_) return;
+    SimCommand c;
+    c.op = op;
+    fill(c);
+    recorder_->Record(c, begin, frames_);
+}
 
-void Simulator::SetMapCodes(const std::vector<int>& codes) { pendingCodes_ = codes; }
+void Simulator::Seed(std::uint64_t seed) {
+    Random::Seed(seed);
+    Recorded(SimCommand::Op::Seed, frames_, [&](SimCommand& c) { c.seed = seed; });
+}
+
+void Simulator::SetMapCodes(const std::vector<int>& codes) {
+    pendingCodes_ = codes;
+    Recorded(SimCommand::Op::MapCodes, frames_, [&](SimCommand& c) { c.ints = codes; });
+}
 
 void Simulator::StartArcade(int level) { StartLevel(1, level); }
 void Simulator::StartClassic(int level) { StartLevel(0, level); }
 
 void Simulator::StartLevel(int mode, int level) {
+    const std::int64_t begin = frames_;
     if (!pendingCodes_.empty()) {
         std::string text;
         for (int r = 0; r < BoardLayout::kRows; ++r) {
@@ -307,11 +317,14 @@ void Simulator::StartLevel(int mode, int level) {
         const GameController* gc = GameController::action;
         if (gc && gc->NoSelect && !gc->NoSelect->activeSelf()) break;
     }
+    Recorded(mode == 1 ? SimCommand::Op::Arcade : SimCommand::Op::Classic, begin,
+             [&](SimCommand& c) { c.number = level; });
 }
 
 bool Simulator::Layout(const BoardLayout& board) {
     if (!live::HasBoard() || !GameController::action) return false;
     live::Layout(board);
+    Recorded(SimCommand::Op::Board, frames_, [&](SimCommand& c) { c.board = board; });
     return true;
 }
 
@@ -351,26 +364,32 @@ bool Simulator::Settle(double limit) {
 // A drag and a tap take three frames each, one per step of the finger: down, over the other
 // cell (or held), up. The swap starts in the second frame of a drag.
 void Simulator::Drag(int x1, int y1, int x2, int y2) {
+    const std::int64_t begin = frames_;
     Headless::Press(live::CellWorld(x1, y1));
     Step();
     Headless::Move(live::CellWorld(x2, y2));
     Step();
     Headless::Release(live::CellWorld(x2, y2));
     Step();
+    Recorded(SimCommand::Op::Drag, begin, [&](SimCommand& c) { c.ints = {x1, y1, x2, y2}; });
 }
 
 void Simulator::Tap(int x, int y) {
+    const std::int64_t begin = frames_;
     const Vec2 at = live::CellWorld(x, y);
     Headless::Press(at);
     Step();
     Step();
     Headless::Release(at);
     Step();
+    Recorded(SimCommand::Op::Tap, begin, [&](SimCommand& c) { c.ints = {x, y}; });
 }
 
 void Simulator::Back() {
+    const std::int64_t begin = frames_;
     Input::PushKey(Key::Back);
     Step();
+    Recorded(SimCommand::Op::Back, begin, [](SimCommand&) {});
 }
 
 bool Simulator::ButtonShown(const std::string& name) { return FindButton(name) != nullptr; }
@@ -378,8 +397,10 @@ bool Simulator::ButtonShown(const std::string& name) { return FindButton(name) !
 bool Simulator::Press(const std::string& name) {
     UiButton* b = FindButton(name);
     if (!b) return false;
+    const std::int64_t begin = frames_;
     g_pendingClicks.push_back(Handle<UiButton>(b));
     Step();
+    Recorded(SimCommand::Op::Press, begin, [&](SimCommand& c) { c.name = name; });
     return true;
 }
 
@@ -392,6 +413,7 @@ void Simulator::SetVideo(SimCommand::Video v) {
     ads_->rewardedOutcome = v == SimCommand::Video::Watch ? FakeAdNetwork::ShowOutcome::Watched
                                                           : FakeAdNetwork::ShowOutcome::Closed;
     ads_->SetRewardedLoaded(v != SimCommand::Video::None);
+    Recorded(SimCommand::Op::Video, frames_, [&](SimCommand& c) { c.video = v; });
 }
 
 void Simulator::ArmVideo() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -84,6 +85,8 @@ public:
 
 private:
     void Step(int frames = 1);
+    // Tells the recorder, if any, that a command of kind `op` ran from frame `begin` to now.
+    void Recorded(SimCommand::Op op, std::int64_t begin, const std::function<void(SimCommand&)>& fill);
     void StartLevel(int mode, int level);
     void ArmVideo();
     bool Fail(const SimCommand& c, std::string message);
