@@ -71,6 +71,14 @@ void BM_MapBuildFramesDrawn(benchmark::State& s) { MapBuild(s, true); }
 BENCHMARK(BM_MapBuildFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MapBuildFramesDrawn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// One iteration is the scene load itself: the camera, the landscape and road, the popup and
+// the loading panel (the buttons come after, over 100 frames).
+void BM_MapSceneLoad(benchmark::State& state) {
+    MapWorld world(false);
+    for (auto _ : state) Engine::Get().LoadSceneNow("MapScene");
+}
+BENCHMARK(BM_MapSceneLoad)->Unit(benchmark::kMillisecond);
+
 // One iteration is one frame of the finger dragging the built map.
 void MapScroll(benchmark::State& state, bool draw) {
     MapWorld world(draw);
