@@ -93,6 +93,34 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas) {
     GameObject* cover = ui::Image(root, "Cover", n::kWhite, {0, 0}, {480, 800}, kCover).owner();
     GameObject* panel = GameObject::Create("Panel", root);
     ui::Image(panel, "Back", n::kPanel, {0, 0}, {460, 750});
+
+    constexpr Vec2 kView{420, 440};
+    constexpr float kViewY = -118;
+    GameObject* list = GameObject::Create("List", panel);
+    list->transform.localPosition = {0, kViewY, 0};
+    ui::Image(list, "Back", n::kWhite, {0, 0}, kView, {0, 0, 0, 0.3f});
+    GameObject* content = GameObject::Create("Content", list);
+    auto& contentRect = content->AddComponent<UiRect>();
+    contentRect.raycastTarget = false;
+    GameObject* barObj = GameObject::Create("ScrollBar", panel);
+    barObj->transform.localPosition = {kView.x * 0.5f + 6, kViewY, 0};
+    auto& bar = barObj->AddComponent<ScrollBar>();
+    bar.size = {6, kView.y};
+    auto& scroll = list->AddComponent<ScrollRect>();
+    scroll.content = content;
+    scroll.viewSize = kView;
+    scroll.contentHeight = kView.y;
+    scroll.bar = &bar;
+
+    // Rows scrolled out of the view are not drawn but still stand where they are; these
+    // clear blockers above and below the view, and everything built after them, take the
+    // taps there instead.
+    const float viewTop = kViewY + kView.y * 0.5f, viewBottom = kViewY - kView.y * 0.5f;
+    ui::Image(panel, "BlockAbove", n::kWhite, {0, (400 + viewTop) * 0.5f}, {480, 400 - viewTop},
+              {0, 0, 0, 0});
+    ui::Image(panel, "BlockBelow", n::kWhite, {0, (-400 + viewBottom) * 0.5f},
+              {480, viewBottom + 400}, {0, 0, 0, 0});
+
     ui::Text(panel, "Title", "More games", {0, 332}, {300, 44}, 34, kInk).bold = true;
     controller.m_txVersion =
         Keep(ui::Text(panel, "Version", "", {0, 300}, {200, 22}, 15, kInkSoft));
@@ -101,23 +129,6 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas) {
         if (c) c->DisableMoreGame();
     });
     BuildAdsNativeBlock(panel, {0, 206});
-
-    constexpr Vec2 kView{420, 440};
-    GameObject* list = GameObject::Create("List", panel);
-    list->transform.localPosition = {0, -118, 0};
-    ui::Image(list, "Back", n::kWhite, {0, 0}, kView, {0, 0, 0, 0.3f});
-    GameObject* content = GameObject::Create("Content", list);
-    auto& contentRect = content->AddComponent<UiRect>();
-    contentRect.raycastTarget = false;
-    GameObject* barObj = GameObject::Create("ScrollBar", panel);
-    barObj->transform.localPosition = {kView.x * 0.5f + 6, -118, 0};
-    auto& bar = barObj->AddComponent<ScrollBar>();
-    bar.size = {6, kView.y};
-    auto& scroll = list->AddComponent<ScrollRect>();
-    scroll.content = content;
-    scroll.viewSize = kView;
-    scroll.contentHeight = kView.y;
-    scroll.bar = &bar;
 
     controller.prefMGItem = MGItemTemplate();
     controller.m_pRectContent = content->handle();

@@ -157,6 +157,36 @@ TEST_F(PromoPanels, ItemClickOpensTheStorePageOfItsApp) {
     EXPECT_EQ(p.device.opened[0], "market://details?id=com.velmora.tidepool");
 }
 
+TEST_F(PromoPanels, RowsScrolledOutOfTheViewTakeNoTaps) {
+    BuildAndStart();
+    MoreGameController& mg = *MoreGameController::Instance;
+    mg.OpenMoreGame();
+    p.world.Step();
+    std::vector<MGItemManager*> items;
+    mg.m_pRectContent->GetAllInChildren(items);
+    ASSERT_EQ(items.size(), 6u);
+    // At the top of the list the third row hangs below the view, under the panel's edge.
+    ASSERT_TRUE(items[2]->owner()->Get<UiImage>()->Contains({0, -370}));
+    p.world.TapCanvas({0, -370});
+    EXPECT_TRUE(p.device.opened.empty());
+
+    // Scrolled down, the second row stands behind the native block's go button.
+    mg.m_pScrollView->SetVerticalPosition(0.5f);
+    auto* go = Find("AdsNative")->Find("Yes")->Get<UiImage>();
+    const Vec2 at = go->CanvasCenter();
+    ASSERT_TRUE(items[1]->owner()->Get<UiImage>()->Contains(at));
+    p.world.TapCanvas(at);
+    auto* native = Find("AdsNative")->Get<AdsNativeGameController>();
+    ASSERT_EQ(p.device.opened.size(), 1u);
+    EXPECT_EQ(p.device.opened[0], "market://details?id=" + native->m_strPackName);
+
+    // Inside the view a tap opens the row it lands on.
+    mg.m_pScrollView->SetVerticalPosition(0);
+    p.world.TapCanvas(items[0]->owner()->Get<UiImage>()->CanvasCenter());
+    ASSERT_EQ(p.device.opened.size(), 2u);
+    EXPECT_EQ(p.device.opened[1], "market://details?id=" + PromoWorld::Own());
+}
+
 TEST_F(PromoPanels, PromotionFromTheHomeButtonPlaysTwoClicksAndShowsAPromotedApp) {
     BuildAndStart();
     AdsGameController& ads = *AdsGameController::Instance;
