@@ -67,15 +67,15 @@ void BuildLandscape(const std::vector<Vec2>& pos) {
         s.size = {5.6f, tileH};
         s.sortingOrder = -10;
     }
-    // The road: one band from each level to the next, under the buttons, with a darker
-    // edge so it reads on the grass and on the river banks alike.
+    // The road: one sandy band from each level to the next, under the buttons. (A darker
+    // edge band read better but doubled what a scrolling frame has to redraw.)
     const int white = PictureBank::Get().Id(n::kWhite);
     struct Band {
         float width;
         Color color;
         int order;
     };
-    const Band bands[] = {{0.24f, {0.55f, 0.38f, 0.2f, 0.55f}, -6}, {0.16f, {1.0f, 0.93f, 0.72f, 0.95f}, -5}};
+    const Band bands[] = {{0.18f, {0.97f, 0.86f, 0.6f, 1.0f}, -5}};
     for (size_t i = 0; i + 1 < pos.size(); ++i) {
         Vec2 a = pos[i], b = pos[i + 1];
         Vec2 d = b - a;
