@@ -144,8 +144,8 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
 
 std::string FormatResult(const GameResult& r, int game) {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "level %d game %d won %d stars %d score %d time %.1f moves %d reshuffles %d",
-                  r.level, game, r.won ? 1 : 0, r.stars, r.score, r.timeUsed, r.moves, r.reshuffles);
+    std::snprintf(buf, sizeof buf, "level %d game %d won %d stars %d score %d time %.1f moves %d reshuffles %d refused %d",
+                  r.level, game, r.won ? 1 : 0, r.stars, r.score, r.timeUsed, r.moves, r.reshuffles, r.refused);
     return buf;
 }
 

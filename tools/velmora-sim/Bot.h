@@ -22,7 +22,7 @@ struct GameResult {
     int score = 0;
     double timeUsed = 0;  // game seconds from the board opening to the win or the loss
     int moves = 0;        // swaps the bot made, refused ones included
-    int refused = 0;
+    int refused = 0;      // swaps the game refused (the bot's weighing was wrong)
     int reshuffles = 0;
     std::int64_t frames = 0;  // frames the whole game took, win sequence included
 };
@@ -32,7 +32,8 @@ struct GameResult {
 // revive offer is declined, so a game lasts one clock.
 GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options);
 
-// One line per game: "level 7 game 3 won 1 stars 2 score 64210 time 98.4 moves 61 reshuffles 0".
+// One line per game:
+// "level 7 game 3 won 1 stars 2 score 64210 time 98.4 moves 61 reshuffles 0 refused 0".
 std::string FormatResult(const GameResult& r, int game);
 
 }  // namespace velmora::sim

@@ -1,0 +1,234 @@
+// velmora-balance: the bot over every level, in parallel worker processes, into a CSV and a
+// PNG chart, with the levels outside their designed band named.
+//
+// The engine is one per process, so the workers are processes: each is forked before any
+// game runs and plays its share of the levels, writing one line per game to a pipe.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "balance/Report.h"
+#include "velmora-sim/Bot.h"
+#include "velmora-sim/Simulator.h"
+
+using namespace velmora;
+
+namespace {
+
+struct Options {
+    int first = 1, last = 500;
+    int games = 20;
+    int jobs = 0;  // 0: one per core
+    std::uint64_t seed = 1;
+    double pause = sim::BotOptions{}.pause;
+    sim::BotOptions::Kind bot = sim::BotOptions::Kind::Greedy;
+    std::filesystem::path out = "balance-report";
+};
+
+const char* kHelp =
+    "velmora-balance: plays every level with the simulator's bot and reports how it went.\n"
+    "\n"
+    "  velmora-balance [--levels A-B] [--games K] [--jobs N] [--seed S] [--pause SECONDS]\n"
+    "                  [--bot greedy|random] [--out DIR]\n"
+    "\n"
+    "Defaults: levels 1-500, 20 games each, one worker process per core, seed 1, the bot's\n"
+    "usual think time, the greedy bot, DIR = balance-report. Game g (from 0) of level L uses\n"
+    "seed S + 1000 * L + g for the game and the bot, so one game is repeated with\n"
+    "  velmora-sim --bot greedy --arcade L --seed <S + 1000 L + g>\n"
+    "Writes DIR/balance.csv (one row per level), DIR/balance.png (win rate, mean stars and the\n"
+    "mean time of a win per level, with the bands) and DIR/summary.txt. The band: levels 1-20\n"
+    "must be won in at least 90 % of the games, every other level in at least 30 %.\n"
+    "Exit status: 0 every level in band, 1 some level out of band, 2 a bad command line,\n"
+    "3 a worker failed.\n";
+
+std::optional<std::string> Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        auto number = [](const std::string& s, long long lo, long long hi, long long& v) {
+            char* end = nullptr;
+            errno = 0;
+            v = std::strtoll(s.c_str(), &end, 10);
+            return !s.empty() && errno == 0 && *end == 0 && v >= lo && v <= hi;
+        };
+        long long v = 0;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            std::exit(0);
+        } else if (a == "--levels") {
+            const std::string s = next();
+            const size_t dash = s.find('-');
+            long long f = 0, l = 0;
+            if (dash == std::string::npos ? !number(s, 1, 500, f) : !number(s.substr(0, dash), 1, 500, f) ||
+                                                                        !number(s.substr(dash + 1), 1, 500, l))
+                return "--levels takes A-B within 1-500";
+            o.first = int(f);
+            o.last = dash == std::string::npos ? int(f) : int(l);
+            if (o.last < o.first) return "--levels takes A-B with A <= B";
+        } else if (a == "--games") {
+            if (!number(next(), 1, 10000, v)) return "--games takes 1 to 10000";
+            o.games = int(v);
+        } else if (a == "--jobs") {
+            if (!number(next(), 1, 1024, v)) return "--jobs takes 1 to 1024";
+            o.jobs = int(v);
+        } else if (a == "--seed") {
+            if (!number(next(), 0, 1'000'000'000'000LL, v)) return "--seed takes a whole number";
+            o.seed = std::uint64_t(v);
+        } else if (a == "--pause") {
+            const std::string s = next();
+            char* end = nullptr;
+            o.pause = std::strtod(s.c_str(), &end);
+            if (s.empty() || *end || !(o.pause >= 0 && o.pause <= 60)) return "--pause takes 0 to 60 seconds";
+        } else if (a == "--bot") {
+            const std::string s = next();
+            if (s == "greedy") o.bot = sim::BotOptions::Kind::Greedy;
+            else if (s == "random") o.bot = sim::BotOptions::Kind::Random;
+            else return "--bot takes greedy or random";
+        } else if (a == "--out") {
+            o.out = next();
+            if (o.out.empty()) return "--out takes a folder";
+        } else {
+            return "unknown argument " + a;
+        }
+    }
+    return std::nullopt;
+}
+
+// A worker: levels first + w, first + w + jobs, ... ; one line per game on `fd`.
+[[noreturn]] void Work(const Options& o, int w, int jobs, int fd) {
+    std::ostream quiet(nullptr);
+    FILE* out = fdopen(fd, "w");
+    if (!out) _exit(3);
+    for (int level = o.first + w; level <= o.last; level += jobs)
+        for (int g = 0; g < o.games; ++g) {
+            const std::uint64_t seed = o.seed + 1000ull * std::uint64_t(level) + std::uint64_t(g);
+            sim::Simulator s(quiet, seed);
+            s.StartArcade(level);
+            sim::BotOptions b;
+            b.kind = o.bot;
+            b.seed = seed;
+            b.pause = o.pause;
+            const sim::GameResult r = sim::PlayArcade(s, level, b);
+            balance::GameLine line{level, g, r.won, r.stars, r.score, r.timeUsed, r.moves, r.reshuffles};
+            std::fprintf(out, "%s\n", balance::FormatGameLine(line).c_str());
+            std::fflush(out);
+        }
+    std::fclose(out);
+    _exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (auto bad = Parse(argc, argv, o)) {
+        std::fprintf(stderr, "velmora-balance: %s (see --help)\n", bad->c_str());
+        return 2;
+    }
+    const int levels = o.last - o.first + 1;
+    int jobs = o.jobs ? o.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
+    jobs = std::min(jobs, levels);
+    std::error_code ec;
+    std::filesystem::create_directories(o.out, ec);
+    if (ec) {
+        std::fprintf(stderr, "velmora-balance: cannot make %s: %s\n", o.out.c_str(), ec.message().c_str());
+        return 2;
+    }
+
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::vector<pid_t> pids;
+    std::vector<pollfd> fds;
+    for (int w = 0; w < jobs; ++w) {
+        int p[2];
+        if (pipe(p) != 0) {
+            std::perror("velmora-balance: pipe");
+            return 3;
+        }
+        const pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("velmora-balance: fork");
+            return 3;
+        }
+        if (pid == 0) {
+            close(p[0]);
+            for (auto& f : fds) close(f.fd);
+            Work(o, w, jobs, p[1]);
+        }
+        close(p[1]);
+        pids.push_back(pid);
+        fds.push_back({p[0], POLLIN, 0});
+    }
+
+    std::vector<balance::GameLine> games;
+    std::vector<std::string> partial(fds.size());
+    const int total = levels * o.games;
+    int open = int(fds.size()), reported = 0;
+    while (open > 0) {
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            std::perror("velmora-balance: poll");
+            return 3;
+        }
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buf[4096];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            partial[i].append(buf, size_t(n));
+            for (size_t nl; (nl = partial[i].find('\n')) != std::string::npos;) {
+                balance::GameLine g;
+                if (balance::ParseGameLine(partial[i].substr(0, nl), g)) games.push_back(g);
+                partial[i].erase(0, nl + 1);
+            }
+        }
+        if (int(games.size()) != reported && (int(games.size()) / 500 != reported / 500 || int(games.size()) == total)) {
+            reported = int(games.size());
+            std::fprintf(stderr, "\r%d of %d games", reported, total);
+        }
+    }
+    std::fprintf(stderr, "\n");
+    bool workersOk = true;
+    for (pid_t pid : pids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        workersOk = workersOk && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (!workersOk || int(games.size()) != total) {
+        std::fprintf(stderr, "velmora-balance: a worker failed (%zu of %d games reported)\n", games.size(), total);
+        return 3;
+    }
+
+    const auto stats = balance::Summarise(games, o.first, o.last);
+    const std::string summary = balance::SummaryText(stats);
+    bool written = balance::WriteCsv(o.out / "balance.csv", stats) && balance::WriteChart(o.out / "balance.png", stats);
+    if (FILE* f = std::fopen((o.out / "summary.txt").c_str(), "w")) {
+        std::fputs(summary.c_str(), f);
+        written = std::fclose(f) == 0 && written;
+    } else {
+        written = false;
+    }
+    std::fputs(summary.c_str(), stdout);
+    if (!written) {
+        std::fprintf(stderr, "velmora-balance: cannot write the report in %s\n", o.out.c_str());
+        return 3;
+    }
+    for (const auto& s : stats)
+        if (!s.InBand()) return 1;
+    return 0;
+}
