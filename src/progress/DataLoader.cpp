@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "jewels/Ulti.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
@@ -149,19 +150,8 @@ void DataLoader::StarPointMove() {
     if (!cam || !cam->StarPoint || target < 0 || target >= int(listmap.size()) || !listmap[target])
         return;
     Vec3 to = listmap[target]->WorldPosition() + Vec3{0, 0, -0.3f};
-    StartSequence(IEGlide(cam->StarPoint, to, STARMOVE_TIME));
+    Ulti::MoveTo(cam->StarPoint, to.xy(), STARMOVE_TIME, to.z);
     StartSequence(stopanimation());
-}
-
-Seq DataLoader::IEGlide(Handle<GameObject> obj, Vec3 to, float duration) {
-    if (!obj) co_return;
-    const Vec3 from = obj->transform.localPosition;
-    for (float t = 0; t < duration;) {
-        co_await NextFrame();
-        if (!obj) co_return;
-        t += Time::deltaTime;
-        obj->transform.localPosition = Lerp(from, to, Clamp01(t / duration));
-    }
 }
 
 Seq DataLoader::stopanimation() {

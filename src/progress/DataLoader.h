@@ -46,7 +46,6 @@ public:
     bool Built() const { return built_; }
 
 private:
-    Seq IEGlide(Handle<GameObject> obj, Vec3 to, float duration);
     bool built_ = false;
 };
 
