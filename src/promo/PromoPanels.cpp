@@ -36,6 +36,13 @@ Handle<T> Keep(T& t) {
     return Handle<T>(&t);
 }
 
+// The full-screen panels have canvases of their own above the scene's, so they cover
+// every button and panel of the scene whatever order the scene builds them in.
+GameObject* CanvasAbove(GameObject* canvas, std::string name, int above) {
+    const Canvas* below = canvas ? canvas->Get<Canvas>() : nullptr;
+    return ui::CanvasRoot(std::move(name), (below ? below->sortingOrder : 0) + above);
+}
+
 }  // namespace
 
 Template MGItemTemplate() {
@@ -86,7 +93,8 @@ GameObject* BuildAdsNativeBlock(GameObject* parent, Vec2 pos) {
 }
 
 GameObject* BuildMoreGamesPanel(GameObject* canvas) {
-    GameObject* root = GameObject::Create("MoreGamesPanel", canvas);
+    GameObject* root =
+        GameObject::Create("MoreGamesPanel", CanvasAbove(canvas, "MoreGamesCanvas", 10));
     auto& controller = root->AddComponent<MoreGameController>();
     Handle<MoreGameController> c(&controller);
 
@@ -140,7 +148,7 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas) {
 }
 
 GameObject* BuildAdsGamePanel(GameObject* canvas) {
-    GameObject* root = GameObject::Create("AdsGame", canvas);
+    GameObject* root = GameObject::Create("AdsGame", CanvasAbove(canvas, "AdsGameCanvas", 12));
     auto& controller = root->AddComponent<AdsGameController>();
     Handle<AdsGameController> c(&controller);
 
@@ -174,12 +182,10 @@ GameObject* BuildAdsGamePanel(GameObject* canvas) {
 
 namespace {
 
-// The popup has a canvas of its own above the scene's, so it sits over every other panel
-// whatever order the scene builds them in.
+// The popup sits over every other panel, the promotion's own included.
 void BuildUpdatePopup(GameObject* canvas, UpdateGameController& controller) {
     Handle<UpdateGameController> c(&controller);
-    const Canvas* below = canvas ? canvas->Get<Canvas>() : nullptr;
-    GameObject* popup = ui::CanvasRoot("PopupUpdate", (below ? below->sortingOrder : 0) + 20);
+    GameObject* popup = CanvasAbove(canvas, "PopupUpdate", 20);
     popup->SetActive(false);
     ui::Image(popup, "Cover", n::kWhite, {0, 0}, {480, 800}, kCover);
     GameObject* panel = GameObject::Create("Panel", popup);
@@ -214,21 +220,21 @@ GameObject* BuildUpdateGame(GameObject* canvas) {
     auto& controller = root->AddComponent<UpdateGameController>();
     Handle<UpdateGameController> c(&controller);
 
-    UiButton& button = ui::Button(root, "BtnUpdateGame", "", {-188, 360}, {64, 64}, [c] {
+    UiButton& button = ui::Button(root, "BtnUpdateGame", "", {112, 366}, {60, 60}, [c] {
         if (c) c->OnClickBtn_UPDATEGAME();
     });
     GameObject* btn = button.owner();
     btn->Get<UiImage>()->picture = PromoArt::UpdatePicture();
-    UiImage& badge = ui::Image(btn, "Badge", "", {24, 24}, {30, 30});
+    UiImage& badge = ui::Image(btn, "Badge", "", {22, 22}, {28, 28});
     badge.picture = PromoArt::BadgePicture();
     badge.raycastTarget = false;
-    UiText& number = ui::Text(btn, "Number", "", {24, 24}, {30, 30}, 16);
+    UiText& number = ui::Text(btn, "Number", "", {22, 22}, {28, 28}, 15);
     number.bold = true;
     controller.txNumberUpdate = Keep(number);
-    controller.txCurVersion =
-        Keep(ui::Text(btn, "CurVersion", "", {102, 11}, {132, 20}, 14, kSoftText, TextAlign::Left));
+    controller.txCurVersion = Keep(
+        ui::Text(btn, "CurVersion", "", {-106, 11}, {132, 20}, 14, kSoftText, TextAlign::Right));
     UiText& last =
-        ui::Text(btn, "LastVersion", "", {102, -11}, {132, 20}, 14, kGold, TextAlign::Left);
+        ui::Text(btn, "LastVersion", "", {-106, -11}, {132, 20}, 14, kGold, TextAlign::Right);
     last.bold = true;
     controller.txLastVersion = Keep(last);
     controller.objBtnUpdateGame = btn->handle();
@@ -238,7 +244,7 @@ GameObject* BuildUpdateGame(GameObject* canvas) {
 }
 
 void BuildPromotionPanels(GameObject* canvas) {
-    BuildUpdateGame(canvas);  // the button under the panels, its popup over them
+    BuildUpdateGame(canvas);
     BuildMoreGamesPanel(canvas);
     BuildAdsGamePanel(canvas);
 }

@@ -3,9 +3,10 @@
 
 namespace velmora {
 
-// The promotion's panel layouts on a scene's canvas (what a scene file would hold). Each
-// builder returns the object carrying the panel's behaviour. Build them last on the canvas:
-// later children draw on top and take the taps.
+// The promotion's panel layouts for a scene's canvas (what a scene file would hold). Each
+// builder returns the object carrying the panel's behaviour. The update button goes on the
+// canvas itself, so build it before the scene's own panels (they then cover it); the
+// full-screen panels and the update popup get canvases of their own above the scene's.
 
 // The more-games list with a native-style promotion block above it; begins hidden.
 GameObject* BuildMoreGamesPanel(GameObject* canvas);
@@ -13,7 +14,7 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas);
 GameObject* BuildAdsGamePanel(GameObject* canvas);
 // A native-style promotion block (picture, name, go button) at `pos` under `parent`.
 GameObject* BuildAdsNativeBlock(GameObject* parent, Vec2 pos);
-// The update button (top left) and its popup, shown when a newer version is listed.
+// The update button (top, beside the help button) and its popup, shown when a newer version is listed.
 GameObject* BuildUpdateGame(GameObject* canvas);
 // All of the above, in drawing order.
 void BuildPromotionPanels(GameObject* canvas);

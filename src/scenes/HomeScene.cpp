@@ -98,6 +98,9 @@ void BuildHomeScene() {
                [b] { if (b) b->OnClickRateHomeScene(); });
     ui::Button(canvas, "MoreGames", n::kButtonMoreGames, {180, -335}, {76, 76},
                [b] { if (b) b->OnClickButton_MoreGame(); });
+    // Update button (covered by the panels built after it), more-games list and the
+    // promotion that doubles as the exit prompt (on canvases above this one).
+    BuildPromotionPanels(canvas);
 
     // Open every level for a video, and the reset; their panels cover the screen, so they
     // come after the other buttons.
@@ -109,8 +112,6 @@ void BuildHomeScene() {
     helpButton.onClick = [b, helpHandle] {
         if (b && helpHandle) b->OnClickButton_OpenHelp(helpHandle.get());
     };
-    // Update button, more-games list and the promotion that doubles as the exit prompt.
-    BuildPromotionPanels(canvas);
 }
 
 void RegisterHomeScene() { Engine::Get().RegisterScene("HomeScene", BuildHomeScene); }
