@@ -22,10 +22,14 @@ void MusicController::OnDestroy() {
 void MusicController::PlayTrack(int index) {
     if (!audiosource || index < 0 || index >= int(MusicClips.size())) return;
     if (MusicClips[index] < 0 && index < int(std::size(audio::kMusic))) {
-        // A loop is made the first time its screen asks for it.
+        // The loading screen makes the loops in the background; a screen reached without
+        // it (a test, a tool) has its loop made the first time it asks.
         auto& bank = SoundBank::Get();
-        art::SynthMusic(bank, audio::kMusic[index]);
         MusicClips[index] = bank.Id(audio::kMusic[index]);
+        if (MusicClips[index] < 0) {
+            art::SynthMusic(bank, audio::kMusic[index]);
+            MusicClips[index] = bank.Id(audio::kMusic[index]);
+        }
     }
     audiosource->clip = MusicClips[index];
     audiosource->Play();

@@ -6,6 +6,20 @@
 
 namespace velmora {
 
+void LoadingSceneScript::Awake() {
+    synth_ = std::make_unique<art::BackgroundSynth>(SoundBank::Get());
+}
+
+void LoadingSceneScript::Update() {
+    if (synth_ && synth_->Collect(SoundBank::Get())) synth_.reset();
+}
+
+void LoadingSceneScript::OnDestroy() {
+    // Left early (the app is closing): keep what is made; the rest is made on demand.
+    if (synth_) synth_->Collect(SoundBank::Get());
+    synth_.reset();
+}
+
 void LoadingSceneScript::SetFade(float a) {
     if (imgFade) imgFade->color = {0, 0, 0, Clamp01(a)};
 }
@@ -48,6 +62,8 @@ Seq LoadingSceneScript::IELoading() {
         if (imgLoadingBar) imgLoadingBar->fillAmount += 1.0f / LOADING_FRAMES;
         co_await EndOfFrame();
     }
+    if (synth_) synth_->Finish(SoundBank::Get());
+    synth_.reset();
     Engine::Get().LoadScene("HomeScene");
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "art/Sounds.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/Ui.h"
 
@@ -16,7 +19,12 @@ public:
     UiImage* imgLoadingBarBG = nullptr;
     UiImage* imgFade = nullptr;          // full-screen black, its opacity varies
 
+    // The sounds are made on a worker thread while the splash shows, so no screen later
+    // stalls a frame making its music.
+    void Awake() override;
     void Start() override { StartSequence(IEStart()); }
+    void Update() override;
+    void OnDestroy() override;
     Seq IEStart();
     Seq IEFadeIn();
     Seq IEFadeOut();
@@ -24,6 +32,7 @@ public:
 
 private:
     void SetFade(float a);
+    std::unique_ptr<art::BackgroundSynth> synth_;
 };
 
 }  // namespace velmora
