@@ -89,7 +89,10 @@ bool PictureDecoder::Decode(std::string_view bytes, int maxSide, Picture& out, s
         error = "cannot read the picture bytes";
         return false;
     }
-    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, h.format == Format::Png ? "PNG" : "JPG");
+    // The format's own loader: IMG_LoadTyped_RW would still try every format whose
+    // detector matches, so a broken JPEG holding "<svg" went to the SVG rasteriser.
+    SDL_Surface* loaded = h.format == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) {
         error = std::string("picture does not decode: ") + IMG_GetError();
         return false;
