@@ -28,6 +28,13 @@ Engine& Engine::Get() {
     return engine;
 }
 
+Engine::~Engine() {
+    // No OnDestroy at exit: other single instances may already be gone.
+    roots_.clear();
+    for (auto& s : slots_) s->DestroyFrames();
+    slots_.clear();
+}
+
 void Engine::Reset() {
     Engine& e = Get();
     auto roots = std::move(e.roots_);

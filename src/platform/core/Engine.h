@@ -101,6 +101,9 @@ public:
 
     bool inFixedStep() const { return inFixedStep_; }
 
+    // At process exit the objects go first, while the registries they leave are still there.
+    ~Engine();
+
 private:
     Engine() = default;
     enum class Phase { Fixed, AfterUpdate, EndOfFrame };
