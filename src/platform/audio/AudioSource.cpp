@@ -16,8 +16,9 @@ AudioBackend::~AudioBackend() {
 }
 
 RecordingAudio& Audio::Recorder() {
-    static RecordingAudio recorder;
-    return recorder;
+    // Never destroyed: sources still sound off to it while the process exits.
+    static RecordingAudio* recorder = new RecordingAudio;
+    return *recorder;
 }
 AudioBackend& Audio::Backend() { return g_backend ? *g_backend : Recorder(); }
 void Audio::SetBackend(AudioBackend* b) { g_backend = b; }

@@ -36,8 +36,9 @@ Vec2 Screen::FromCanvas(Vec2 c) {
 
 namespace {
 std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> list;
-    return list;
+    // Never destroyed: cameras leave it while the process exits.
+    static auto* list = new std::vector<Camera*>;
+    return *list;
 }
 }  // namespace
 
