@@ -141,6 +141,7 @@ void BM_PlayFrame(benchmark::State& state) {
     }
     state.counters["textures"] = off.TextureCount();
     state.counters["kept"] = double(off.CachedItems());  // items copied in from the still front
+    state.counters["redrawn%"] = 100.0 * double(off.RedrawnPixels()) / (480.0 * 800.0);
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -157,7 +158,7 @@ void BM_PlayFrameAllRedrawn(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) off.Render();
     for (auto _ : state) {
         Animate(f, ++frame);
-        f.background->gameObject().transform.localPosition.x = float(frame % 1000) * 1e-6f;
+        f.background->gameObject().transform.localPosition.x = float(frame % 100) * 0.004f;
         off.Render();
     }
     state.counters["kept"] = double(off.CachedItems());

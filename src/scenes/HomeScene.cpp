@@ -14,6 +14,7 @@
 #include "progress/TarvelBtnInfoScene.h"
 #include "progress/UiKit.h"
 #include "promo/PromoPanels.h"
+#include "scenes/SettingsPanel.h"
 #include "services/ManagerUnlockAllLevel.h"
 
 namespace velmora {
@@ -102,6 +103,7 @@ void BuildHomeScene() {
     // promotion that doubles as the exit prompt (on canvases above this one).
     BuildPromotionPanels(canvas);
 
+    BuildSettingsPanel(canvas);  // volumes, reduced motion, high contrast
     // Open every level for a video, and the reset; their panels cover the screen, so they
     // come after the other buttons.
     ManagerUnlockAllLevel::Build(canvas, {0, -158});

@@ -10,7 +10,7 @@
 #include "platform/input/FocusRing.h"
 #include "platform/input/Input.h"
 #include "platform/render/Ui.h"
-#include "scenes/KeyboardSetup.h"
+#include "scenes/AccessibilitySetup.h"
 
 namespace velmora::test {
 namespace {
@@ -46,7 +46,7 @@ TEST(KeyboardScreens, FromHomeThroughTheMapIntoALevelWithKeysAlone) {
     TestWorld w;
     RegisterProgressScenes();
     StoreProgress(3);
-    InstallKeyboardPlay();
+    InstallAccessibility();
     w.LoadScene("HomeScene");
     w.Step(3);
     ASSERT_TRUE(TabTo(w, "Arcade"));
@@ -74,7 +74,7 @@ TEST(KeyboardScreens, FromHomeThroughTheMapIntoALevelWithKeysAlone) {
 TEST(KeyboardScreens, TheArrowsWalkTheMapAndItScrollsToTheFocusedLevel) {
     TestWorld w;
     StoreProgress(30);
-    InstallKeyboardPlay();
+    InstallAccessibility();
     OpenMap(w);
     w.Step(3);
     ASSERT_TRUE(TabTo(w, "level 30"));

@@ -272,34 +272,56 @@ bool SamePixels(const sdl::Offscreen& a, const sdl::Offscreen& b) {
     return true;
 }
 
-TEST(Offscreen, StillFrontKeptFromFrameToFrameDrawsWhatAFreshFrameDraws) {
+// Six still sprites and one that moves over them, drawn frame after frame into the same
+// picture; every frame must equal a fresh picture of the same scene.
+struct RedrawCase {
+    const char* what;
+    float moverSize;   // world units; a big mover changes most of the screen
+    bool onlyChanges;  // expect only the changed region to be drawn again
+};
+
+class KeptFrames : public ::testing::TestWithParam<RedrawCase> {};
+
+TEST_P(KeptFrames, DrawWhatAFreshFrameDraws) {
+    const RedrawCase& c = GetParam();
     test::TestWorld w;
     MakeCamera(5);
     int stripes = Stripes("test_stripes", 10, 10);
     std::vector<Sprite*> still;
     for (int i = 0; i < 6; ++i) {
         Sprite& s = MakeSprite(stripes, {-2.0f + i * 0.8f, 1.5f, 0}, false);
-        s.sortingOrder = 0;
         still.push_back(&s);
     }
-    Sprite& mover = MakeSprite(Stripes("test_mover", 10, 10), {0, -2, 0}, false);
+    int side = int(c.moverSize * 10);  // drawn at its own size, so no resampled copy differs
+    Sprite& mover = MakeSprite(Stripes("test_mover", side, side), {0, -2, 0}, false);
     mover.sortingOrder = 5;
     sdl::Offscreen kept(100, 100);
+    const long view = 60 * 100;  // 480:800 inside 100 x 100
     for (int frame = 0; frame < 12; ++frame) {
         mover.gameObject().transform.localPosition.x = -2.0f + frame * 0.3f;
-        if (frame == 7) still[2]->color = {1, 0.5f, 0.5f, 1};  // the still front changes once
+        mover.gameObject().transform.localRotation = frame == 9 ? 30.0f : 0.0f;
+        if (frame == 7) still[2]->color = {1, 0.5f, 0.5f, 1};  // a still sprite changes once
         kept.Render();
         sdl::Offscreen fresh(100, 100);
         fresh.Render();
-        EXPECT_TRUE(SamePixels(kept, fresh)) << "frame " << frame;
-        EXPECT_EQ(fresh.CachedItems(), 0u);
-        // From the second frame on the six still sprites come from the kept picture, except
-        // in the frame where one of them changed.
-        if (frame >= 1 && frame != 7) {
-            EXPECT_EQ(kept.CachedItems(), 6u) << "frame " << frame;
+        EXPECT_TRUE(SamePixels(kept, fresh)) << c.what << ", frame " << frame;
+        EXPECT_EQ(fresh.RedrawnPixels(), view);
+        if (frame == 0) continue;
+        if (c.onlyChanges) {
+            EXPECT_LT(kept.RedrawnPixels(), view / 2) << c.what << ", frame " << frame;
+        } else if (frame != 7) {
+            // Most of the screen changed: drawn whole, the six still sprites copied in.
+            EXPECT_EQ(kept.RedrawnPixels(), view);
+            EXPECT_EQ(kept.CachedItems(), 6u) << c.what << ", frame " << frame;
         }
     }
 }
+
+void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.what; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptFrames,
+                         ::testing::Values(RedrawCase{"a small mover", 1.0f, true},
+                                           RedrawCase{"a mover as big as the screen", 12.0f, false}));
 
 TEST(Offscreen, FillAmountCutsAnImageFromTheRight) {
     test::TestWorld w;

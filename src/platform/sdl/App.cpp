@@ -83,7 +83,10 @@ public:
         : r_(r), painter_(r, software, format), overlays_(overlays) {}
 
     Painter& painter() { return painter_; }
-    void ForceRedraw() { force_ = true; }
+    void ForceRedraw() {
+        force_ = true;
+        painter_.Invalidate();
+    }
     bool Presented() const { return presented_; }
 
     void Render() override {

@@ -52,6 +52,7 @@ void Offscreen::SetOverlays(const OverlayLayer* layer) { impl_->overlays = layer
 int Offscreen::width() const { return impl_->surface ? impl_->surface->w : 0; }
 int Offscreen::height() const { return impl_->surface ? impl_->surface->h : 0; }
 int Offscreen::TextureCount() const { return impl_->painter ? impl_->painter->TextureCount() : 0; }
+long Offscreen::RedrawnPixels() const { return impl_->painter ? impl_->painter->RedrawnPixels() : 0; }
 size_t Offscreen::CachedItems() const { return impl_->painter ? impl_->painter->CachedItems() : 0; }
 
 bool Offscreen::LoadFonts() {

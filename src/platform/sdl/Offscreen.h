@@ -43,6 +43,7 @@ public:
     bool SavePng(const std::string& path, std::string* error) const;
     int TextureCount() const;
     size_t CachedItems() const;  // see Painter::CachedItems
+    long RedrawnPixels() const;  // see Painter::RedrawnPixels
 
 private:
     struct Impl;

@@ -39,6 +39,8 @@ constexpr std::uint64_t kTextLife = 300;
 constexpr size_t kMaxTexts = 768;
 // The front of the list is kept as one picture once this many items in a row held still.
 constexpr size_t kMinCachedItems = 2;
+// Changed regions are merged down to this many rectangles before they are redrawn.
+constexpr size_t kMaxDirtyRects = 12;
 // A picture nobody drew for this long gives its texture back (an earlier scene's, or one
 // that only lives in the kept still front now); it is made again if it shows again.
 constexpr std::uint64_t kTextureLifeMs = 8000;
@@ -163,6 +165,7 @@ Painter::Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat)
                           ? SDL_PIXELFORMAT_ABGR8888
                           : SDL_PIXELFORMAT_ARGB8888;
             cacheable_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+            retained_ = true;  // a surface keeps what was drawn on it
         } else {
             bool rgba = false;
             for (Uint32 i = 0; i < info.num_texture_formats; ++i)
@@ -574,10 +577,8 @@ void Painter::DrawLabel(const std::string& text, float fontPx, bool bold, float 
     SDL_RenderCopyF(r_, t->fill, nullptr, &dr);
 }
 
-void Painter::DrawText(const DrawItem& d, const SDL_Rect& clip) {
-    if (!fonts_ || d.text.empty() || d.fontPx <= 0) return;
-    SetClip(clip);
-    Flush();
+Painter::Text* Painter::LayoutText(const DrawItem& d, float* x, float* y) {
+    if (!fonts_ || d.text.empty() || d.fontPx <= 0) return nullptr;
     int px = std::max(4, int(std::lround(d.fontPx)));
     int outlinePx = d.outline.a > 0 ? std::max(1, int(std::lround(px * 0.08f))) : 0;
     int wrapWidth = 0;
@@ -589,14 +590,22 @@ void Painter::DrawText(const DrawItem& d, const SDL_Rect& clip) {
         if (multi || tw > d.w) wrapWidth = std::max(1, int(std::lround(d.w)));
     }
     Text* t = TextFor(d.text, px, d.bold, outlinePx, wrapWidth, d.align);
-    if (!t) return;
+    if (!t) return nullptr;
     float left = d.cx - d.w * 0.5f;
     float tx = d.align == TextAlign::Left    ? left
                : d.align == TextAlign::Right ? d.cx + d.w * 0.5f - float(t->w)
                                              : d.cx - float(t->w) * 0.5f;
-    float ty = d.cy - float(t->h) * 0.5f;
-    tx = std::round(tx);
-    ty = std::round(ty);
+    *x = std::round(tx);
+    *y = std::round(d.cy - float(t->h) * 0.5f);
+    return t;
+}
+
+void Painter::DrawText(const DrawItem& d, const SDL_Rect& clip) {
+    float tx = 0, ty = 0;
+    Text* t = LayoutText(d, &tx, &ty);
+    if (!t) return;
+    SetClip(clip);
+    Flush();
     if (t->outline) {
         SDL_Color oc = ToSdl(d.outline);
         SDL_SetTextureColorMod(t->outline, oc.r, oc.g, oc.b);
@@ -611,6 +620,30 @@ void Painter::DrawText(const DrawItem& d, const SDL_Rect& clip) {
     SDL_SetTextureAlphaMod(t->fill, c.a);
     SDL_FRect dr{tx, ty, float(t->w), float(t->h)};
     SDL_RenderCopyF(r_, t->fill, nullptr, &dr);
+}
+
+SDL_Rect Painter::Bounds(const DrawItem& d, const SDL_Rect& view) {
+    SDL_Rect box{0, 0, 0, 0};
+    switch (d.kind) {
+        case DrawItem::Kind::Picture: {
+            float rad = d.rotation * float(M_PI) / 180.0f;
+            float ex = 0.5f * (std::fabs(d.w * std::cos(rad)) + std::fabs(d.h * std::sin(rad)));
+            float ey = 0.5f * (std::fabs(d.w * std::sin(rad)) + std::fabs(d.h * std::cos(rad)));
+            box = Round({d.cx - ex - 2, d.cy - ey - 2, 2 * ex + 4, 2 * ey + 4});
+            break;
+        }
+        case DrawItem::Kind::Text: {
+            float tx = 0, ty = 0;
+            if (Text* t = LayoutText(d, &tx, &ty)) {
+                int o = t->outlinePx + 1;
+                box = {int(tx) - o, int(ty) - o, t->w + 2 * o, t->h + 2 * o};
+            }
+            break;
+        }
+        case DrawItem::Kind::Rect: box = Round({d.cx - d.w * 0.5f - 1, d.cy - d.h * 0.5f - 1, d.w + 2, d.h + 2}); break;
+    }
+    SDL_Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
+    return Intersect(box, clip);
 }
 
 void Painter::DrawCards(const std::vector<OverlayCard>& cards, const SDL_Rect& view) {
@@ -689,6 +722,10 @@ void Painter::DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks
     for (size_t i = from; i < to; ++i) {
         const DrawItem& d = list.items[i];
         SDL_Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
+        if (!boxes_.empty()) {
+            // Redrawing a changed region only: what does not reach into it stays as it is.
+            if (boxes_[i].w <= 0 || !SDL_HasIntersection(&boxes_[i], &view)) continue;
+        }
         if (clip.w <= 0 || clip.h <= 0) continue;
         switch (d.kind) {
             case DrawItem::Kind::Picture: {
@@ -732,10 +769,115 @@ void Painter::DrawBase(const SDL_Rect& view, Color clear, int ow, int oh) {
     DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), clear, view);
 }
 
+std::vector<SDL_Rect> Painter::ChangedRegion(const std::vector<Keyed>& before, const std::vector<Keyed>& now) {
+    // Items that are in one frame and not the other (by key, which holds what an item shows,
+    // where, and what it sits on) mark where the two frames can differ.
+    std::vector<Keyed> a = before, b = now;
+    auto byKey = [](const Keyed& x, const Keyed& y) { return x.key < y.key; };
+    std::sort(a.begin(), a.end(), byKey);
+    std::sort(b.begin(), b.end(), byKey);
+    std::vector<SDL_Rect> dirty;
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && a[i].key < b[j].key)) {
+            if (a[i].box.w > 0) dirty.push_back(a[i].box);
+            ++i;
+        } else if (i == a.size() || b[j].key < a[i].key) {
+            if (b[j].box.w > 0) dirty.push_back(b[j].box);
+            ++j;
+        } else {
+            ++i, ++j;
+        }
+    }
+    // Each region is drawn once, so nothing is blended twice: overlapping ones become one;
+    // and a few rectangles are cheaper to redraw than many small ones.
+    auto area = [](const SDL_Rect& r) { return long(r.w) * long(r.h); };
+    auto mergeOverlaps = [&] {
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t x = 0; x < dirty.size(); ++x)
+                for (size_t y = x + 1; y < dirty.size();) {
+                    if (SDL_HasIntersection(&dirty[x], &dirty[y])) {
+                        SDL_UnionRect(&dirty[x], &dirty[y], &dirty[x]);
+                        dirty[y] = dirty.back();
+                        dirty.pop_back();
+                        merged = true;
+                    } else {
+                        ++y;
+                    }
+                }
+        }
+    };
+    // SDL copies rows that start on a 16-byte boundary with streaming stores that bypass the
+    // cache: right for a whole frame, but several times slower than a plain copy for the short
+    // rows of a region. A region that starts one pixel earlier is copied the plain way.
+    for (SDL_Rect& r : dirty)
+        if (r.x % 4 == 0 && r.x > 0) --r.x, ++r.w;
+    mergeOverlaps();
+    if (dirty.size() > kMaxDirtyRects) {
+        while (dirty.size() > kMaxDirtyRects) {
+            size_t bi = 0, bj = 1;
+            long best = 0;
+            bool found = false;
+            for (size_t x = 0; x < dirty.size(); ++x)
+                for (size_t y = x + 1; y < dirty.size(); ++y) {
+                    SDL_Rect u;
+                    SDL_UnionRect(&dirty[x], &dirty[y], &u);
+                    long grow = area(u) - area(dirty[x]) - area(dirty[y]);
+                    if (!found || grow < best) best = grow, bi = x, bj = y, found = true;
+                }
+            SDL_UnionRect(&dirty[bi], &dirty[bj], &dirty[bi]);
+            dirty.erase(dirty.begin() + long(bj));
+        }
+        mergeOverlaps();
+    }
+    return dirty;
+}
+
+size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
+                               std::uint64_t base, int ow, int oh) {
+    size_t n = list.items.size();
+    running_.assign(1, base);
+    Hasher h;
+    h.h = base;
+    for (const DrawItem& d : list.items) {
+        HashItem(h, d);
+        running_.push_back(h.h);
+    }
+    bool fits = cache_ && cacheW_ == ow && cacheH_ == oh;
+    bool valid = fits && cacheLen_ > 0 && cacheLen_ <= n && running_[cacheLen_] == cacheHash_;
+    size_t stable = 0;
+    while (stable < n && stable + 1 < lastRunning_.size() && running_[stable + 1] == lastRunning_[stable + 1]) ++stable;
+    size_t start = valid ? cacheLen_ : 0;
+    if ((!valid || stable > cacheLen_) && stable >= kMinCachedItems) {
+        // Keep (again, or more of) the front that held still since the last frame.
+        if (!fits) {
+            if (cache_) SDL_DestroyTexture(cache_);
+            cache_ = SDL_CreateTexture(r_, targetFormat_, SDL_TEXTUREACCESS_TARGET, ow, oh);
+            cacheW_ = ow, cacheH_ = oh;
+            if (cache_) SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+        }
+        cacheLen_ = 0;
+        start = 0;
+        if (cache_ && SDL_SetRenderTarget(r_, cache_) == 0) {
+            DrawBase(view, list.clear, ow, oh);
+            DrawItems(list, masks, view, 0, stable);
+            SDL_SetRenderTarget(r_, nullptr);
+            clipSet_ = false;
+            cacheLen_ = stable;
+            cacheHash_ = running_[stable];
+            start = stable;
+        }
+    }
+    lastRunning_.swap(running_);
+    return start;
+}
+
 void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) {
     ++frame_;
     nowMs_ = SDL_GetTicks64();
     clipSet_ = false;
+    boxes_.clear();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r_, &ow, &oh);
     SDL_Rect view = Intersect(Round({Screen::viewX, Screen::viewY, Screen::viewW, Screen::viewH}), {0, 0, ow, oh});
@@ -743,84 +885,98 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         SDL_RenderSetClipRect(r_, nullptr);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
         SDL_RenderClear(r_);
+        lastValid_ = false;
         return;
     }
     std::vector<SDL_Rect> masks = DisjointMasks(list.masks);
+    size_t n = list.items.size();
+    Hasher bh;
+    bh.I(ow), bh.I(oh), bh.I(view.x), bh.I(view.y), bh.I(view.w), bh.I(view.h);
+    bh.C(list.clear);
+    for (const SDL_Rect& m : masks) bh.I(m.x), bh.I(m.y), bh.I(m.w), bh.I(m.h);
+    std::uint64_t base = bh.h;
 
-    // On the software path the unchanged front of the list (the background, the board's
-    // squares and frame: whatever sorts below the first thing that moved) is kept as one
-    // picture and copied in, instead of blending every one of its items again.
-    size_t n = list.items.size(), start = 0;
-    if (cacheable_) {
-        Hasher h;
-        h.I(ow), h.I(oh), h.I(view.x), h.I(view.y), h.I(view.w), h.I(view.h);
-        h.C(list.clear);
-        for (const SDL_Rect& m : masks) h.I(m.x), h.I(m.y), h.I(m.w), h.I(m.h);
-        running_.assign(1, h.h);
+    // The software path keeps two things from frame to frame. The unchanged front of the list
+    // (the background, the board's squares and frame: whatever sorts below the first thing
+    // that moved) as one picture, copied in instead of blending its items again; and the
+    // target itself, which still shows the last frame, so only where something changed is
+    // drawn again.
+    size_t start = cacheable_ ? KeepStillFront(list, masks, view, base, ow, oh) : 0;
+    std::vector<Keyed> keyed;
+    std::vector<SDL_Rect> regions{view};
+    bool partial = false;
+    if (retained_) {
+        keyed.reserve(n);
+        std::uint64_t below = base;
         for (const DrawItem& d : list.items) {
-            HashItem(h, d);
-            running_.push_back(h.h);
+            Hasher k;
+            HashItem(k, d);
+            keyed.push_back({k.h ^ (below * 0x9E3779B97F4A7C15ull), Bounds(d, view)});
+            below = k.h;
         }
-        bool fits = cache_ && cacheW_ == ow && cacheH_ == oh;
-        bool valid = fits && cacheLen_ > 0 && cacheLen_ <= n && running_[cacheLen_] == cacheHash_;
-        size_t stable = 0;
-        while (stable < n && stable + 1 < lastRunning_.size() && running_[stable + 1] == lastRunning_[stable + 1])
-            ++stable;
-        if (valid && stable <= cacheLen_) {
-            start = cacheLen_;
-        } else if (stable >= kMinCachedItems) {
-            // Keep (again, or more of) the front that held still since the last frame.
-            if (!fits) {
-                if (cache_) SDL_DestroyTexture(cache_);
-                cache_ = SDL_CreateTexture(r_, targetFormat_, SDL_TEXTUREACCESS_TARGET, ow, oh);
-                cacheW_ = ow, cacheH_ = oh;
-                if (cache_) SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+        if (lastValid_ && base == lastBase_ && cards.empty() && !lastHadCards_) {
+            std::vector<SDL_Rect> dirty = ChangedRegion(lastKeyed_, keyed);
+            long area = 0;
+            for (auto& r : dirty) area += long(r.w) * long(r.h);
+            if (area * 4 < long(view.w) * long(view.h) * 3) {
+                regions = std::move(dirty);
+                partial = true;
+                for (auto& k : keyed) boxes_.push_back(k.box);
             }
-            cacheLen_ = 0;
-            if (cache_ && SDL_SetRenderTarget(r_, cache_) == 0) {
-                DrawBase(view, list.clear, ow, oh);
-                DrawItems(list, masks, view, 0, stable);
-                SDL_SetRenderTarget(r_, nullptr);
-                clipSet_ = false;
-                cacheLen_ = stable;
-                cacheHash_ = running_[stable];
-                start = stable;
-            }
-        } else if (valid) {
-            start = cacheLen_;
         }
-        lastRunning_.swap(running_);
     }
+    redrawnPixels_ = 0;
+    for (const SDL_Rect& r : regions) {
+        redrawnPixels_ += long(r.w) * long(r.h);
+        if (start > 0) {
+            SDL_RenderSetClipRect(r_, nullptr);
+            clipSet_ = false;
+            SDL_RenderCopy(r_, cache_, &r, &r);
+        } else if (partial) {
+            DrawRect(float(r.x), float(r.y), float(r.w), float(r.h), Color{list.clear.r, list.clear.g, list.clear.b, 1}, r);
+        } else {
+            DrawBase(view, list.clear, ow, oh);
+        }
+        DrawItems(list, masks, r, start, n);
+    }
+    boxes_.clear();
     cachedItems_ = start;
-    if (start > 0) {
-        SDL_RenderSetClipRect(r_, nullptr);
-        clipSet_ = false;
-        SDL_RenderCopy(r_, cache_, nullptr, nullptr);
-    } else {
-        DrawBase(view, list.clear, ow, oh);
-    }
-    DrawItems(list, masks, view, start, n);
     DrawCards(cards, view);
     Flush();
     SDL_RenderSetClipRect(r_, nullptr);
     clipSet_ = false;
+    if (retained_) {
+        lastValid_ = true;
+        lastBase_ = base;
+        lastHadCards_ = !cards.empty();
+        lastKeyed_.swap(keyed);
+    }
     TrimTexts();
     TrimTextures();
 }
 
 void Painter::HashItem(Hasher& h, const DrawItem& d) {
+    // What can be seen: places and sizes to a quarter pixel, turns to a twentieth of a
+    // degree, colours to the byte they are drawn with. A time bar that shrinks by a
+    // hundredth of a pixel per frame does not make the screen be drawn again.
+    auto q = [](float v) { return std::int64_t(std::llround(double(v) * 4.0)); };
+    auto c = [&](Color col) {
+        SDL_Color b = ToSdl(col);
+        h.I(b.r | b.g << 8 | b.b << 16 | b.a << 24);
+    };
     h.I(int(d.kind));
     h.I(d.picture);
     if (d.picture >= 0) h.I(PictureBank::Get().Revision(d.picture));
-    h.F(d.cx), h.F(d.cy), h.F(d.w), h.F(d.h), h.F(d.rotation), h.F(d.fill);
-    h.C(d.color);
+    h.I(q(d.cx)), h.I(q(d.cy)), h.I(q(d.w)), h.I(q(d.h)), h.I(q(d.w * Clamp01(d.fill)));
+    h.I(std::int64_t(std::llround(double(d.rotation) * 20.0)));
+    c(d.color);
     h.I(int(d.flipX) | int(d.flipY) << 1 | int(d.masked) << 2 | int(d.bold) << 3 | int(d.clipped) << 4);
-    if (d.clipped) h.F(d.clip.x), h.F(d.clip.y), h.F(d.clip.w), h.F(d.clip.h);
+    if (d.clipped) h.I(q(d.clip.x)), h.I(q(d.clip.y)), h.I(q(d.clip.w)), h.I(q(d.clip.h));
     if (d.kind == DrawItem::Kind::Text) {
         h.S(d.text);
-        h.F(d.fontPx);
+        h.I(std::lround(d.fontPx));
         h.I(int(d.align));
-        h.C(d.outline);
+        c(d.outline);
     }
 }
 

@@ -79,6 +79,10 @@ public:
     int TextCount() const { return int(texts_.size()); }
     // Items of the last frame that came from the kept still front rather than being drawn.
     size_t CachedItems() const { return cachedItems_; }
+    // Pixels drawn again in the last frame (the whole view, or only where it changed).
+    long RedrawnPixels() const { return redrawnPixels_; }
+    // The next frame is drawn whole (the target lost what it showed).
+    void Invalidate() { lastValid_ = false; }
 
     // The union of the mask rectangles as disjoint whole-pixel rectangles. Neighbouring
     // squares share their rounded edge, so nothing at a seam is drawn twice.
@@ -120,11 +124,20 @@ private:
     void DrawLabel(const std::string& text, float px, bool bold, float x, float y, float w, float h,
                    TextAlign align, Color color, bool wrap);
     void DrawCards(const std::vector<OverlayCard>& cards, const SDL_Rect& view);
+    Text* LayoutText(const DrawItem& d, float* x, float* y);
     Text* TextFor(const std::string& text, int px, bool bold, int outlinePx, int wrapWidth, TextAlign align);
     void DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view, size_t from,
                    size_t to);
     void DrawBase(const SDL_Rect& view, Color clear, int ow, int oh);
+    size_t KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
+                          std::uint64_t base, int ow, int oh);
     static void HashItem(Hasher& h, const DrawItem& d);
+    struct Keyed {
+        std::uint64_t key;
+        SDL_Rect box;
+    };
+    static std::vector<SDL_Rect> ChangedRegion(const std::vector<Keyed>& before, const std::vector<Keyed>& now);
+    SDL_Rect Bounds(const DrawItem& d, const SDL_Rect& view);
     void SetClip(const SDL_Rect& r);
     void Flush();
     void TrimTexts();
@@ -154,6 +167,14 @@ private:
     std::uint64_t cacheHash_ = 0;
     std::vector<std::uint64_t> running_, lastRunning_;
     size_t cachedItems_ = 0;
+    // the last frame as the target still shows it (software path)
+    bool retained_ = false;
+    bool lastValid_ = false;
+    bool lastHadCards_ = false;
+    std::uint64_t lastBase_ = 0;
+    std::vector<Keyed> lastKeyed_;
+    std::vector<SDL_Rect> boxes_;  // this frame's item bounds while redrawing regions
+    long redrawnPixels_ = 0;
 };
 
 }  // namespace velmora::sdl

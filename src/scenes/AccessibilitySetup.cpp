@@ -1,10 +1,11 @@
-#include "scenes/KeyboardSetup.h"
+#include "scenes/AccessibilitySetup.h"
 
 #include "platform/input/FocusRing.h"
 #include "play/KeyboardPlay.h"
 #include "progress/CameraMovement.h"
 #include "progress/Map.h"
 #include "progress/MapContainer.h"
+#include "scenes/ComfortEffects.h"
 
 namespace velmora {
 
@@ -18,7 +19,8 @@ void RevealOnMap(Vec3 world) {
 }
 }  // namespace
 
-void InstallKeyboardPlay() {
+void InstallAccessibility() {
+    ComfortEffects::Install();
     KeyboardPlay::Install();
     FocusRing::worldTargets = [](const GameObject& o) { return o.Get<Map>() != nullptr; };
     FocusRing::revealWorld = RevealOnMap;
