@@ -14,7 +14,7 @@
 #include "platform/services/Overlay.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/services/Services.h"
-#include "scenes/KeyboardSetup.h"
+#include "scenes/AccessibilitySetup.h"
 #include "scenes/Scenes.h"
 
 using namespace velmora;
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         // takes memory (all of them together are some 20 MB).
         PictureBank::Get().SetSource([](PictureBank& bank, std::string_view name) { art::PaintPicture(bank, name); });
         RegisterAllScenes();
-        InstallKeyboardPlay();  // keys and gamepad on every screen
+        InstallAccessibility();  // keys, gamepad and the comfort settings on every screen
         Engine::Get().LoadSceneNow(FirstScene());
     };
 
