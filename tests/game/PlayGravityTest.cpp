@@ -167,3 +167,43 @@ TEST(Gravity, TheMoveCheckWaitsWhileJewelsFall) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// New jewels drawn by `rounds` refills of an emptied board, and how many were time jewels.
+std::pair<int, int> RefillRounds(PlayWorld& w, int rounds) {
+    int made = 0, time = 0;
+    for (int r = 0; r < rounds; ++r) {
+        for (int x = 0; x < 7; ++x)
+            for (int y = 0; y < 9; ++y)
+                if (JewelObj* j = w.JewelAt(x, y)) {
+                    Destroy(&j->gameObject());
+                    w.Spawner().Unregister(x, y);
+                }
+        w.Game().drop->Spawn();
+        for (int x = 0; x < 7; ++x)
+            for (int y = 0; y < 9; ++y)
+                if (JewelObj* j = w.JewelAt(x, y)) {
+                    ++made;
+                    time += j->jewel.JewelPower == Power::TIME;
+                }
+        w.Step();
+    }
+    return {made, time};
+}
+
+TEST(Refill, AboutOneNewJewelInAHundredIsATimeJewelInArcadeModeOnly) {
+    PlayWorld arcade;
+    arcade.StartArcade(PlayWorld::FullMap(1));
+    auto [made, time] = RefillRounds(arcade, 40);
+    EXPECT_EQ(made, 40 * 63);
+    EXPECT_GE(time, 8);  // 25 expected; far outside this band only if the rule is wrong
+    EXPECT_LE(time, 50);
+    PlayWorld classic;
+    classic.StartClassic(PlayWorld::FullMap(1));
+    EXPECT_EQ(RefillRounds(classic, 40).second, 0);
+}
+
+}  // namespace
+}  // namespace velmora::test
