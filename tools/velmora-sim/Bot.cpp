@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
@@ -36,15 +37,19 @@ private:
 
 // A player moves once the jewels have come to rest: nothing falls, no refill or removal is
 // pending, and the board takes touches. The move check that follows a refill is not waited
-// for; a player would not know about it.
-bool ReadyForMove() {
+// for; a player would not know about it. Without `full` the jewels themselves are not
+// visited: cheap enough for every frame of the think time, whose first and last frames
+// look at everything.
+bool ReadyForMove(bool full) {
     const GameController* gc = GameController::action;
     const JewelSpawner* sp = JewelSpawner::spawn;
     if (!gc || !sp || gc->GameState != PLAYING || !gc->isAllowMoveJewel) return false;
     if (gc->NoSelect && gc->NoSelect->activeInHierarchy()) return false;
-    if (sp->m_bIsRespawning || sp->CheckIsJewelsMoving()) return false;
+    if (sp->m_bIsRespawning) return false;
     if (gc->drop && (gc->drop->enabled || gc->drop->RunningSequences())) return false;
     if (gc->RunningSequences()) return false;
+    if (!full) return true;
+    if (sp->CheckIsJewelsMoving()) return false;
     if (sp->JewelParent)
         for (const auto& child : sp->JewelParent->children())
             if (const JewelObj* j = child->Get<JewelObj>(); j && j->RunningSequences()) return false;
@@ -96,7 +101,7 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
             break;
         }
         if (AnswerPanels(sim)) continue;
-        if (!ReadyForMove()) {
+        if (!ReadyForMove(thinkFrames <= 0)) {
             thinkFrames = -1;
             sim.Frames(1);
             continue;
@@ -110,7 +115,7 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
         thinkFrames = -1;
         const BoardModel board = ReadBoardModel();
         std::vector<Swap> best;
-        double bestScore = -1;
+        double bestScore = -std::numeric_limits<double>::infinity();
         for (Swap s : CandidateDrags(board)) {
             const SwapGain g = Weigh(board, s);
             if (!g.accepted) continue;
