@@ -204,6 +204,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     }
 
     InputRouter input(hooks.overlays);
+    input.EnableGamepads();
     UpdateScreen(sdl.window, sdl.renderer, input);
     // Something on screen at once; everything else comes after the window is up.
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);

@@ -43,6 +43,68 @@ void InputRouter::Up(Vec2 px) {
     Input::PushUp(px);
 }
 
+InputRouter::~InputRouter() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void InputRouter::EnableGamepads() {
+    if (gamepads_) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no controllers then
+    gamepads_ = true;
+    // Controllers already plugged in arrive as "added" events too.
+}
+
+void InputRouter::Gamepad(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!gamepads_) break;
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (size_t i = 0; i < pads_.size(); ++i)
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == e.cdevice.which) {
+                    SDL_GameControllerClose(pads_[i]);
+                    pads_.erase(pads_.begin() + long(i));
+                    break;
+                }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::PushKey(Key::Up); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::PushKey(Key::Down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::PushKey(Key::Left); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::PushKey(Key::Right); break;
+                case SDL_CONTROLLER_BUTTON_A: Input::PushKey(Key::Enter); break;
+                case SDL_CONTROLLER_BUTTON_B: Input::PushKey(Key::Back); break;
+                case SDL_CONTROLLER_BUTTON_X: Input::PushKey(Key::H); break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                case SDL_CONTROLLER_BUTTON_BACK: Input::PushKey(Key::Tab); break;
+                case SDL_CONTROLLER_BUTTON_START: Input::PushKey(Key::P); break;
+                default: break;
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            // The stick is an arrow once it leans well over, and again only after it has come
+            // most of the way back, so one lean is one step.
+            constexpr int kLean = 16000, kBack = 8000;
+            const bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+            if (!x && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            int& held = x ? stickX_ : stickY_;
+            const int v = e.caxis.value;
+            if (held == 0 && (v > kLean || v < -kLean)) {
+                held = v > 0 ? 1 : -1;
+                // SDL's y axis grows downwards
+                Input::PushKey(x ? (held > 0 ? Key::Right : Key::Left) : (held > 0 ? Key::Down : Key::Up));
+            } else if (held != 0 && v < kBack && v > -kBack) {
+                held = 0;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
 InputRouter::Result InputRouter::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: return Result::Quit;
@@ -84,6 +146,10 @@ InputRouter::Result InputRouter::Handle(const SDL_Event& e) {
             fingerHeld_ = false;
             Up({e.tfinger.x * float(drawW_), e.tfinger.y * float(drawH_)});
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERAXISMOTION: Gamepad(e); break;
         case SDL_MOUSEWHEEL: {
             float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/core/Math.h"
 
 namespace velmora {
@@ -17,6 +19,14 @@ namespace velmora::sdl {
 class InputRouter {
 public:
     explicit InputRouter(OverlayLayer* overlays = nullptr) : overlays_(overlays) {}
+    ~InputRouter();
+    InputRouter(const InputRouter&) = delete;
+    InputRouter& operator=(const InputRouter&) = delete;
+
+    // Opens every game controller plugged in now or later. A controller sends the same keys
+    // as the keyboard: the d-pad and the left stick are the arrows, A is Enter, B the back
+    // key, X the hint key, Y and Back are Tab, Start the pause key.
+    void EnableGamepads();
 
     void SetSizes(int windowW, int windowH, int drawableW, int drawableH);
 
@@ -29,6 +39,7 @@ private:
     void Down(Vec2 px);
     void Move(Vec2 px);
     void Up(Vec2 px);
+    void Gamepad(const SDL_Event& e);
 
     OverlayLayer* overlays_;
     int windowW_ = 480, windowH_ = 800, drawW_ = 480, drawH_ = 800;
@@ -36,6 +47,9 @@ private:
     bool fingerHeld_ = false;
     SDL_FingerID finger_ = 0;
     bool swallowed_ = false;  // the current press belongs to an overlay card
+    bool gamepads_ = false;
+    std::vector<SDL_GameController*> pads_;
+    int stickX_ = 0, stickY_ = 0;  // where the left stick points now: -1, 0 or 1
 };
 
 }  // namespace velmora::sdl
