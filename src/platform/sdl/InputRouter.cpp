@@ -43,6 +43,58 @@ void InputRouter::Up(Vec2 px) {
     Input::PushUp(px);
 }
 
+void InputRouter::SendKey(Key k) {
+    if (!CardKey(k)) Input::PushKey(k);
+}
+
+bool InputRouter::CardKey(Key k) {
+    if (!overlays_ || !overlays_->ModalActive()) {
+        cardButton_ = -1;
+        return false;
+    }
+    const std::vector<OverlayCard> cards = overlays_->Cards();
+    const OverlayCard* top = nullptr;
+    for (const auto& c : cards)
+        if (c.modal) top = &c;  // back to front: the last modal card is on top
+    std::vector<OverlayRect> buttons;
+    if (top)
+        for (const auto& b : top->buttons)
+            if (b.enabled) buttons.push_back(b.rect);
+    const int n = int(buttons.size());
+    if (n == 0) return true;  // nothing to press yet (an ad's close counts down)
+    if (cardButton_ >= n) cardButton_ = n - 1;
+    auto centre = [&](int i) {
+        return Vec2{buttons[size_t(i)].x + buttons[size_t(i)].w * 0.5f, buttons[size_t(i)].y + buttons[size_t(i)].h * 0.5f};
+    };
+    switch (k) {
+        case Key::Tab:
+        case Key::Right:
+        case Key::Down:
+        case Key::Left:
+        case Key::Up: {
+            const bool back = k == Key::Left || k == Key::Up;
+            cardButton_ = cardButton_ < 0 ? (back ? n - 1 : 0) : (cardButton_ + (back ? n - 1 : 1)) % n;
+            // The pointer shows which button Enter will press.
+            const Vec2 c = centre(cardButton_);
+            const float px = Screen::viewX + c.x / OverlayLayer::kWidth * Screen::viewW;
+            const float py = Screen::viewY + c.y / OverlayLayer::kHeight * Screen::viewH;
+            if (SDL_Window* w = SDL_GetKeyboardFocus())
+                SDL_WarpMouseInWindow(w, int(px * float(windowW_) / float(drawW_)), int(py * float(windowH_) / float(drawH_)));
+            break;
+        }
+        case Key::Enter:
+        case Key::Space:
+            if (cardButton_ >= 0) {
+                const Vec2 c = centre(cardButton_);
+                overlays_->OnTap(c.x, c.y);
+                cardButton_ = -1;  // the card may have changed or gone
+            }
+            break;
+        default: break;  // the back, pause and hint keys wait until the card has gone
+    }
+    return true;
+}
+
 InputRouter::~InputRouter() {
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -71,16 +123,16 @@ void InputRouter::Gamepad(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::PushKey(Key::Up); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::PushKey(Key::Down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::PushKey(Key::Left); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::PushKey(Key::Right); break;
-                case SDL_CONTROLLER_BUTTON_A: Input::PushKey(Key::Enter); break;
-                case SDL_CONTROLLER_BUTTON_B: Input::PushKey(Key::Back); break;
-                case SDL_CONTROLLER_BUTTON_X: Input::PushKey(Key::H); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: SendKey(Key::Up); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: SendKey(Key::Down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: SendKey(Key::Left); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: SendKey(Key::Right); break;
+                case SDL_CONTROLLER_BUTTON_A: SendKey(Key::Enter); break;
+                case SDL_CONTROLLER_BUTTON_B: SendKey(Key::Back); break;
+                case SDL_CONTROLLER_BUTTON_X: SendKey(Key::H); break;
                 case SDL_CONTROLLER_BUTTON_Y:
-                case SDL_CONTROLLER_BUTTON_BACK: Input::PushKey(Key::Tab); break;
-                case SDL_CONTROLLER_BUTTON_START: Input::PushKey(Key::P); break;
+                case SDL_CONTROLLER_BUTTON_BACK: SendKey(Key::Tab); break;
+                case SDL_CONTROLLER_BUTTON_START: SendKey(Key::P); break;
                 default: break;
             }
             break;
@@ -95,7 +147,7 @@ void InputRouter::Gamepad(const SDL_Event& e) {
             if (held == 0 && (v > kLean || v < -kLean)) {
                 held = v > 0 ? 1 : -1;
                 // SDL's y axis grows downwards
-                Input::PushKey(x ? (held > 0 ? Key::Right : Key::Left) : (held > 0 ? Key::Down : Key::Up));
+                SendKey(x ? (held > 0 ? Key::Right : Key::Left) : (held > 0 ? Key::Down : Key::Up));
             } else if (held != 0 && v < kBack && v > -kBack) {
                 held = 0;
             }
@@ -160,33 +212,33 @@ InputRouter::Result InputRouter::Handle(const SDL_Event& e) {
             const SDL_Keysym& k = e.key.keysym;
             bool repeat = e.key.repeat != 0;
             if (k.scancode == SDL_SCANCODE_AC_BACK || k.sym == SDLK_ESCAPE) {
-                if (!repeat) Input::PushKey(Key::Back);
+                if (!repeat) SendKey(Key::Back);
                 break;
             }
             switch (k.sym) {
-                case SDLK_LEFT: Input::PushKey(Key::Left); break;
-                case SDLK_RIGHT: Input::PushKey(Key::Right); break;
-                case SDLK_UP: Input::PushKey(Key::Up); break;
-                case SDLK_DOWN: Input::PushKey(Key::Down); break;
+                case SDLK_LEFT: SendKey(Key::Left); break;
+                case SDLK_RIGHT: SendKey(Key::Right); break;
+                case SDLK_UP: SendKey(Key::Up); break;
+                case SDLK_DOWN: SendKey(Key::Down); break;
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
-                    if (!repeat) Input::PushKey(Key::Enter);
+                    if (!repeat) SendKey(Key::Enter);
                     break;
                 case SDLK_SPACE:
-                    if (!repeat) Input::PushKey(Key::Space);
+                    if (!repeat) SendKey(Key::Space);
                     break;
                 case SDLK_TAB:
-                    if (!repeat) Input::PushKey(Key::Tab);
+                    if (!repeat) SendKey(Key::Tab);
                     break;
                 case SDLK_p:
-                    if (!repeat) Input::PushKey(Key::P);
+                    if (!repeat) SendKey(Key::P);
                     break;
                 case SDLK_h:
-                    if (!repeat) Input::PushKey(Key::H);
+                    if (!repeat) SendKey(Key::H);
                     break;
                 case SDLK_F11:
                     if (repeat) break;
-                    Input::PushKey(Key::F11);
+                    SendKey(Key::F11);
                     return Result::ToggleFullscreen;
                 default: break;
             }
