@@ -1,6 +1,5 @@
 #include "scenes/HomeScene.h"
 
-#include "art/Art.h"
 #include "art/ArtNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
@@ -63,7 +62,6 @@ GameObject* BuildHelp(GameObject* canvas, Handle<TarvelBtnInfoScene> buttons) {
 }  // namespace
 
 void BuildHomeScene() {
-    art::PaintAll(PictureBank::Get());  // whatever the loading screen has not painted yet
     CreatePersistentObjects();
     GameObject::Create("Main Camera")->AddComponent<Camera>().background = {0.1f, 0.1f, 0.2f, 1};
     GameObject::Create("Home")->AddComponent<Home>();

@@ -1,6 +1,5 @@
 #include "scenes/InfoScene.h"
 
-#include "art/Art.h"
 #include "art/ArtNames.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -27,7 +26,6 @@ public:
 }  // namespace
 
 void BuildInfoScene() {
-    art::PaintAll(PictureBank::Get());  // whatever the loading screen has not painted yet
     CreatePersistentObjects();
     GameObject::Create("Main Camera")->AddComponent<Camera>().background = {0.1f, 0.1f, 0.2f, 1};
     auto& buttons = GameObject::Create("Buttons")->AddComponent<TarvelBtnInfoScene>();

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "art/Art.h"
 #include "art/ArtNames.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -134,7 +133,6 @@ GameObject* BuildPopUp(GameObject* canvas, CameraMovement& cam) {
 }  // namespace
 
 void BuildMapScene() {
-    art::PaintAll(PictureBank::Get());  // whatever the loading screen has not painted yet
     CreatePersistentObjects();
     const std::vector<Vec2>& positions = MapPositions::Table();
 
