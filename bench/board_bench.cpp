@@ -6,13 +6,13 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/Supporter.h"
-#include "play/PLayerInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/TextResources.h"
 #include "platform/headless/Headless.h"
+#include "play/PLayerInfo.h"
 #include "scenes/PlayScene.h"
 
 namespace velmora {

@@ -7,7 +7,7 @@ namespace velmora {
 // every board grid. A default-constructed entry means "nothing stands here".
 template <class T>
 class BoardGrid {
-public:
+  public:
     static constexpr int W = 7;
     static constexpr int H = 9;
 
@@ -17,7 +17,7 @@ public:
     const T& operator()(int x, int y) const { return cells_[x * H + y]; }
     void Clear() { cells_.fill(T{}); }
 
-private:
+  private:
     std::array<T, W * H> cells_{};
 };
 

@@ -4,10 +4,10 @@
 #include "board/GribManager.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Sprite.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
 
 namespace velmora {
 
@@ -15,8 +15,12 @@ void CellObj::Awake() {
     OnEvent("SetSpriteEvent", [this] { SetSpriteEvent(); });
 }
 
-Sprite* CellObj::OwnSprite() const { return gameObject().Get<Sprite>(); }
-GameObject* CellObj::Overlay() const { return gameObject().Child(0); }
+Sprite* CellObj::OwnSprite() const {
+    return gameObject().Get<Sprite>();
+}
+GameObject* CellObj::Overlay() const {
+    return gameObject().Child(0);
+}
 
 void CellObj::SetSprite(int type) {
     Sprite* s = OwnSprite();
@@ -38,7 +42,8 @@ void CellObj::setChilEffectSprite(int celleffect) {
     if (celleffect >= 1) {
         overlay->SetActive(true);
         if (auto* s = overlay->Get<Sprite>()) {
-            const auto& pics = GribManager::cell ? GribManager::cell->CellSprite : std::vector<int>{};
+            const auto& pics =
+                GribManager::cell ? GribManager::cell->CellSprite : std::vector<int>{};
             s->picture = celleffect < int(pics.size()) ? pics[celleffect] : -1;
         }
     } else {
@@ -46,13 +51,17 @@ void CellObj::setChilEffectSprite(int celleffect) {
     }
 }
 
-void CellObj::SetSpriteEvent() { SetSprite(cell.CellType - 1); }
+void CellObj::SetSpriteEvent() {
+    SetSprite(cell.CellType - 1);
+}
 
 void CellObj::runAnim() {
     if (auto* a = gameObject().Get<Animator>()) {
         a->enabled = true;
-        if (a->HasClip("CellChangeSprite")) a->Play("CellChangeSprite");
-        else SetSpriteEvent();  // no clip: change the picture at once
+        if (a->HasClip("CellChangeSprite"))
+            a->Play("CellChangeSprite");
+        else
+            SetSpriteEvent();  // no clip: change the picture at once
     } else {
         SetSpriteEvent();
     }
@@ -81,7 +90,8 @@ void CellObj::CelltypeProcess() {
             gc->m_iCellCountCur_Type3 += 1;
             if (fx) fx->StartSequence(fx->StartAnimateIngredient(me, 3, gc->m_iCellCountCur_Type3));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -100,7 +110,8 @@ void CellObj::RemoveEffect() {
     cell.CellEffect = 0;
     // A jewel that already stands between two of its colour goes the moment it is freed.
     if (JewelSpawner* sp = JewelSpawner::spawn) {
-        if (JewelObj* j = sp->At(int(cell.CellPosition.x), int(cell.CellPosition.y))) j->RuleChecker();
+        if (JewelObj* j = sp->At(int(cell.CellPosition.x), int(cell.CellPosition.y)))
+            j->RuleChecker();
     }
 }
 

@@ -10,7 +10,7 @@ class Animator;
 // The behaviour on one cell object: its record, its two pictures (the mission layer on the
 // cell itself, the lock or ice overlay on its first child) and the peel animation.
 class CellObj : public Behaviour {
-public:
+  public:
     int CellCode = 0;  // the raw code of this position in the map file
     Cell cell;
 
@@ -25,7 +25,7 @@ public:
     void SetSpriteEvent();
     void runAnim();
 
-private:
+  private:
     Sprite* OwnSprite() const;
     GameObject* Overlay() const;
 };

@@ -6,14 +6,14 @@
 #include "board/CellObj.h"
 #include "jewels/JewelSpawner.h"
 #include "level/Timer.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextResources.h"
 #include "platform/render/Sprite.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
+#include "progress/Configure.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
-#include "progress/Configure.h"
 #include "services/AdmobManager.h"
 #include "services/AnalyticsEvents.h"
 
@@ -22,7 +22,9 @@ namespace velmora {
 namespace {
 constexpr int kFields = BoardGrid<int>::W * BoardGrid<int>::H;
 
-bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // A field is a decimal integer with an optional sign and white space around it.
 std::optional<int> ParseField(std::string_view f) {
@@ -38,7 +40,9 @@ std::optional<int> ParseField(std::string_view f) {
 }
 }  // namespace
 
-void GribManager::Awake() { cell = this; }
+void GribManager::Awake() {
+    cell = this;
+}
 
 void GribManager::Start() {
     if (AdmobManager* ads = AdmobManager::Instance) {
@@ -65,7 +69,8 @@ Cell GribManager::SetCell(int type, int x, int y) {
     return c;
 }
 
-std::optional<BoardGrid<int>> GribManager::ParseMap(const std::string& text, const std::string& fileName) {
+std::optional<BoardGrid<int>> GribManager::ParseMap(const std::string& text,
+                                                    const std::string& fileName) {
     // Every tab, line feed and comma ends one field; two in a row make an empty field.
     std::vector<std::string_view> fields;
     std::string_view rest(text);
@@ -88,8 +93,8 @@ std::optional<BoardGrid<int>> GribManager::ParseMap(const std::string& text, con
             int k = r * BoardGrid<int>::W + x;
             auto v = ParseField(fields[k]);
             if (!v) {
-                Log::Line("Map " + fileName + ": field " + std::to_string(k) + " is not an integer: \"" +
-                          std::string(fields[k]) + "\"");
+                Log::Line("Map " + fileName + ": field " + std::to_string(k) +
+                          " is not an integer: \"" + std::string(fields[k]) + "\"");
                 return std::nullopt;
             }
             grid(x, BoardGrid<int>::H - 1 - r) = *v;
@@ -156,7 +161,8 @@ void GribManager::CellCaroInstantiate(bool bIsOdd, int x, int y, bool bIsVisiabl
     GameObject* mask = Instantiate(MaskCellTemplate, GirbMaskParent, Vec3(float(x), float(y), 0));
     arrObjMaskCell(x, y) = mask;
     if (bIsVisiable) {
-        GameObject* caro = Instantiate(CaroCellTemplate, GirbCaroParent, Vec3(float(x), float(y), 0));
+        GameObject* caro =
+            Instantiate(CaroCellTemplate, GirbCaroParent, Vec3(float(x), float(y), 0));
         if (caro && arrSpriteCaro.size() >= 2)
             if (auto* s = caro->Get<Sprite>()) s->picture = arrSpriteCaro[bIsOdd ? 0 : 1];
     } else if (mask) {
@@ -166,15 +172,33 @@ void GribManager::CellCaroInstantiate(bool bIsOdd, int x, int y, bool bIsVisiabl
     }
 }
 
-bool GribManager::IsHole(int x, int y) const { return !BoardGrid<int>::Inside(x, y) || Map(x, y) < 1; }
-bool GribManager::left(int x, int y) const { return IsHole(x - 1, y); }
-bool GribManager::right(int x, int y) const { return IsHole(x + 1, y); }
-bool GribManager::top(int x, int y) const { return IsHole(x, y + 1); }
-bool GribManager::bot(int x, int y) const { return IsHole(x, y - 1); }
-bool GribManager::topleft(int x, int y) const { return IsHole(x - 1, y + 1); }
-bool GribManager::topright(int x, int y) const { return IsHole(x + 1, y + 1); }
-bool GribManager::botleft(int x, int y) const { return IsHole(x - 1, y - 1); }
-bool GribManager::botright(int x, int y) const { return IsHole(x + 1, y - 1); }
+bool GribManager::IsHole(int x, int y) const {
+    return !BoardGrid<int>::Inside(x, y) || Map(x, y) < 1;
+}
+bool GribManager::left(int x, int y) const {
+    return IsHole(x - 1, y);
+}
+bool GribManager::right(int x, int y) const {
+    return IsHole(x + 1, y);
+}
+bool GribManager::top(int x, int y) const {
+    return IsHole(x, y + 1);
+}
+bool GribManager::bot(int x, int y) const {
+    return IsHole(x, y - 1);
+}
+bool GribManager::topleft(int x, int y) const {
+    return IsHole(x - 1, y + 1);
+}
+bool GribManager::topright(int x, int y) const {
+    return IsHole(x + 1, y + 1);
+}
+bool GribManager::botleft(int x, int y) const {
+    return IsHole(x - 1, y - 1);
+}
+bool GribManager::botright(int x, int y) const {
+    return IsHole(x + 1, y - 1);
+}
 
 void GribManager::PlacePiece(const Template& tpl, Vec3 at) {
     if (!tpl) return;
@@ -206,7 +230,9 @@ void GribManager::CornerOutChecker(GameObject* parent, bool bTopLeft, bool bTopR
 
 void GribManager::boderInChecker(const BoardGrid<int>& map, int x, int y) {
     if (corner.size() < 8) return;
-    auto isCell = [&](int cx, int cy) { return BoardGrid<int>::Inside(cx, cy) && map(cx, cy) >= 1; };
+    auto isCell = [&](int cx, int cy) {
+        return BoardGrid<int>::Inside(cx, cy) && map(cx, cy) >= 1;
+    };
     auto at = [](int cx, int cy) { return Vec3(float(cx), float(cy), 0); };
     if (isCell(x - 1, y) && isCell(x, y + 1)) PlacePiece(corner[4], at(x - 1, y));
     if (isCell(x + 1, y) && isCell(x, y + 1)) PlacePiece(corner[5], at(x, y));
@@ -220,7 +246,8 @@ void GribManager::BorderCreate(const BoardGrid<int>& map) {
             if (map(x, y) >= 1) {
                 GameObject* c = GribCell(x, y).get();
                 borderins(c, left(x, y), right(x, y), top(x, y), bot(x, y));
-                CornerOutChecker(c, topleft(x, y), topright(x, y), botleft(x, y), botright(x, y), x, y);
+                CornerOutChecker(c, topleft(x, y), topright(x, y), botleft(x, y), botright(x, y), x,
+                                 y);
             } else {
                 boderInChecker(map, x, y);
             }
@@ -241,8 +268,10 @@ Seq GribManager::GribMapCreate(std::string MapName) {
     co_await Wait(1.0f);
     if (JewelSpawner::spawn) JewelSpawner::spawn->JewelMapCreate(Map);
     co_await EndOfFrame();
-    if (iCountReCreate > 30) NoPlayableBoard();
-    else if (JewelSpawner::spawn) JewelSpawner::spawn->EnableAllJewel();
+    if (iCountReCreate > 30)
+        NoPlayableBoard();
+    else if (JewelSpawner::spawn)
+        JewelSpawner::spawn->EnableAllJewel();
 }
 
 void GribManager::NoPlayableBoard() {
@@ -262,7 +291,8 @@ void GribManager::NoPlayableBoard() {
     if (list.empty()) list = PlayerUtils().Load();
     int index = rec->Level - 1;
     if (index >= 0 && index < int(list.size())) list[index] = rec;
-    if (rec->Level < Configure::MAX_LEVEL && rec->Level >= 0 && rec->Level < int(list.size()) && list[rec->Level])
+    if (rec->Level < Configure::MAX_LEVEL && rec->Level >= 0 && rec->Level < int(list.size()) &&
+        list[rec->Level])
         list[rec->Level]->Locked = false;
     PlayerUtils().Save(list);
     StartSequence(IENextLevel());

@@ -16,7 +16,7 @@ class CellObj;
 // the mask squares that clip the jewels and the border around the playfield, then has the
 // jewel spawner fill the board.
 class GribManager : public Behaviour {
-public:
+  public:
     static inline GribManager* cell = nullptr;
 
     // --- the board ------------------------------------------------------------------
@@ -49,7 +49,8 @@ public:
     // The level's codes, or nothing (with one log line) when the file cannot be read.
     std::optional<BoardGrid<int>> MapReader(const std::string& mapName);
     // The codes of a map text; `fileName` only names the file in the log line.
-    static std::optional<BoardGrid<int>> ParseMap(const std::string& text, const std::string& fileName);
+    static std::optional<BoardGrid<int>> ParseMap(const std::string& text,
+                                                  const std::string& fileName);
     void GribCreate(const BoardGrid<int>& map);
     void CellInstantiate(int x, int y, int type);
     void CellCaroInstantiate(bool bIsOdd, int x, int y, bool bIsVisiable);
@@ -74,7 +75,7 @@ public:
     // True once a construction has finished building cells (tests and the scene read it).
     bool Built() const { return built_; }
 
-private:
+  private:
     bool IsHole(int x, int y) const;  // off the board or code below 1
     void PlacePiece(const Template& tpl, Vec3 at);
     void NoPlayableBoard();

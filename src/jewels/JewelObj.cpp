@@ -7,13 +7,13 @@
 #include "jewels/SpawnController.h"
 #include "jewels/Supporter.h"
 #include "jewels/Ulti.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Sprite.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
 
 namespace velmora {
 
@@ -22,8 +22,12 @@ void JewelObj::Awake() {
         if (GameObject* p = Picture()) render = p->Get<Sprite>();
 }
 
-GameObject* JewelObj::Picture() const { return gameObject().Child(0); }
-BoxCollider2D* JewelObj::TouchArea() const { return gameObject().Get<BoxCollider2D>(); }
+GameObject* JewelObj::Picture() const {
+    return gameObject().Child(0);
+}
+BoxCollider2D* JewelObj::TouchArea() const {
+    return gameObject().Get<BoxCollider2D>();
+}
 Animator* JewelObj::PictureAnimator() const {
     GameObject* p = Picture();
     return p ? p->Get<Animator>() : nullptr;
@@ -100,7 +104,9 @@ JewelList JewelObj::getList() {
     return Ulti::ListPlus(GetRow(P, t, nullptr), GetCollumn(P, t, nullptr), this);
 }
 
-int JewelObj::getListcount() { return int(getList().size()); }
+int JewelObj::getListcount() {
+    return int(getList().size());
+}
 
 void JewelObj::RuleChecker() {
     if (jewel.JewelType == JewelKinds::STAR) {
@@ -126,14 +132,16 @@ void JewelObj::listProcess(const JewelList& list) {
             best = m;
         }
     }
-    if (best && GameController::action) GameController::action->JewelProcess(best->getList(), &gameObject());
+    if (best && GameController::action)
+        GameController::action->JewelProcess(best->getList(), &gameObject());
 }
 
 // --- removal -------------------------------------------------------------------------------
 
 void JewelObj::RemoveFromList(int x, int y) {
     if (JewelSpawner* sp = JewelSpawner::spawn)
-        if (BoardGrid<int>::Inside(x, y) && sp->JewelGribScript(x, y).get() == this) sp->Unregister(x, y);
+        if (BoardGrid<int>::Inside(x, y) && sp->JewelGribScript(x, y).get() == this)
+            sp->Unregister(x, y);
     if (BoxCollider2D* c = TouchArea()) c->enabled = false;
 }
 
@@ -218,7 +226,8 @@ void JewelObj::PowerProcess(int power) {
             // Colour 6 of classic mode is never drawn here.
             gc->PDestroyType(Random::Range(0, 6), wp);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -262,7 +271,8 @@ void JewelObj::getNewPosition() {
 
 void JewelObj::StartFall(Vec2 NewPos) {
     StopSequence(fall);
-    fall = StartSequence(Ulti::IEDrop(Handle<GameObject>(&gameObject()), NewPos, GameController::DROP_SPEED));
+    fall = StartSequence(
+        Ulti::IEDrop(Handle<GameObject>(&gameObject()), NewPos, GameController::DROP_SPEED));
 }
 
 // --- animations ----------------------------------------------------------------------------
@@ -291,13 +301,21 @@ void JewelObj::SetBackAnimation(GameObject* Obj) {
     JewelObj* other = Obj->Get<JewelObj>();
     if (!other) return;
     Vec2 p = other->jewel.JewelPosition, q = jewel.JewelPosition;
-    if (p.x == q.x) PlayClip(p.y > q.y ? "MoveBack_Up" : "MoveBack_Down");
-    else PlayClip(p.x > q.x ? "MoveBack_Right" : "MoveBack_Left");
+    if (p.x == q.x)
+        PlayClip(p.y > q.y ? "MoveBack_Up" : "MoveBack_Down");
+    else
+        PlayClip(p.x > q.x ? "MoveBack_Right" : "MoveBack_Left");
 }
 
-void JewelObj::JewelEnable() { PlayClip("Enable"); }
-void JewelObj::JewelDisable() { PlayClip("Disable"); }
-void JewelObj::JewelSuggesttion() { PlayClip("New_Suggesttion"); }
+void JewelObj::JewelEnable() {
+    PlayClip("Enable");
+}
+void JewelObj::JewelDisable() {
+    PlayClip("Disable");
+}
+void JewelObj::JewelSuggesttion() {
+    PlayClip("New_Suggesttion");
+}
 
 void JewelObj::JewelStopSuggesttion() {
     Animator* a = PictureAnimator();

@@ -26,7 +26,7 @@ struct JewelClips {
 // The behaviour on one jewel object: its record, the line scans, the cascade check, the
 // removal sequences, the fall target and the picture's small animations.
 class JewelObj : public Behaviour {
-public:
+  public:
     static constexpr float DELAY = 0.2f;  // between the first and second step of a removal
 
     Jewel jewel;
@@ -87,7 +87,7 @@ public:
     int X() const { return int(jewel.JewelPosition.x); }
     int Y() const { return int(jewel.JewelPosition.y); }
 
-private:
+  private:
     void PlayClip(const std::string& name);
     // One directional scan: walk from Pos by (dx, dy) while the jewels match.
     void Scan(Vec2 Pos, int type, int dx, int dy, JewelList& out) const;

@@ -6,23 +6,27 @@
 #include "jewels/Supporter.h"
 #include "level/Timer.h"
 #include "level/TimerUpdate.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Sprite.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
 
 namespace velmora {
 
-void JewelSpawner::Awake() { spawn = this; }
+void JewelSpawner::Awake() {
+    spawn = this;
+}
 
 void JewelSpawner::OnDestroy() {
     if (spawn == this) spawn = nullptr;
 }
 
-int JewelSpawner::ColourCount() { return PLayerInfo::MODE == 1 ? 6 : 7; }
+int JewelSpawner::ColourCount() {
+    return PLayerInfo::MODE == 1 ? 6 : 7;
+}
 
 int JewelSpawner::TopmostLock(int x) {
     const GribManager* gm = GribManager::cell;
@@ -75,7 +79,8 @@ void JewelSpawner::JewelMapCreate(const BoardGrid<int>& Map) {
 GameObject* JewelSpawner::RJewelInstantiate(int x, int y) {
     JewelObj* j = MakeJewel(JewelObject, x, y);
     if (!j) return nullptr;
-    if (GameObject* pic = j->Picture()) pic->transform.localScale = Vec3(0, 0, 1);  // until "Enable"
+    if (GameObject* pic = j->Picture())
+        pic->transform.localScale = Vec3(0, 0, 1);  // until "Enable"
     Register(x, y, j);
     int c = randomjewel(x, y);
     if (j->render && c < int(JewelSprite.size())) j->render->picture = JewelSprite[c];
@@ -100,7 +105,8 @@ int JewelSpawner::randomjewel(int x, int y) {
 }
 
 void JewelSpawner::RemakeGrib() {
-    const JewelObj* star = GameController::action ? GameController::action->JewelStar.get() : nullptr;
+    const JewelObj* star =
+        GameController::action ? GameController::action->JewelStar.get() : nullptr;
     for (int x = 0; x < BoardGrid<int>::W; ++x)
         for (int y = 0; y < BoardGrid<int>::H; ++y) {
             JewelObj* j = JewelGribScript(x, y).get();
@@ -112,13 +118,16 @@ void JewelSpawner::RemakeGrib() {
 
 void JewelSpawner::EnableAllJewel() {
     listSpecialJewel.clear();
-    const JewelObj* star = GameController::action ? GameController::action->JewelStar.get() : nullptr;
+    const JewelObj* star =
+        GameController::action ? GameController::action->JewelStar.get() : nullptr;
     for (int x = 0; x < BoardGrid<int>::W; ++x)
         for (int y = 0; y < BoardGrid<int>::H; ++y) {
             JewelObj* j = JewelGribScript(x, y).get();
             if (!j || j == star) continue;
-            if (j->jewel.JewelPower == 0) j->JewelEnable();
-            else listSpecialJewel.push_back(j);
+            if (j->jewel.JewelPower == 0)
+                j->JewelEnable();
+            else
+                listSpecialJewel.push_back(j);
         }
 }
 
@@ -182,12 +191,22 @@ GameObject* JewelSpawner::SpawnJewelPower(int type, int power, Vec3 pos) {
     if (GameObject* pic = j->Picture()) pic->SetActive(true);
     Register(x, y, j);
     if (type != JewelKinds::MAGIC && j->render) {
-        auto pick = [](const std::vector<int>& list, int i) { return i >= 0 && i < int(list.size()) ? list[i] : -1; };
+        auto pick = [](const std::vector<int>& list, int i) {
+            return i >= 0 && i < int(list.size()) ? list[i] : -1;
+        };
         switch (power) {
-            case Power::BOOM: j->render->picture = pick(JewelSpriteBoom, type); break;
-            case Power::ROW_LIGHTING: j->render->picture = pick(JewelSpriteArrow, 2 * type); break;
-            case Power::COLLUMN_LIGHTING: j->render->picture = pick(JewelSpriteArrow, 2 * type + 1); break;
-            default: j->render->picture = pick(JewelSprite, type); break;
+            case Power::BOOM:
+                j->render->picture = pick(JewelSpriteBoom, type);
+                break;
+            case Power::ROW_LIGHTING:
+                j->render->picture = pick(JewelSpriteArrow, 2 * type);
+                break;
+            case Power::COLLUMN_LIGHTING:
+                j->render->picture = pick(JewelSpriteArrow, 2 * type + 1);
+                break;
+            default:
+                j->render->picture = pick(JewelSprite, type);
+                break;
         }
     }
     if (type == JewelKinds::MAGIC || power == Power::BOOM || power == Power::ROW_LIGHTING ||
@@ -232,7 +251,8 @@ Seq JewelSpawner::IECallCheckWin() {
 
 std::vector<JewelObj*> JewelSpawner::GetListSpecialJewels() const {
     std::vector<JewelObj*> list;
-    const JewelObj* star = GameController::action ? GameController::action->JewelStar.get() : nullptr;
+    const JewelObj* star =
+        GameController::action ? GameController::action->JewelStar.get() : nullptr;
     for (int x = 0; x < BoardGrid<int>::W; ++x)
         for (int y = 0; y < BoardGrid<int>::H; ++y) {
             JewelObj* j = JewelGribScript(x, y).get();

@@ -12,7 +12,7 @@ class JewelObj;
 // Owns the two jewel grids and creates every jewel: the first fill, the reshuffle, the
 // refill's new jewels, the specials made from matched groups and the collectible star.
 class JewelSpawner : public Behaviour {
-public:
+  public:
     static inline JewelSpawner* spawn = nullptr;
 
     BoardGrid<Handle<GameObject>> JewelGrib;
@@ -55,7 +55,7 @@ public:
     void Unregister(int x, int y);
     JewelObj* At(int x, int y) const;
 
-private:
+  private:
     JewelObj* MakeJewel(const Template& tpl, int x, int y);
 };
 

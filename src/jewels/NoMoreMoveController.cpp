@@ -6,9 +6,9 @@
 #include "jewels/Supporter.h"
 #include "level/Timer.h"
 #include "level/TimerUpdate.h"
+#include "platform/core/Time.h"
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
-#include "platform/core/Time.h"
 
 namespace velmora {
 
@@ -30,8 +30,10 @@ Seq NoMoreMoveController::checkNomoremove() {
     }
     if (!Supporter::sp || Supporter::sp->isNoMoreMove()) co_return;
     if (Timer::timer && Timer::timer->NoSelect) Timer::timer->NoSelect->SetActive(true);
-    if (PLayerInfo::MODE == 1) StartSequence(ReSpawnGrib());
-    else if (Timer::timer) Timer::timer->Lost();
+    if (PLayerInfo::MODE == 1)
+        StartSequence(ReSpawnGrib());
+    else if (Timer::timer)
+        Timer::timer->Lost();
 }
 
 Seq NoMoreMoveController::ReSpawnGrib() {
@@ -39,7 +41,8 @@ Seq NoMoreMoveController::ReSpawnGrib() {
     if (TimerUpdate::Instance) TimerUpdate::Instance->disableUpdateTick();
     co_await Wait(1.5f);
     if (JewelSpawner* sp = JewelSpawner::spawn) {
-        const JewelObj* star = GameController::action ? GameController::action->JewelStar.get() : nullptr;
+        const JewelObj* star =
+            GameController::action ? GameController::action->JewelStar.get() : nullptr;
         for (int x = 0; x < BoardGrid<int>::W; ++x)
             for (int y = 0; y < BoardGrid<int>::H; ++y) {
                 JewelObj* j = sp->At(x, y);

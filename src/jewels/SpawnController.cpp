@@ -5,11 +5,11 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/NoMoreMoveController.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "play/EffectSpawner.h"
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
-#include "platform/core/Random.h"
-#include "platform/core/Time.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@ class NoMoreMoveController;
 // The refill driver: a countdown restarted by every removal, then gravity and new jewels.
 // Switched on and off through `enabled`; it counts down only while on.
 class SpawnController : public Behaviour {
-public:
+  public:
     float DELAY = 0.0f;
     NoMoreMoveController* scriptNoMoreMoveC = nullptr;
 

@@ -9,10 +9,10 @@
 #include "board/GribManager.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
-#include "play/GameController.h"
-#include "services/AdmobManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Ui.h"
+#include "play/GameController.h"
+#include "services/AdmobManager.h"
 
 namespace velmora {
 
@@ -23,7 +23,9 @@ constexpr int kNone = -1;  // no jewel stands in the cell
 // The snapshot keeps a frame of empty cells around the board, so no step needs a bounds test.
 constexpr int PH = H + 2;
 constexpr int kCells = (W + 2) * PH;
-constexpr int Index(int x, int y) { return (x + 1) * PH + (y + 1); }
+constexpr int Index(int x, int y) {
+    return (x + 1) * PH + (y + 1);
+}
 // Up, down, right, left: the order in which getListPos lists the neighbours.
 constexpr int kStep[4] = {1, -1, PH, -PH};
 constexpr int kOpposite[4] = {1, 0, 3, 2};
@@ -33,9 +35,9 @@ constexpr int kOpposite[4] = {1, 0, 3, 2};
 // run[d][i] is the length of the line of one colour that starts at cell i and goes in
 // direction d, counting i itself; 0 where no uncovered jewel stands.
 struct Supporter::Snapshot {
-    int type[kCells];        // JewelType, or kNone
-    bool covered[kCells];    // the cell has a lock or ice
-    bool open[kCells];       // a cell exists and it has no effect: a jewel may be swapped in
+    int type[kCells];      // JewelType, or kNone
+    bool covered[kCells];  // the cell has a lock or ice
+    bool open[kCells];     // a cell exists and it has no effect: a jewel may be swapped in
     JewelObj* jewel[kCells];
     std::uint8_t run[4][kCells];
 };
@@ -45,7 +47,9 @@ void Supporter::Awake() {
     vtmplist.reserve(4);
 }
 
-void Supporter::Start() { updateHintText(); }
+void Supporter::Start() {
+    updateHintText();
+}
 
 void Supporter::OnDestroy() {
     if (sp == this) sp = nullptr;
@@ -140,7 +144,8 @@ JewelObj* Supporter::MoveChecker(const Snapshot& s, int x, int y, JewelObj* o) {
         const int i = own + kStep[k];
         if (!s.open[i]) continue;
         if (s.type[i] == JewelKinds::MAGIC) return s.jewel[i];
-        if (CountLine(s, i, type, kOpposite[k]) >= 3) return s.jewel[i];  // an empty cell counts as no move
+        if (CountLine(s, i, type, kOpposite[k]) >= 3)
+            return s.jewel[i];  // an empty cell counts as no move
     }
     return nullptr;
 }
@@ -234,9 +239,12 @@ void Supporter::ShowVexaAdsToGetHintTime() {
     // The video may end after this scene is gone: the actions then do nothing.
     auto ok = AdmobManager::Bind(this, [this] { WatchVideoSuccessful(); });
     auto no = AdmobManager::Bind(this, [this] { showResultNotifVexaAds_False(); });
-    if (ads && ads->CheckAdmob_RewardAvailable()) ads->ShowRewardVideoAds(ok, no);
-    else if (ads && ads->CheckVexa_RewardAvailable()) ads->ShowVexaAds(ok, no);
-    else showResultNotifVexaAds_False();
+    if (ads && ads->CheckAdmob_RewardAvailable())
+        ads->ShowRewardVideoAds(ok, no);
+    else if (ads && ads->CheckVexa_RewardAvailable())
+        ads->ShowVexaAds(ok, no);
+    else
+        showResultNotifVexaAds_False();
 }
 
 void Supporter::WatchVideoSuccessful() {
@@ -265,7 +273,9 @@ void Supporter::showResultNotifVexaAds_False() {
     Show(objRequestHintTable, true);
 }
 
-void Supporter::closeRequestHintTable() { Show(objRequestHintTable, false); }
+void Supporter::closeRequestHintTable() {
+    Show(objRequestHintTable, false);
+}
 
 void Supporter::updateHintText() {
     if (textHint) textHint->text = std::to_string(m_iHintTime);

@@ -13,7 +13,7 @@ class UiText;
 // Finds one swap that would make a line (the hint), runs that search every 5 s of a quiet
 // board, and spends the level's small budget of hints.
 class Supporter : public Behaviour {
-public:
+  public:
     static inline Supporter* sp = nullptr;
 
     bool isNomove = false;
@@ -52,7 +52,7 @@ public:
     void closeRequestHintTable();
     void updateHintText();
 
-private:
+  private:
     // The board as the search sees it, read once per search.
     struct Snapshot;
     static void Read(Snapshot& s);

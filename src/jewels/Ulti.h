@@ -9,7 +9,7 @@ class GameObject;
 
 // The list join of the line scans and the motions used across the game.
 class Ulti {
-public:
+  public:
     // l1 reversed, then bonus (when given), then l2 in order.
     static JewelList ListPlus(const JewelList& l1, const JewelList& l2, JewelObj* bonus);
     // The fall of one jewel object to NewPos at `speed` cells per second, then its landing.

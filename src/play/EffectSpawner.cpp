@@ -8,14 +8,14 @@
 #include "board/GribManager.h"
 #include "jewels/Ulti.h"
 #include "level/Timer.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Ui.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
 
 namespace velmora {
 
@@ -45,7 +45,8 @@ Vec3 WidgetWorld(const GameObject* o) {
 
 float CanvasUnitsPerWorldUnit() {
     Camera* cam = Camera::main();
-    return cam && cam->orthographicSize > 0 ? Screen::kDesignH / (2.0f * cam->orthographicSize) : 1.0f;
+    return cam && cam->orthographicSize > 0 ? Screen::kDesignH / (2.0f * cam->orthographicSize)
+                                            : 1.0f;
 }
 
 void Place(GameObject* o, Vec3 world) {
@@ -53,7 +54,9 @@ void Place(GameObject* o, Vec3 world) {
 }
 }  // namespace
 
-void EffectSpawner::Awake() { effect = this; }
+void EffectSpawner::Awake() {
+    effect = this;
+}
 
 void EffectSpawner::OnDestroy() {
     if (effect == this) effect = nullptr;
@@ -94,7 +97,9 @@ void EffectSpawner::ComBoInc() {
     m_iLastCombo = ComboCount;
 }
 
-void EffectSpawner::ContinueCombo() { ComboCountdown = REFRESH_COMBO_TIME; }
+void EffectSpawner::ContinueCombo() {
+    ComboCountdown = REFRESH_COMBO_TIME;
+}
 
 Seq EffectSpawner::ComboTick() {
     for (;;) {
@@ -110,7 +115,8 @@ Seq EffectSpawner::ComboTick() {
                     i = std::min(i, int(arrGratzImage.size()) - 1);
                     if (GameObject* g = arrGratzImage[i]) {
                         g->SetActive(true);
-                        if (Animator* a = g->Get<Animator>(); a && a->HasClip("Gratz")) a->Play("Gratz");
+                        if (Animator* a = g->Get<Animator>(); a && a->HasClip("Gratz"))
+                            a->Play("Gratz");
                     }
                 }
                 if (SoundController::Sound) SoundController::Sound->GratzSound(i);
@@ -182,7 +188,8 @@ Seq EffectSpawner::IEEnergyInc() {
             if (Energy->fillAmount >= 1.0f - kEpsilon) Energy->fillAmount = 0;
             Energy->fillAmount = std::min(1.0f, Energy->fillAmount + kEnergyStep);
         }
-        EnergyStack -= kEnergyStep;
+        // Never below zero between frames: the last step may overshoot by a rounding error.
+        EnergyStack = std::max(0.0f, EnergyStack - kEnergyStep);
         co_await NextFrame();
     }
     EnergyStack = 0;
@@ -240,7 +247,9 @@ void EffectSpawner::LockCrash(Vec2 pos) {
     Spawn(10, parent, gm->GribCell(x, y)->WorldPosition(), ICECRASH_TIME);
 }
 
-void EffectSpawner::MGE(Vec3 pos, Vec3 target) { MGE(pos, target, 0.0f); }
+void EffectSpawner::MGE(Vec3 pos, Vec3 target) {
+    MGE(pos, target, 0.0f);
+}
 
 void EffectSpawner::MGE(Vec3 pos, Vec3 target, float z) {
     GameObject* o = Spawn(11, parent, Vec3(pos.x, pos.y, -0.22f + z), THUNDER_TIME);
@@ -258,12 +267,15 @@ void EffectSpawner::Thunder(Vec3 pos) {
     MGE(from, pos, -0.4f);
 }
 
-void EffectSpawner::ShowParticleStar(Vec3 pos) { Spawn(13, parent, pos, PARTICLESTAR_TIME); }
+void EffectSpawner::ShowParticleStar(Vec3 pos) {
+    Spawn(13, parent, pos, PARTICLESTAR_TIME);
+}
 
 void EffectSpawner::SpecialJewelEffect(GameObject* obj, bool bIsSetBoom) {
     if (!obj) return;
     if (EffectPrefabs.size() > 14 && EffectPrefabs[14]) Instantiate(EffectPrefabs[14], obj, Vec3());
-    if (bIsSetBoom && EffectPrefabs.size() > 15 && EffectPrefabs[15]) Instantiate(EffectPrefabs[15], obj, Vec3());
+    if (bIsSetBoom && EffectPrefabs.size() > 15 && EffectPrefabs[15])
+        Instantiate(EffectPrefabs[15], obj, Vec3());
 }
 
 void EffectSpawner::clockMove(Vec3 pos) {
@@ -287,7 +299,8 @@ Seq EffectSpawner::StartAnimateIngredient(Handle<GameObject> item, int iType, in
     Handle<GameObject> icon(Instantiate(prefCellMission, JewelCrashParent, Vec3()));
     if (!icon) co_return;
     if (GribManager* gm = GribManager::cell)
-        if (Sprite* s = icon->Get<Sprite>(); s && iType < int(gm->CellSprite.size())) s->picture = gm->CellSprite[iType];
+        if (Sprite* s = icon->Get<Sprite>(); s && iType < int(gm->CellSprite.size()))
+            s->picture = gm->CellSprite[iType];
     const Vec3 start = item->WorldPosition();
     Place(icon.get(), start);
     GameController* gc = GameController::action;
@@ -296,7 +309,10 @@ Seq EffectSpawner::StartAnimateIngredient(Handle<GameObject> item, int iType, in
                               : nullptr;
     const Vec3 target = counter ? WidgetWorld(counter) : start;
     Curve cx{"", AnimProp::PosX, {{0, start.x}, {0.4f, target.x}}, true};
-    Curve cy{"", AnimProp::PosY, {{0, start.y}, {0.2f, start.y + Random::Range(-2.0f, 0.5f)}, {0.5f, target.y}}, true};
+    Curve cy{"",
+             AnimProp::PosY,
+             {{0, start.y}, {0.2f, start.y + Random::Range(-2.0f, 0.5f)}, {0.5f, target.y}},
+             true};
     const float speed = Random::Range(0.3f, 0.5f);
     const double begin = Time::time;
     const float startScale = icon->transform.localScale.x;

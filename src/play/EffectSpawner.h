@@ -14,7 +14,7 @@ class Animator;
 // The keeper of the score display, the combo counter, the energy bar and the visual
 // effects the rest of match play asks for.
 class EffectSpawner : public Behaviour {
-public:
+  public:
     static inline EffectSpawner* effect = nullptr;
 
     static constexpr float REFRESH_COMBO_TIME = 2.0f;  // the combo window
@@ -82,7 +82,7 @@ public:
     Seq StartAnimateIngredient(Handle<GameObject> item, int iType, int iValue);
     void glass();
 
-private:
+  private:
     GameObject* Spawn(int index, GameObject* under, Vec3 worldPos, float lifetime);
     SequenceHandle counting_;
     SequenceHandle comboTick_;

@@ -9,12 +9,12 @@
 #include "jewels/Supporter.h"
 #include "jewels/Ulti.h"
 #include "level/Timer.h"
-#include "play/EffectSpawner.h"
-#include "play/PLayerInfo.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
-#include "platform/render/Sprite.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "play/EffectSpawner.h"
+#include "play/PLayerInfo.h"
 #include "progress/Configure.h"
 
 namespace velmora {
@@ -27,7 +27,9 @@ void GameController::Awake() {
     listObjExpNow.clear();
 }
 
-void GameController::Start() { StartSequence(LevelStart()); }
+void GameController::Start() {
+    StartSequence(LevelStart());
+}
 
 void GameController::Update() {
     JewelSelecter();
@@ -119,13 +121,19 @@ void GameController::DisableSelector() {
     isAllowMoveJewel = false;
 }
 
-void GameController::DisbaleMoveJewel() { isAllowMoveJewel = false; }
-void GameController::EnableMoveJewel() { isAllowMoveJewel = true; }
+void GameController::DisbaleMoveJewel() {
+    isAllowMoveJewel = false;
+}
+void GameController::EnableMoveJewel() {
+    isAllowMoveJewel = true;
+}
 
 void GameController::backpress() {
     if (!Input::BackPressed() || !Timer::timer) return;
-    if (GameState == PLAYING) Timer::timer->Pause();
-    else if (GameState == PAUSE) Timer::timer->Resume();
+    if (GameState == PLAYING)
+        Timer::timer->Pause();
+    else if (GameState == PAUSE)
+        Timer::timer->Resume();
 }
 
 void GameController::SwapJewelPosition(GameObject* jewel1, GameObject* jewel2) {
@@ -136,13 +144,17 @@ void GameController::SwapJewelPosition(GameObject* jewel1, GameObject* jewel2) {
     std::swap(j1->jewel.JewelPosition, j2->jewel.JewelPosition);
     sp->Register(j1->X(), j1->Y(), j1);
     sp->Register(j2->X(), j2->Y(), j2);
-    if (j1->jewel.JewelType == JewelKinds::STAR || j2->jewel.JewelType == JewelKinds::STAR) WinChecker();
+    if (j1->jewel.JewelType == JewelKinds::STAR || j2->jewel.JewelType == JewelKinds::STAR)
+        WinChecker();
 }
 
 // --- the swap test -------------------------------------------------------------------------
 
 namespace {
-bool IsCombining(int p) { return p == Power::BOOM || p == Power::ROW_LIGHTING || p == Power::COLLUMN_LIGHTING || p == Power::MAGIC; }
+bool IsCombining(int p) {
+    return p == Power::BOOM || p == Power::ROW_LIGHTING || p == Power::COLLUMN_LIGHTING ||
+           p == Power::MAGIC;
+}
 }  // namespace
 
 void GameController::RuleChecker(GameObject* obj1, GameObject* obj2) {
@@ -153,14 +165,18 @@ void GameController::RuleChecker(GameObject* obj1, GameObject* obj2) {
     const int t1 = j1->jewel.JewelType, t2 = j2->jewel.JewelType;
     // Both lists describe the board after the swap: the scans stop at the mover's own cell,
     // which the other jewel will hold.
-    JewelList list1 = Ulti::ListPlus(j1->GetCollumn(p2, t1, nullptr), j1->GetRow(p2, t1, nullptr), j1);
-    JewelList list2 = Ulti::ListPlus(j2->GetCollumn(p1, t2, nullptr), j2->GetRow(p1, t2, nullptr), j2);
+    JewelList list1 =
+        Ulti::ListPlus(j1->GetCollumn(p2, t1, nullptr), j1->GetRow(p2, t1, nullptr), j1);
+    JewelList list2 =
+        Ulti::ListPlus(j2->GetCollumn(p1, t2, nullptr), j2->GetRow(p1, t2, nullptr), j2);
     const int w1 = j1->jewel.JewelPower, w2 = j2->jewel.JewelPower;
     bool accept = false;
-    if ((t1 == JewelKinds::STAR || t2 == JewelKinds::STAR) && (IsCombining(w1) || IsCombining(w2))) {
+    if ((t1 == JewelKinds::STAR || t2 == JewelKinds::STAR) &&
+        (IsCombining(w1) || IsCombining(w2))) {
         accept = false;  // the star never meets a magic, bomb or lightning jewel
     } else {
-        accept = list1.size() > 2 || list2.size() > 2 || t1 == JewelKinds::MAGIC || t2 == JewelKinds::MAGIC ||
+        accept = list1.size() > 2 || list2.size() > 2 || t1 == JewelKinds::MAGIC ||
+                 t2 == JewelKinds::MAGIC ||
                  (w1 > 0 && w2 > 0 && w1 != Power::TIME && w2 != Power::TIME);
     }
     if (Supporter::sp) Supporter::sp->StopSuggestionAnim();
@@ -208,7 +224,8 @@ void GameController::JewelProcess(const JewelList& list1, GameObject* obj1) {
     ListProcess(list1, obj1, nullptr, j->jewel.JewelType);
 }
 
-bool GameController::ListProcess(const JewelList& list, GameObject* obj, GameObject* obj1, int type) {
+bool GameController::ListProcess(const JewelList& list, GameObject* obj, GameObject* obj1,
+                                 int type) {
     GameObject* anchor = obj1 ? obj1 : obj;
     JewelObj* a = anchor ? anchor->Get<JewelObj>() : nullptr;
     if (!a) return true;
@@ -243,7 +260,9 @@ bool GameController::ListProcess(const JewelList& list, GameObject* obj, GameObj
 
 std::string GameController::CheckListShape(const JewelList& pList) {
     const size_t n = pList.size();
-    if (n == 4) return pList[0]->jewel.JewelPosition.x == pList[1]->jewel.JewelPosition.x ? "collum" : "row";
+    if (n == 4)
+        return pList[0]->jewel.JewelPosition.x == pList[1]->jewel.JewelPosition.x ? "collum"
+                                                                                  : "row";
     if (n == 5) {
         const Vec2 m0 = pList[0]->jewel.JewelPosition, m1 = pList[1]->jewel.JewelPosition;
         bool bent = false;
@@ -274,7 +293,8 @@ void GameController::ReGroup(const JewelList& list, int type, int power, Vec2 po
 Seq GameController::SpawnJewelPower(int type, int power, Vec2 pos) {
     co_await Wait(0.4f);
     if (!JewelSpawner::spawn) co_return;
-    Handle<GameObject> made(JewelSpawner::spawn->SpawnJewelPower(type, power, Vec3(pos.x, pos.y, 0)));
+    Handle<GameObject> made(
+        JewelSpawner::spawn->SpawnJewelPower(type, power, Vec3(pos.x, pos.y, 0)));
     co_await Wait(0.2f);
     if (!made) co_return;
     if (auto* touch = made->Get<BoxCollider2D>()) touch->enabled = true;
@@ -293,7 +313,8 @@ void GameController::AddBonusPower() {
         const int power = Random::Range(2, 4);
         j->jewel.JewelPower = power;
         const int index = j->jewel.JewelType * 2 + (power == Power::ROW_LIGHTING ? 0 : 1);
-        if (j->render && index < int(sp->JewelSpriteArrow.size())) j->render->picture = sp->JewelSpriteArrow[index];
+        if (j->render && index < int(sp->JewelSpriteArrow.size()))
+            j->render->picture = sp->JewelSpriteArrow[index];
         if (EffectSpawner::effect) EffectSpawner::effect->SpecialJewelEffect(j->Picture(), false);
         return;
     }

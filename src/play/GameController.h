@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "jewels/JewelObj.h"
-#include "play/GameState.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "play/GameState.h"
 
 namespace velmora {
 
@@ -15,7 +15,7 @@ class SpawnController;
 // what a swap does, resolves lines into removals and specials, fires the specials'
 // effects and keeps the missions and the star.
 class GameController : public Behaviour {
-public:
+  public:
     static inline GameController* action = nullptr;
     static inline float DROP_SPEED = 12.0f;  // cells per second
     static inline float DROP_DELAY = 0.4f;   // refill countdown, seconds
@@ -60,7 +60,8 @@ public:
 
     // --- match resolution -----------------------------------------------------------------
     void RuleChecker(GameObject* obj1, GameObject* obj2);
-    void JewelProcess(const JewelList& list1, const JewelList& list2, GameObject* obj1, GameObject* obj2);
+    void JewelProcess(const JewelList& list1, const JewelList& list2, GameObject* obj1,
+                      GameObject* obj2);
     void JewelProcess(const JewelList& list1, GameObject* obj1);
     bool ListProcess(const JewelList& list, GameObject* obj, GameObject* obj1, int type);
     static std::string CheckListShape(const JewelList& pList);
@@ -99,7 +100,7 @@ public:
     std::vector<Vec2> getListNotEmpty();
     void destroynotempty();
 
-private:
+  private:
     void PairProcess(JewelObj* j1, JewelObj* j2, GameObject* obj1, GameObject* obj2);
     Seq IEDestroyListObjExpNow();
     Vec3 MaskWorldPosition(int x, int y) const;

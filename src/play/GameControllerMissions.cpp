@@ -4,13 +4,13 @@
 #include "board/GribManager.h"
 #include "jewels/JewelSpawner.h"
 #include "level/Timer.h"
+#include "platform/core/Random.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Ui.h"
 #include "play/EffectSpawner.h"
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
 #include "play/StarMove.h"
-#include "platform/core/Random.h"
-#include "platform/render/Animation.h"
-#include "platform/render/Ui.h"
 
 namespace velmora {
 
@@ -19,7 +19,9 @@ CellObj* CellAt(int x, int y) {
     GribManager* gm = GribManager::cell;
     return gm && BoardGrid<int>::Inside(x, y) ? gm->GribCellObj(x, y).get() : nullptr;
 }
-JewelObj* JewelAt(int x, int y) { return JewelSpawner::spawn ? JewelSpawner::spawn->At(x, y) : nullptr; }
+JewelObj* JewelAt(int x, int y) {
+    return JewelSpawner::spawn ? JewelSpawner::spawn->At(x, y) : nullptr;
+}
 
 Vec3 CellWorldPosition(int x, int y) {
     if (GribManager* gm = GribManager::cell)
@@ -40,7 +42,8 @@ void Bolt(int x, int y) {
 void GameController::EnableShowMission() {
     const int totals[3] = {m_iCellCount_Type1, m_iCellCount_Type2, m_iCellCount_Type3};
     for (int n = 1; n <= 3; ++n) {
-        GameObject* icon = n <= int(m_arrObjCellMission.size()) ? m_arrObjCellMission[n - 1] : nullptr;
+        GameObject* icon =
+            n <= int(m_arrObjCellMission.size()) ? m_arrObjCellMission[n - 1] : nullptr;
         if (totals[n - 1] > 0) {
             StartSequence(IEUpdateCellCount(n, 0, 0));
             if (icon) icon->SetActive(true);
@@ -141,7 +144,8 @@ std::vector<Vec2> GameController::getListCellEffect() {
     std::vector<Vec2> list;
     for (int y = 0; y < BoardGrid<int>::H; ++y)
         for (int x = 0; x < BoardGrid<int>::W; ++x)
-            if (CellObj* c = CellAt(x, y); c && c->cell.CellEffect > 0) list.emplace_back(float(x), float(y));
+            if (CellObj* c = CellAt(x, y); c && c->cell.CellEffect > 0)
+                list.emplace_back(float(x), float(y));
     return list;
 }
 

@@ -4,25 +4,30 @@
 #include "board/GribManager.h"
 #include "jewels/JewelSpawner.h"
 #include "level/Timer.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Sprite.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
 
 namespace velmora {
 
 namespace {
-bool IsLightning(int p) { return p == Power::ROW_LIGHTING || p == Power::COLLUMN_LIGHTING; }
+bool IsLightning(int p) {
+    return p == Power::ROW_LIGHTING || p == Power::COLLUMN_LIGHTING;
+}
 
-JewelObj* JewelAt(int x, int y) { return JewelSpawner::spawn ? JewelSpawner::spawn->At(x, y) : nullptr; }
+JewelObj* JewelAt(int x, int y) {
+    return JewelSpawner::spawn ? JewelSpawner::spawn->At(x, y) : nullptr;
+}
 CellObj* CellAt(int x, int y) {
     GribManager* gm = GribManager::cell;
     return gm && BoardGrid<int>::Inside(x, y) ? gm->GribCellObj(x, y).get() : nullptr;
 }
 void ShowNoSelect(bool on) {
-    if (GameController::action && GameController::action->NoSelect) GameController::action->NoSelect->SetActive(on);
+    if (GameController::action && GameController::action->NoSelect)
+        GameController::action->NoSelect->SetActive(on);
 }
 }  // namespace
 
@@ -49,7 +54,8 @@ void Sweep(int fixedX, int fixedY, bool row, int skip) {
         CellObj* c = CellAt(x, y);
         if (c && c->cell.CellEffect > 0) covers.push_back(c);
         JewelObj* j = JewelAt(x, y);
-        if (j && j->jewel.JewelType != JewelKinds::STAR && (!c || c->cell.CellEffect == 0)) jewels.push_back(j);
+        if (j && j->jewel.JewelType != JewelKinds::STAR && (!c || c->cell.CellEffect == 0))
+            jewels.push_back(j);
     }
     // A sweep never takes a covered jewel: it strips the cover and leaves the jewel.
     for (CellObj* c : covers) c->RemoveEffect();
@@ -80,7 +86,9 @@ void GameController::PDestroyCollumn(int x, int _y) {
     Sweep(x, 0, false, _y);
 }
 
-void GameController::PDestroyType(int type, Vec3 pos) { StartSequence(DestroyType(type, pos)); }
+void GameController::PDestroyType(int type, Vec3 pos) {
+    StartSequence(DestroyType(type, pos));
+}
 
 Seq GameController::DestroyType(int type, Vec3 pos) {
     ShowNoSelect(true);
@@ -89,14 +97,17 @@ Seq GameController::DestroyType(int type, Vec3 pos) {
         for (int y = 0; y < BoardGrid<int>::H; ++y) {
             JewelObj* j = JewelAt(x, y);
             if (!j || j->jewel.JewelType != type) continue;
-            if (EffectSpawner::effect) EffectSpawner::effect->MGE(pos, j->gameObject().WorldPosition());
+            if (EffectSpawner::effect)
+                EffectSpawner::effect->MGE(pos, j->gameObject().WorldPosition());
             j->Destroy();
         }
     co_await Wait(0.2f);
     ShowNoSelect(false);
 }
 
-void GameController::PBonusTime() { StartSequence(TimeInc()); }
+void GameController::PBonusTime() {
+    StartSequence(TimeInc());
+}
 
 Seq GameController::TimeInc() {
     co_await Wait(1.2f);  // the clock icon flies for 1.2 s
@@ -114,7 +125,8 @@ Seq GameController::TimeInc() {
 
 // --- two specials swapped into each other ---------------------------------------------------
 
-void GameController::PairProcess(JewelObj* j1, JewelObj* j2, GameObject* /*obj1*/, GameObject* obj2) {
+void GameController::PairProcess(JewelObj* j1, JewelObj* j2, GameObject* /*obj1*/,
+                                 GameObject* obj2) {
     const int p1 = j1->jewel.JewelPower, p2 = j2->jewel.JewelPower;
     EffectSpawner* fx = EffectSpawner::effect;
     if (p1 == Power::BOOM && p2 == Power::BOOM) {
@@ -140,7 +152,8 @@ void GameController::PairProcess(JewelObj* j1, JewelObj* j2, GameObject* /*obj1*
     } else if (IsLightning(p1) && p2 == Power::BOOM) {
         Log::Line("*********** Thunder vs Boom");
         PBoomThunder(j2->X(), j2->Y());
-    } else if ((p1 == Power::MAGIC && p2 == Power::BOOM) || (p1 == Power::BOOM && p2 == Power::MAGIC)) {
+    } else if ((p1 == Power::MAGIC && p2 == Power::BOOM) ||
+               (p1 == Power::BOOM && p2 == Power::MAGIC)) {
         Log::Line("*********** Type 8 vs Boom | Boom vs Type8");
         JewelObj* bomb = p1 == Power::BOOM ? j1 : j2;
         PType8Boom(bomb->jewel.JewelType, bomb->gameObject().WorldPosition());
@@ -171,9 +184,12 @@ void GameController::PBoomThunder(int x, int y) {
     for (const Visit& v : plus) {
         if (!BoardGrid<int>::Inside(v.x, v.y)) continue;
         // Nothing in the plus fires by itself: the cross below does its work.
-        if (JewelObj* j = JewelAt(v.x, v.y); j && j->jewel.JewelType != JewelKinds::STAR) j->jewel.JewelPower = 0;
-        if (v.y == y && v.x != x) record(v.x, v.y, false);
-        else if (v.x == x && v.y != y) record(v.x, v.y, true);
+        if (JewelObj* j = JewelAt(v.x, v.y); j && j->jewel.JewelType != JewelKinds::STAR)
+            j->jewel.JewelPower = 0;
+        if (v.y == y && v.x != x)
+            record(v.x, v.y, false);
+        else if (v.x == x && v.y != y)
+            record(v.x, v.y, true);
         else {
             record(v.x, v.y, true);
             record(v.x, v.y, false);
@@ -184,8 +200,10 @@ void GameController::PBoomThunder(int x, int y) {
         const Vec3 d = listPosPDestroy[i];
         const bool row = d.z == 1.0f;
         if (fx) fx->FireArrow(listPosFireArrow[i].xy(), !row);
-        if (row) PDestroyRow(int(d.x), int(d.y));
-        else PDestroyCollumn(int(d.x), int(d.y));
+        if (row)
+            PDestroyRow(int(d.x), int(d.y));
+        else
+            PDestroyCollumn(int(d.x), int(d.y));
     }
     // The centre lies on none of the sweeps; the swapped bomb is used up all the same.
     SweepCell(x, y);
@@ -209,10 +227,12 @@ void Convert(GameController& gc, int type, Vec3 pos, bool lightning) {
                 const int power = Random::Range(2, 4);
                 j->jewel.JewelPower = power;
                 const int index = type * 2 + (power == Power::ROW_LIGHTING ? 0 : 1);
-                if (index >= 0 && index < int(sp->JewelSpriteArrow.size())) picture = sp->JewelSpriteArrow[index];
+                if (index >= 0 && index < int(sp->JewelSpriteArrow.size()))
+                    picture = sp->JewelSpriteArrow[index];
             } else {
                 j->jewel.JewelPower = Power::BOOM;
-                if (type >= 0 && type < int(sp->JewelSpriteBoom.size())) picture = sp->JewelSpriteBoom[type];
+                if (type >= 0 && type < int(sp->JewelSpriteBoom.size()))
+                    picture = sp->JewelSpriteBoom[type];
             }
             if (j->render) j->render->picture = picture;
             if (fx) fx->SpecialJewelEffect(j->Picture(), false);
@@ -255,7 +275,9 @@ Seq GameController::IEDestroyType8Thunder() {
     co_await body;
 }
 
-void GameController::PType8Type8() { StartSequence(IEPType8Type8()); }
+void GameController::PType8Type8() {
+    StartSequence(IEPType8Type8());
+}
 
 Seq GameController::IEPType8Type8() {
     ShowNoSelect(true);

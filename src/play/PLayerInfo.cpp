@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "play/EffectSpawner.h"
 #include "platform/render/Ui.h"
+#include "play/EffectSpawner.h"
 
 namespace velmora {
 

@@ -13,7 +13,7 @@ class UiText;
 // score. The statics are set before the play scene loads (by the scene switch) and survive
 // it; the object itself lives in the play scene.
 class PLayerInfo : public Behaviour {
-public:
+  public:
     static inline PLayerInfo* Info = nullptr;
     // The level being played. In arcade mode the record shared with the level list, so what
     // the play scene writes into it lands in the list; in classic mode a record of its own.
@@ -23,8 +23,8 @@ public:
     static inline int m_iWinCount = 0;    // arcade wins in this program run; never stored
     static constexpr std::string_view KEY_CLASSIC_HISCORE = "classichightscore";
 
-    int Score = 0;              // the running score of the level being played
-    UiText* textlv = nullptr;   // shows the level number
+    int Score = 0;             // the running score of the level being played
+    UiText* textlv = nullptr;  // shows the level number
 
     void Awake() override;
     void Start() override;

@@ -5,9 +5,9 @@
 #include "board/GribManager.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
-#include "play/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "play/GameController.h"
 
 namespace velmora {
 
@@ -16,7 +16,9 @@ void StarMove::Awake() {
     OnEvent("OnFinished", [this] { OnFinished(); });
 }
 
-void StarMove::Start() { StartSequence(IEStart()); }
+void StarMove::Start() {
+    StartSequence(IEStart());
+}
 
 Seq StarMove::IEStart() {
     X = 0;

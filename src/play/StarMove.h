@@ -6,7 +6,7 @@ namespace velmora {
 // The glow that follows the collectible star (and flies to the board centre when it is
 // collected).
 class StarMove : public Behaviour {
-public:
+  public:
     static constexpr float SPEED = 6.0f;  // world units per second on each axis
     float X = -1.0f;
     float Y = -1.0f;
@@ -18,7 +18,7 @@ public:
     void SetActivedModel(int model) { activedModel = model; }
     void OnFinished();
 
-private:
+  private:
     Seq IEStart();
 };
 

@@ -8,7 +8,7 @@ class Animator;
 // The red-glass flash over the screen. It switches its animator off when its clip has
 // played, so the flash ends by itself.
 class glass : public Behaviour {
-public:
+  public:
     Animator* amin = nullptr;
 
     void Awake() override;

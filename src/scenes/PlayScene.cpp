@@ -13,11 +13,6 @@
 #include "jewels/NoMoreMoveController.h"
 #include "jewels/SpawnController.h"
 #include "jewels/Supporter.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
-#include "play/StarMove.h"
-#include "play/glass.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
@@ -25,6 +20,11 @@
 #include "platform/render/Picture.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Ui.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
+#include "play/StarMove.h"
+#include "play/glass.h"
 #include "progress/BGManager.h"
 #include "progress/PersistentObjects.h"
 #include "scenes/PlayLevelUi.h"
@@ -51,7 +51,9 @@ enum Order {
     kFlyingIcon = 50,
 };
 
-int Pic(std::string_view name) { return PictureBank::Get().Id(name); }
+int Pic(std::string_view name) {
+    return PictureBank::Get().Id(name);
+}
 
 Sprite& AddSprite(GameObject* o, std::string_view picture, int order, Vec2 size = {0, 0}) {
     Sprite& s = o->AddComponent<Sprite>();
@@ -61,7 +63,9 @@ Sprite& AddSprite(GameObject* o, std::string_view picture, int order, Vec2 size 
     return s;
 }
 
-ClipRef MakeClip(Clip c) { return std::make_shared<const Clip>(std::move(c)); }
+ClipRef MakeClip(Clip c) {
+    return std::make_shared<const Clip>(std::move(c));
+}
 
 Clip Named(std::string name, bool loop = false) {
     Clip c;
@@ -79,8 +83,8 @@ ClipRef Burst(const std::string& name, float from, float to, float t) {
     return MakeClip(std::move(c));
 }
 
-GameObject* Effect(GameObject* parent, const char* name, std::string_view picture, int order, Vec2 size,
-                   const ClipRef& clip, bool masked = false) {
+GameObject* Effect(GameObject* parent, const char* name, std::string_view picture, int order,
+                   Vec2 size, const ClipRef& clip, bool masked = false) {
     GameObject* o = GameObject::Create(name, parent);
     Sprite& s = AddSprite(o, picture, order, size);
     if (masked) s.mask = MaskInteraction::VisibleInsideMask;
@@ -118,7 +122,8 @@ std::shared_ptr<const JewelClips> BuildJewelClips() {
     }
     {
         Clip c = Named("New_Suggesttion", true);
-        c.Add("", AnimProp::Rotation, {{0, 0}, {0.08f, 14}, {0.24f, -14}, {0.36f, 10}, {0.46f, 0}, {1.0f, 0}}, true);
+        c.Add("", AnimProp::Rotation,
+              {{0, 0}, {0.08f, 14}, {0.24f, -14}, {0.36f, 10}, {0.46f, 0}, {1.0f, 0}}, true);
         add(std::move(c));
     }
     // The move-back clips carry the picture a third of the way towards the other jewel and
@@ -128,8 +133,9 @@ std::shared_ptr<const JewelClips> BuildJewelClips() {
         AnimProp prop;
         float d;
     };
-    for (Back b : {Back{"MoveBack_Up", AnimProp::PosY, 1}, Back{"MoveBack_Down", AnimProp::PosY, -1},
-                   Back{"MoveBack_Right", AnimProp::PosX, 1}, Back{"MoveBack_Left", AnimProp::PosX, -1}}) {
+    for (Back b :
+         {Back{"MoveBack_Up", AnimProp::PosY, 1}, Back{"MoveBack_Down", AnimProp::PosY, -1},
+          Back{"MoveBack_Right", AnimProp::PosX, 1}, Back{"MoveBack_Left", AnimProp::PosX, -1}}) {
         Clip c = Named(b.name);
         c.Add("", b.prop, {{0, 0}, {0.12f, 0.36f * b.d}, {0.3f, 0}}, true);
         add(std::move(c));
@@ -220,7 +226,11 @@ Board BuildBoard() {
     gm.GirbCaroParent = caro;
     gm.GirbMaskParent = mask;
     gm.BorderParent = border;
-    gm.CellSprite = {-1, Pic(n::kCellLayer[0]), Pic(n::kCellLayer[1]), Pic(n::kCellLayer[2]), Pic(n::kCellLock),
+    gm.CellSprite = {-1,
+                     Pic(n::kCellLayer[0]),
+                     Pic(n::kCellLayer[1]),
+                     Pic(n::kCellLayer[2]),
+                     Pic(n::kCellLock),
                      Pic(n::kCellIce)};
     gm.arrSpriteCaro = {Pic(n::kBoardSquare[0]), Pic(n::kBoardSquare[1])};
     ClipRef change = CellChangeClip();
@@ -235,8 +245,10 @@ Board BuildBoard() {
         o->AddComponent<SpriteMask>().size = Vec2(1, 1);
         return o;
     };
-    for (int i = 0; i < 4; ++i) gm.border.push_back(PieceTemplate(n::kBorder[i], n::kBorderOffset[i]));
-    for (int i = 0; i < 8; ++i) gm.corner.push_back(PieceTemplate(n::kCorner[i], n::kCornerOffset[i]));
+    for (int i = 0; i < 4; ++i)
+        gm.border.push_back(PieceTemplate(n::kBorder[i], n::kBorderOffset[i]));
+    for (int i = 0; i < 8; ++i)
+        gm.corner.push_back(PieceTemplate(n::kCorner[i], n::kCornerOffset[i]));
     return b;
 }
 
@@ -252,7 +264,9 @@ void BuildSpawner(const Board& b) {
         sp.JewelSpriteArrow.push_back(Pic(n::kJewelColumn[c]));
     }
     const int plain = Pic(n::kJewel[0]), magic = Pic(n::kJewelMagic), star = Pic(n::kJewelStar);
-    sp.JewelObject = [clips, plain](GameObject* parent) { return MakeJewel(parent, "Jewel", plain, clips, 0); };
+    sp.JewelObject = [clips, plain](GameObject* parent) {
+        return MakeJewel(parent, "Jewel", plain, clips, 0);
+    };
     sp.JewelColor = [clips, magic](GameObject* parent) {
         return MakeJewel(parent, "JewelColor", magic, clips, JewelKinds::MAGIC);
     };
@@ -293,7 +307,9 @@ void BuildEffects(EffectSpawner& fx, const Board& b, GameObject* screenLayer) {
     fx.objScreen = screenLayer;
     fx.EffectPrefabs.resize(16);
     auto boomClip = Burst("Boom", 0.4f, 1.6f, EffectSpawner::BOOM_TIME);
-    fx.EffectPrefabs[1] = [boomClip](GameObject* p) { return Effect(p, "Boom", n::kFxBoom, kEffect, {2.4f, 2.4f}, boomClip); };
+    fx.EffectPrefabs[1] = [boomClip](GameObject* p) {
+        return Effect(p, "Boom", n::kFxBoom, kEffect, {2.4f, 2.4f}, boomClip);
+    };
     {
         Clip c = Named("Score");
         c.Add("", AnimProp::PosY, {{0, 0}, {EffectSpawner::SCORESHOW_TIME, 46}});
@@ -321,11 +337,14 @@ void BuildEffects(EffectSpawner& fx, const Board& b, GameObject* screenLayer) {
         c.Add("", AnimProp::ScaleY, {{0, 1}, {EffectSpawner::FILEARROW_TIME, 0.6f}});
         c.Add("", AnimProp::ColorA, {{0, 1}, {0.25f, 1}, {EffectSpawner::FILEARROW_TIME, 0}});
         ClipRef clip = MakeClip(std::move(c));
-        fx.EffectPrefabs[6] = [clip](GameObject* p) { return Effect(p, "FireArrow", n::kFxArrow, kEffect, {1, 0.6f}, clip); };
+        fx.EffectPrefabs[6] = [clip](GameObject* p) {
+            return Effect(p, "FireArrow", n::kFxArrow, kEffect, {1, 0.6f}, clip);
+        };
     }
     fx.EffectPrefabs[7] = [](GameObject* p) {
         GameObject* o = GameObject::Create("Clock", p);
-        AddSprite(o, n::kClockMark, kJewelMark, Vec2(0.92f, 0.92f)).mask = MaskInteraction::VisibleInsideMask;
+        AddSprite(o, n::kClockMark, kJewelMark, Vec2(0.92f, 0.92f)).mask =
+            MaskInteraction::VisibleInsideMask;
         return o;
     };
     fx.EffectPrefabs[8] = [](GameObject* p) {
@@ -336,10 +355,16 @@ void BuildEffects(EffectSpawner& fx, const Board& b, GameObject* screenLayer) {
         return o;
     };
     auto ice = Burst("IceCrash", 0.8f, 1.5f, EffectSpawner::ICECRASH_TIME);
-    fx.EffectPrefabs[9] = [ice](GameObject* p) { return Effect(p, "IceCrash", n::kFxIceCrash, kEffect, {1.3f, 1.3f}, ice); };
+    fx.EffectPrefabs[9] = [ice](GameObject* p) {
+        return Effect(p, "IceCrash", n::kFxIceCrash, kEffect, {1.3f, 1.3f}, ice);
+    };
     auto lock = Burst("LockCrash", 0.8f, 1.5f, EffectSpawner::ICECRASH_TIME);
-    fx.EffectPrefabs[10] = [lock](GameObject* p) { return Effect(p, "LockCrash", n::kFxLockCrash, kEffect, {1.3f, 1.3f}, lock); };
-    fx.EffectPrefabs[11] = [](GameObject* p) { return Effect(p, "Bolt", n::kFxBolt, kEffect + 2, {1.2f, 0.6f}, nullptr); };
+    fx.EffectPrefabs[10] = [lock](GameObject* p) {
+        return Effect(p, "LockCrash", n::kFxLockCrash, kEffect, {1.3f, 1.3f}, lock);
+    };
+    fx.EffectPrefabs[11] = [](GameObject* p) {
+        return Effect(p, "Bolt", n::kFxBolt, kEffect + 2, {1.2f, 0.6f}, nullptr);
+    };
     {
         Clip c = Named("ParticleStar");
         c.Add("", AnimProp::PosY, {{0, 0}, {EffectSpawner::PARTICLESTAR_TIME, 0.8f}});
@@ -349,7 +374,8 @@ void BuildEffects(EffectSpawner& fx, const Board& b, GameObject* screenLayer) {
         fx.EffectPrefabs[13] = [clip](GameObject* p) {
             // The clip moves the child, so the spark rises from where the holder was placed.
             GameObject* o = GameObject::Create("ParticleStar", p);
-            GameObject* spark = Effect(o, "Spark", n::kFxParticleStar, kEffect + 1, {0.4f, 0.4f}, clip);
+            GameObject* spark =
+                Effect(o, "Spark", n::kFxParticleStar, kEffect + 1, {0.4f, 0.4f}, clip);
             (void)spark;
             return o;
         };
@@ -360,19 +386,25 @@ void BuildEffects(EffectSpawner& fx, const Board& b, GameObject* screenLayer) {
         c.Add("", AnimProp::ScaleY, {{0, 1}, {0.6f, 1.15f}, {1.2f, 1}}, true);
         ClipRef clip = MakeClip(std::move(c));
         fx.EffectPrefabs[14] = [clip](GameObject* p) {
-            return Effect(p, "SpecialGlow", n::kFxSpecialGlow, kJewelGlow, {1.1f, 1.1f}, clip, true);
+            return Effect(p, "SpecialGlow", n::kFxSpecialGlow, kJewelGlow, {1.1f, 1.1f}, clip,
+                          true);
         };
     }
     auto flash = Burst("Made", 0.3f, 1.8f, 0.45f);
-    fx.EffectPrefabs[15] = [flash](GameObject* p) { return Effect(p, "MadeFlash", n::kFxBurst, kJewelMark, {1, 1}, flash, true); };
+    fx.EffectPrefabs[15] = [flash](GameObject* p) {
+        return Effect(p, "MadeFlash", n::kFxBurst, kJewelMark, {1, 1}, flash, true);
+    };
 
     auto ring = Burst("Circle", 0.3f, 1.3f, 0.5f);
-    fx.prefExpEffCirle = [ring](GameObject* p) { return Effect(p, "Circle", n::kFxBurst, kEffect, {1, 1}, ring); };
+    fx.prefExpEffCirle = [ring](GameObject* p) {
+        return Effect(p, "Circle", n::kFxBurst, kEffect, {1, 1}, ring);
+    };
     for (int c = 0; c < n::kColours; ++c) {
         auto shards = Burst("Crash", 0.6f, 1.4f, 0.6f);
         std::string pic(n::kFxCrash[c]);
-        fx.arrPrefExpEffCrash.push_back(
-            [shards, pic](GameObject* p) { return Effect(p, "Crash", pic, kEffect, {1.3f, 1.3f}, shards); });
+        fx.arrPrefExpEffCrash.push_back([shards, pic](GameObject* p) {
+            return Effect(p, "Crash", pic, kEffect, {1.3f, 1.3f}, shards);
+        });
     }
     fx.prefCellMission = [](GameObject* p) {
         GameObject* o = GameObject::Create("CellMission", p);
@@ -438,7 +470,8 @@ void BuildPlayScene() {
     // The touch blocker lies over the board, nearer the viewer than any jewel; it is
     // shown until the level start opens the board.
     GameObject* noSelect = GameObject::Create("NoSelect");
-    noSelect->transform.localPosition = Vec3(PlaySceneLayout::kBoardX + 3, PlaySceneLayout::kBoardY + 4, -5);
+    noSelect->transform.localPosition =
+        Vec3(PlaySceneLayout::kBoardX + 3, PlaySceneLayout::kBoardY + 4, -5);
     noSelect->AddComponent<BoxCollider2D>().size = Vec2(8, 10);
 
     GameObject* selector = GameObject::Create("Selector", nullptr, false);
@@ -473,6 +506,8 @@ void BuildPlayScene() {
 }
 }  // namespace
 
-void RegisterPlayScene() { Engine::Get().RegisterScene("PlayScene", BuildPlayScene); }
+void RegisterPlayScene() {
+    Engine::Get().RegisterScene("PlayScene", BuildPlayScene);
+}
 
 }  // namespace velmora

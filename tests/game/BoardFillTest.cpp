@@ -9,13 +9,13 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/Supporter.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/TextResources.h"
 #include "platform/input/Input.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/FakeAnalytics.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
 #include "support/PlayWorld.h"
@@ -33,10 +33,12 @@ TEST(FirstFill, NeverCompletesALineToTheLeftOrDownwards) {
                 const int t = w.TypeAt(x, y);
                 ASSERT_GE(t, 0);
                 if (x >= 2) {
-                    EXPECT_FALSE(w.TypeAt(x - 1, y) == t && w.TypeAt(x - 2, y) == t) << x << "," << y;
+                    EXPECT_FALSE(w.TypeAt(x - 1, y) == t && w.TypeAt(x - 2, y) == t)
+                        << x << "," << y;
                 }
                 if (y >= 2) {
-                    EXPECT_FALSE(w.TypeAt(x, y - 1) == t && w.TypeAt(x, y - 2) == t) << x << "," << y;
+                    EXPECT_FALSE(w.TypeAt(x, y - 1) == t && w.TypeAt(x, y - 2) == t)
+                        << x << "," << y;
                 }
             }
         EXPECT_TRUE(w.Support().isNoMoreMove());  // the board offers a move
@@ -105,8 +107,10 @@ TEST(SpawnJewelPower, PicturesTemplatesAndGlowByPower) {
         EXPECT_EQ(j->jewel.JewelPosition, Vec2(3, 4));
         EXPECT_EQ(o->transform.localPosition, Vec3(3, 4, -0.5f));
         EXPECT_FALSE(j->TouchArea()->enabled);
-        if (c.picture == -2) EXPECT_EQ(o->name, "JewelColor");
-        else EXPECT_EQ(j->render->picture, c.picture);
+        if (c.picture == -2)
+            EXPECT_EQ(o->name, "JewelColor");
+        else
+            EXPECT_EQ(j->render->picture, c.picture);
         EXPECT_EQ(j->Picture()->Find("SpecialGlow") != nullptr, c.glow);
         w.Step();
     }

@@ -4,9 +4,9 @@
 #include "board/CellObj.h"
 #include "board/GribManager.h"
 #include "jewels/JewelSpawner.h"
+#include "platform/render/Sprite.h"
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
-#include "platform/render/Sprite.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {
@@ -35,10 +35,13 @@ TEST(MapReader, AcceptsAndRefusesTheFileShapesThatMatter) {
         {"white space and signs around numbers", Rows(" +1, 1 ,1,-0,1,1,1"), true, ""},
         {"a comma before each line break", Rows("1,1,1,1,1,1,1,"), false,
          "Map Maps/t: field 7 is not an integer: \"\""},
-        {"a word in a field", Rows("1,1,1,1,1,1,1", 4) + "1,1,one,1,1,1,1\n" + Rows("1,1,1,1,1,1,1", 4), false,
+        {"a word in a field",
+         Rows("1,1,1,1,1,1,1", 4) + "1,1,one,1,1,1,1\n" + Rows("1,1,1,1,1,1,1", 4), false,
          "Map Maps/t: field 30 is not an integer: \"one\""},
-        {"fewer than 63 fields", Rows("1,1,1,1,1,1,1", 8), false, "Map Maps/t: 57 fields, 63 needed"},
-        {"a sign on its own", Rows("1,1,1,+,1,1,1"), false, "Map Maps/t: field 3 is not an integer: \"+\""},
+        {"fewer than 63 fields", Rows("1,1,1,1,1,1,1", 8), false,
+         "Map Maps/t: 57 fields, 63 needed"},
+        {"a sign on its own", Rows("1,1,1,+,1,1,1"), false,
+         "Map Maps/t: field 3 is not an integer: \"+\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +50,8 @@ TEST(MapReader, AcceptsAndRefusesTheFileShapesThatMatter) {
         EXPECT_EQ(grid.has_value(), c.loads);
         if (!c.loads) {
             EXPECT_EQ(Log::Lines().size(), 1u);
-            EXPECT_TRUE(Log::Contains(c.logged)) << (Log::Lines().empty() ? "" : Log::Lines().back());
+            EXPECT_TRUE(Log::Contains(c.logged))
+                << (Log::Lines().empty() ? "" : Log::Lines().back());
         }
     }
 }
@@ -67,9 +71,9 @@ TEST(CellDecoding, CodesGiveTypeAndEffect) {
     struct Case {
         int code, type, effect;
     };
-    const Case cases[] = {{1, 1, 0},  {2, 2, 0},  {3, 3, 0},  {4, 4, 0},  {10, 0, 0}, {11, 1, 1},
-                          {14, 1, 4}, {15, 1, 5}, {24, 2, 4}, {25, 2, 5}, {34, 3, 4}, {35, 3, 5},
-                          {44, 4, 4}, {45, 4, 5}};
+    const Case cases[] = {{1, 1, 0},  {2, 2, 0},  {3, 3, 0},  {4, 4, 0},  {10, 0, 0},
+                          {11, 1, 1}, {14, 1, 4}, {15, 1, 5}, {24, 2, 4}, {25, 2, 5},
+                          {34, 3, 4}, {35, 3, 5}, {44, 4, 4}, {45, 4, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Cell cell = GribManager::SetCell(c.code, 3, 5);
@@ -105,7 +109,8 @@ TEST(BoardConstruction, MissionTotalsCountLayersUnderCoversAlike) {
         EXPECT_EQ(gc.m_iCellCount_Type1, c.t1);
         EXPECT_EQ(gc.m_iCellCount_Type2, c.t2);
         EXPECT_EQ(gc.m_iCellCount_Type3, c.t3);
-        EXPECT_EQ(gc.m_iCellCountCur_Type1 + gc.m_iCellCountCur_Type2 + gc.m_iCellCountCur_Type3, 0);
+        EXPECT_EQ(gc.m_iCellCountCur_Type1 + gc.m_iCellCountCur_Type2 + gc.m_iCellCountCur_Type3,
+                  0);
     }
 }
 
@@ -124,7 +129,8 @@ TEST(BoardConstruction, CheckerboardAndMaskSquaresAtAll63Positions) {
             const bool isCell = rows[8 - y][x] == 1;
             ASSERT_TRUE(gm.arrObjMaskCell(x, y));
             EXPECT_EQ(gm.arrObjMaskCell(x, y)->activeSelf(), isCell);
-            EXPECT_EQ(gm.arrObjMaskCell(x, y)->transform.localPosition, Vec3(float(x), float(y), 0));
+            EXPECT_EQ(gm.arrObjMaskCell(x, y)->transform.localPosition,
+                      Vec3(float(x), float(y), 0));
             EXPECT_EQ(bool(gm.GribCell(x, y)), isCell);
             EXPECT_EQ(bool(gm.GribCellObj(x, y)), isCell);
         }
@@ -143,7 +149,7 @@ TEST(BoardConstruction, AnIsolatedCellGetsFourSidesAndFourOuterCorners) {
     PlayWorld w;
     std::vector<std::vector<int>> rows(9, std::vector<int>(7, 0));
     for (int r = 6; r < 9; ++r) rows[r] = std::vector<int>(7, 1);  // a playable block at the bottom
-    rows[8 - 6][3] = 1;                                              // the lonely cell (3, 6)
+    rows[8 - 6][3] = 1;                                            // the lonely cell (3, 6)
     w.LoadArcade(PlayWorld::MapRows(rows));
     w.Step(3);
     std::vector<std::string> near;
@@ -152,8 +158,9 @@ TEST(BoardConstruction, AnIsolatedCellGetsFourSidesAndFourOuterCorners) {
         if (std::abs(p.x - 3) <= 0.6f && std::abs(p.y - 6) <= 0.6f) near.push_back(piece->name);
     }
     std::sort(near.begin(), near.end());
-    const std::vector<std::string> want = {"border_bottom",          "border_left",           "border_right",
-                                           "border_top",             "corner_out_bottom_left", "corner_out_bottom_right",
+    const std::vector<std::string> want = {"border_bottom",          "border_left",
+                                           "border_right",           "border_top",
+                                           "corner_out_bottom_left", "corner_out_bottom_right",
                                            "corner_out_top_left",    "corner_out_top_right"};
     EXPECT_EQ(near, want);
 }
@@ -192,7 +199,8 @@ TEST(BoardConstruction, BuildsCellsOverTwoFramesAndJewelsOneSecondLater) {
     EXPECT_EQ(w.Game().GameState, PLAYING);
     // Every plain jewel has grown in with "Enable".
     for (int x = 0; x < 7; ++x)
-        for (int y = 0; y < 9; ++y) EXPECT_FLOAT_EQ(w.JewelAt(x, y)->Picture()->transform.localScale.x, 1.0f);
+        for (int y = 0; y < 9; ++y)
+            EXPECT_FLOAT_EQ(w.JewelAt(x, y)->Picture()->transform.localScale.x, 1.0f);
 }
 
 TEST(BoardConstruction, BadMapFilesLogOneLineAndTheLevelStartGoesOn) {

@@ -7,9 +7,9 @@
 #include "jewels/NoMoreMoveController.h"
 #include "jewels/SpawnController.h"
 #include "level/Timer.h"
-#include "play/GameController.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "play/GameController.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {
@@ -17,8 +17,8 @@ namespace {
 
 struct ColumnCase {
     const char* name;
-    int code;          // the map code put in column 3 ...
-    int row;           // ... at this row (-1: none)
+    int code;  // the map code put in column 3 ...
+    int row;   // ... at this row (-1: none)
     // What stands in column 3 after the refill, rows 0-8: the original row of the jewel
     // now there, 'n' for a new jewel, '.' for none, 'h' for the hole.
     const char* after;

@@ -5,10 +5,10 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/Ulti.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {
@@ -34,20 +34,69 @@ int CountJewels(const PlayWorld& w) {
 TEST(SpecialCreation, GroupsFoldIntoOneSpecialAtTheMovedJewelsCell) {
     const SpecialCase cases[] = {
         {"straight three", {{3, 3, "1"}, {2, 4, "1"}, {4, 4, "1"}}, 3, 3, 3, 4, -1, -1, 3},
-        {"horizontal four", {{3, 3, "1"}, {1, 4, "1"}, {2, 4, "1"}, {4, 4, "1"}}, 3, 3, 3, 4, 1,
-         Power::ROW_LIGHTING, 4},
-        {"vertical four", {{2, 4, "1"}, {3, 3, "1"}, {3, 5, "1"}, {3, 6, "1"}}, 2, 4, 3, 4, 1,
-         Power::COLLUMN_LIGHTING, 4},
-        {"L of five", {{3, 3, "1"}, {4, 4, "1"}, {5, 4, "1"}, {3, 5, "1"}, {3, 6, "1"}}, 3, 3, 3, 4, 1,
-         Power::BOOM, 5},
-        {"T of five", {{3, 3, "1"}, {2, 4, "1"}, {4, 4, "1"}, {3, 5, "1"}, {3, 6, "1"}}, 3, 3, 3, 4, 1,
-         Power::BOOM, 5},
-        {"straight five", {{3, 3, "1"}, {1, 4, "1"}, {2, 4, "1"}, {4, 4, "1"}, {5, 4, "1"}}, 3, 3, 3, 4,
-         JewelKinds::MAGIC, Power::MAGIC, 5},
-        {"L of six", {{3, 3, "1"}, {4, 4, "1"}, {5, 4, "1"}, {6, 4, "1"}, {3, 5, "1"}, {3, 6, "1"}}, 3, 3, 3,
-         4, JewelKinds::MAGIC, Power::MAGIC, 6},
-        {"horizontal six", {{3, 3, "1"}, {0, 4, "1"}, {1, 4, "1"}, {2, 4, "1"}, {4, 4, "1"}, {5, 4, "1"}}, 3,
-         3, 3, 4, JewelKinds::MAGIC, Power::MAGIC, 6},
+        {"horizontal four",
+         {{3, 3, "1"}, {1, 4, "1"}, {2, 4, "1"}, {4, 4, "1"}},
+         3,
+         3,
+         3,
+         4,
+         1,
+         Power::ROW_LIGHTING,
+         4},
+        {"vertical four",
+         {{2, 4, "1"}, {3, 3, "1"}, {3, 5, "1"}, {3, 6, "1"}},
+         2,
+         4,
+         3,
+         4,
+         1,
+         Power::COLLUMN_LIGHTING,
+         4},
+        {"L of five",
+         {{3, 3, "1"}, {4, 4, "1"}, {5, 4, "1"}, {3, 5, "1"}, {3, 6, "1"}},
+         3,
+         3,
+         3,
+         4,
+         1,
+         Power::BOOM,
+         5},
+        {"T of five",
+         {{3, 3, "1"}, {2, 4, "1"}, {4, 4, "1"}, {3, 5, "1"}, {3, 6, "1"}},
+         3,
+         3,
+         3,
+         4,
+         1,
+         Power::BOOM,
+         5},
+        {"straight five",
+         {{3, 3, "1"}, {1, 4, "1"}, {2, 4, "1"}, {4, 4, "1"}, {5, 4, "1"}},
+         3,
+         3,
+         3,
+         4,
+         JewelKinds::MAGIC,
+         Power::MAGIC,
+         5},
+        {"L of six",
+         {{3, 3, "1"}, {4, 4, "1"}, {5, 4, "1"}, {6, 4, "1"}, {3, 5, "1"}, {3, 6, "1"}},
+         3,
+         3,
+         3,
+         4,
+         JewelKinds::MAGIC,
+         Power::MAGIC,
+         6},
+        {"horizontal six",
+         {{3, 3, "1"}, {0, 4, "1"}, {1, 4, "1"}, {2, 4, "1"}, {4, 4, "1"}, {5, 4, "1"}},
+         3,
+         3,
+         3,
+         4,
+         JewelKinds::MAGIC,
+         Power::MAGIC,
+         6},
     };
     for (const SpecialCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +130,8 @@ TEST(SwapLines, ASwapThatCompletesLinesOnBothSidesRemovesBothAndRaisesTheComboBy
     PlayWorld w;
     w.StartArcade(PlayWorld::FullMap(1));
     // The 1 going up meets 1 _ 1 in row 4; the 2 coming down meets 2 _ 2 in row 3.
-    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 3, "1"}, {2, 4, "1"}, {4, 4, "1"}, {2, 3, "2"}, {4, 3, "2"}}));
+    w.Layout(PlayWorld::With(PlayWorld::kQuiet,
+                             {{3, 3, "1"}, {2, 4, "1"}, {4, 4, "1"}, {2, 3, "2"}, {4, 3, "2"}}));
     w.DragCell(3, 3, 3, 4);
     EXPECT_EQ(CountJewels(w), 63 - 6);
     for (int x = 2; x <= 4; ++x) {
@@ -105,7 +155,7 @@ TEST(SwapLines, AMagicJewelSwappedWithAPlainJewelClearsItsColour) {
         for (int y = 0; y < 9; ++y) EXPECT_NE(w.TypeAt(x, y), 0) << x << "," << y;
     EXPECT_EQ(w.JewelAt(2, 4), nullptr);  // the magic jewel went too
     EXPECT_EQ(CountJewels(w), 63 - 21);
-    EXPECT_EQ(w.TypeAt(1, 2), 2);         // other colours stay
+    EXPECT_EQ(w.TypeAt(1, 2), 2);  // other colours stay
     // The magic jewel's own removal fires its power 0.2 s later: one more colour goes, and the
     // blocker lifts 0.2 s after that.
     w.Advance(0.25f);
@@ -162,7 +212,8 @@ TEST(CascadeCheck, ALandingJewelResolvesTheWholeShapeItTouchesAndAnchorsIt) {
     w.StartArcade(PlayWorld::FullMap(1));
     // An L: the corner (3, 4) has 1 1 to its right and 1 below it; the jewel landing in (3, 2)
     // completes the vertical arm (3, 2)-(3, 4).
-    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 4, "1"}, {4, 4, "1"}, {5, 4, "1"}, {3, 3, "1"}, {3, 2, "1"}}));
+    w.Layout(PlayWorld::With(PlayWorld::kQuiet,
+                             {{3, 4, "1"}, {4, 4, "1"}, {5, 4, "1"}, {3, 3, "1"}, {3, 2, "1"}}));
     JewelObj* lander = w.JewelAt(3, 2);
     EXPECT_EQ(lander->getListcount(), 3);
     EXPECT_EQ(w.JewelAt(3, 4)->getListcount(), 5);
@@ -186,7 +237,8 @@ TEST(CascadeCheck, ListOrdersAndShapes) {
     EXPECT_EQ(l[1], w.JewelAt(2, 4));
     EXPECT_EQ(l[2], w.JewelAt(3, 4));
     // At the right end of three in a row: nearest left first, then itself.
-    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{1, 4, "1"}, {2, 4, "1"}, {3, 4, "1"}, {4, 4, "1"}}));
+    w.Layout(
+        PlayWorld::With(PlayWorld::kQuiet, {{1, 4, "1"}, {2, 4, "1"}, {3, 4, "1"}, {4, 4, "1"}}));
     l = w.JewelAt(4, 4)->getList();
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[0], w.JewelAt(3, 4));
@@ -197,7 +249,8 @@ TEST(CascadeCheck, ListOrdersAndShapes) {
     w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{2, 4, "M"}, {3, 4, "M"}, {4, 4, "M"}}));
     EXPECT_EQ(w.JewelAt(3, 4)->getListcount(), 3);
     // The star stops every scan; a covered jewel too (see the cover tests).
-    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{2, 4, "1"}, {3, 4, "S"}, {4, 4, "1"}, {5, 4, "1"}}));
+    w.Layout(
+        PlayWorld::With(PlayWorld::kQuiet, {{2, 4, "1"}, {3, 4, "S"}, {4, 4, "1"}, {5, 4, "1"}}));
     EXPECT_EQ(w.JewelAt(4, 4)->getListcount(), 1);
 }
 

@@ -5,11 +5,11 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "level/Timer.h"
+#include "platform/input/Input.h"
+#include "platform/render/Ui.h"
 #include "play/EffectSpawner.h"
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
-#include "platform/input/Input.h"
-#include "platform/render/Ui.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {
@@ -21,8 +21,12 @@ std::string MapWith(std::vector<std::tuple<int, int, int>> codes) {
     return PlayWorld::MapRows(rows);
 }
 
-std::string CountText(GameObject* icon) { return icon->Find("TxCount")->Get<UiText>()->text; }
-bool Checked(GameObject* icon) { return icon->Find("ImgOk")->activeSelf() && !icon->Find("TxCount")->activeSelf(); }
+std::string CountText(GameObject* icon) {
+    return icon->Find("TxCount")->Get<UiText>()->text;
+}
+bool Checked(GameObject* icon) {
+    return icon->Find("ImgOk")->activeSelf() && !icon->Find("TxCount")->activeSelf();
+}
 
 // Removes the jewel standing on (x, y) and lets the board refill.
 void TakeAndRefill(PlayWorld& w, int x, int y) {
@@ -151,7 +155,8 @@ TEST(Star, SwappedDownOntoTheLowestCellItWins) {
     PlayWorld w;
     w.StartArcade(PlayWorld::FullMap(1));
     // The star at (3, 1) swapped with the 1 below, which lands between 1 1 in row 1.
-    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 1, "S"}, {3, 0, "1"}, {2, 1, "1"}, {4, 1, "1"}}));
+    w.Layout(
+        PlayWorld::With(PlayWorld::kQuiet, {{3, 1, "S"}, {3, 0, "1"}, {2, 1, "1"}, {4, 1, "1"}}));
     w.JewelAt(3, 1)->TouchArea()->enabled = true;
     w.DragCell(3, 1, 3, 0);
     EXPECT_TRUE(w.Logged("WIN"));
@@ -213,7 +218,8 @@ TEST(BonusStrike, DoesNothingInClassicMode) {
 TEST(BonusStrike, AMagicJewelMadeByASwapStripsTwoCovers) {
     PlayWorld w;
     w.StartArcade(MapWith({{0, 8, 15}, {6, 8, 15}, {3, 8, 15}}));
-    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 3, "1"}, {1, 4, "1"}, {2, 4, "1"}, {4, 4, "1"}, {5, 4, "1"}}));
+    w.Layout(PlayWorld::With(PlayWorld::kQuiet,
+                             {{3, 3, "1"}, {1, 4, "1"}, {2, 4, "1"}, {4, 4, "1"}, {5, 4, "1"}}));
     w.DragCell(3, 3, 3, 4);
     EXPECT_EQ(w.Game().getListCellEffect().size(), 1u);
 }

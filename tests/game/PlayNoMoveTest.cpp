@@ -6,9 +6,9 @@
 #include "jewels/Supporter.h"
 #include "level/Timer.h"
 #include "level/TimerUpdate.h"
-#include "play/GameController.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Ui.h"
+#include "play/GameController.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {
@@ -76,11 +76,15 @@ TEST(NoMoreMoves, ClassicModeLoses) {
 }
 
 // (3, 4) right onto (4, 4) is the only move.
-std::string OneMove() { return PlayWorld::With(PlayWorld::kQuiet, {{4, 5, "1"}, {4, 3, "1"}, {3, 4, "1"}}); }
+std::string OneMove() {
+    return PlayWorld::With(PlayWorld::kQuiet, {{4, 5, "1"}, {4, 3, "1"}, {3, 4, "1"}});
+}
 
 const Vec2 kHintButton{190, 362};
 
-bool Hinting(JewelObj* j) { return j->PictureAnimator() && j->PictureAnimator()->IsPlaying("New_Suggesttion"); }
+bool Hinting(JewelObj* j) {
+    return j->PictureAnimator() && j->PictureAnimator()->IsPlaying("New_Suggesttion");
+}
 
 TEST(Hints, TwoPressesWithinFiveSecondsShowTheSamePairAndSpendTwo) {
     PlayWorld w;

@@ -6,10 +6,10 @@
 #include "jewels/JewelSpawner.h"
 #include "jewels/SpawnController.h"
 #include "jewels/Supporter.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {
@@ -63,7 +63,8 @@ TEST(Removal, SpecialsSetEachOtherOffAFifthOfASecondPerLink) {
     PlayWorld w;
     w.StartArcade(PlayWorld::FullMap(1));
     // A line of three holding a row lightning; a bomb further along its row.
-    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 3, "1"}, {2, 4, "1"}, {4, 4, "1h"}, {6, 4, "0b"}}));
+    w.Layout(
+        PlayWorld::With(PlayWorld::kQuiet, {{3, 3, "1"}, {2, 4, "1"}, {4, 4, "1h"}, {6, 4, "0b"}}));
     w.PressCell(3, 3);
     w.MoveToCell(3, 4);
     w.Step(11);

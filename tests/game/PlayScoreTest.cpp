@@ -5,11 +5,11 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "level/Timer.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Ui.h"
 #include "play/EffectSpawner.h"
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
-#include "platform/render/Animation.h"
-#include "platform/render/Ui.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {
@@ -24,8 +24,9 @@ TEST(Score, TheFirstMatchOfAChainScoresTenAJewelTheCascadeTwenty) {
     w.StartArcade(PlayWorld::MapRows(rows));
     // The 1 going up into (3, 2) clears 1 1 1 in row 2; the 5s of row 3 then fall beside
     // the 5 at (1, 2) and make a line when they land.
-    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 1, "1"}, {2, 2, "1"}, {4, 2, "1"}, {1, 2, "5"}, {2, 3, "5"},
-                                                 {3, 3, "5"}}));
+    w.Layout(PlayWorld::With(
+        PlayWorld::kQuiet,
+        {{3, 1, "1"}, {2, 2, "1"}, {4, 2, "1"}, {1, 2, "5"}, {2, 3, "5"}, {3, 3, "5"}}));
     w.DragCell(3, 1, 3, 2);
     w.Advance(0.25f);
     EXPECT_EQ(w.Score(), 30);

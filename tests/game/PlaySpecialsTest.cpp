@@ -6,9 +6,9 @@
 #include "jewels/JewelSpawner.h"
 #include "level/Timer.h"
 #include "level/TimerUpdate.h"
+#include "platform/core/Time.h"
 #include "play/EffectSpawner.h"
 #include "play/GameController.h"
-#include "platform/core/Time.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {
@@ -34,7 +34,8 @@ TEST(Bomb, InACornerRemovesOnlyItsThreeNeighbours) {
     w.JewelAt(0, 0)->Destroy();
     w.Advance(0.21f);
     EXPECT_EQ(CountJewels(w), 63 - 4);
-    for (auto [x, y] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}, {1, 1}}) EXPECT_EQ(w.JewelAt(x, y), nullptr);
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}, {1, 1}})
+        EXPECT_EQ(w.JewelAt(x, y), nullptr);
     EXPECT_EQ(w.CountObjectsNamed("Boom"), 1);
 }
 
@@ -94,7 +95,8 @@ TEST(Combination, BombAndLightningSweepThreeRowsAndThreeColumns) {
     w.StartArcade(PlayWorld::FullMap(1));
     // The bomb lands on (4, 4). A row lightning inside the plus must not fire by itself; a
     // bomb on a swept row outside it does.
-    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 4, "1b"}, {4, 4, "2h"}, {5, 4, "2h"}, {0, 3, "3b"}}));
+    w.Layout(PlayWorld::With(PlayWorld::kQuiet,
+                             {{3, 4, "1b"}, {4, 4, "2h"}, {5, 4, "2h"}, {0, 3, "3b"}}));
     w.DragCell(3, 4, 4, 4);
     EXPECT_TRUE(w.Logged("*********** Boom vs Thunder"));
     for (int x = 0; x < 7; ++x)

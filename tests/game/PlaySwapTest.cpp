@@ -5,17 +5,19 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "level/Timer.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {
 namespace {
 
 // (3, 4) is a 1; moving it right onto (4, 4) makes 1 1 1 in column 4.
-std::string OneMove() { return PlayWorld::With(PlayWorld::kQuiet, {{4, 5, "1"}, {4, 3, "1"}, {3, 4, "1"}}); }
+std::string OneMove() {
+    return PlayWorld::With(PlayWorld::kQuiet, {{4, 5, "1"}, {4, 3, "1"}, {3, 4, "1"}});
+}
 
 struct Swap : testing::Test {
     PlayWorld w;
@@ -162,15 +164,16 @@ TEST(SwapStar, TheStarNeverMeetsASpecialAndNeedsALineWithAPlainJewel) {
         bool accepted;
     };
     const Case cases[] = {
-        {"bomb", "1b", false},     {"row lightning", "1h", false}, {"column lightning", "1v", false},
-        {"magic", "M", false},     {"plain, no line", "4", false}, {"plain making a line", "1", true},
+        {"bomb", "1b", false}, {"row lightning", "1h", false}, {"column lightning", "1v", false},
+        {"magic", "M", false}, {"plain, no line", "4", false}, {"plain making a line", "1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayWorld w;
         w.StartArcade(PlayWorld::FullMap(1));
         // A 1 coming down into (3, 4) meets the 1 1 on its left.
-        w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 4, "S"}, {3, 5, c.other}, {1, 4, "1"}, {2, 4, "1"}}));
+        w.Layout(PlayWorld::With(PlayWorld::kQuiet,
+                                 {{3, 4, "S"}, {3, 5, c.other}, {1, 4, "1"}, {2, 4, "1"}}));
         w.Advance(0.05f);
         JewelObj* star = w.JewelAt(3, 4);
         ASSERT_EQ(star->jewel.JewelType, JewelKinds::STAR);

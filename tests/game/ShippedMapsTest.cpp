@@ -5,9 +5,9 @@
 #include "board/GribManager.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/Supporter.h"
+#include "platform/core/TextResources.h"
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
-#include "platform/core/TextResources.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {

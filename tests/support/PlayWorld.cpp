@@ -13,9 +13,6 @@
 #include "jewels/SpawnController.h"
 #include "jewels/Supporter.h"
 #include "level/Timer.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TextResources.h"
@@ -24,6 +21,9 @@
 #include "platform/render/Sprite.h"
 #include "platform/services/FakeAnalytics.h"
 #include "platform/services/Services.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
 #include "scenes/PlayScene.h"
@@ -63,7 +63,9 @@ PlayWorld::~PlayWorld() {
     Services::Uninstall();
 }
 
-PlayerRef PlayWorld::DefaultRecord(int level) { return PLayerInfo::DefaultRecord(level); }
+PlayerRef PlayWorld::DefaultRecord(int level) {
+    return PLayerInfo::DefaultRecord(level);
+}
 
 std::string PlayWorld::FullMap(int code) {
     std::vector<std::vector<int>> rows(9, std::vector<int>(7, code));
@@ -87,7 +89,9 @@ void PlayWorld::Load(const std::string& mapName, const std::string& map) {
 void PlayWorld::LoadArcade(const std::string& map, int level) {
     PLayerInfo::MODE = 1;
     auto& list = DataLoader::MyData;
-    PLayerInfo::MapPlayer = level >= 1 && level <= int(list.size()) ? list[level - 1] : PLayerInfo::DefaultRecord(level);
+    PLayerInfo::MapPlayer = level >= 1 && level <= int(list.size())
+                                ? list[level - 1]
+                                : PLayerInfo::DefaultRecord(level);
     Load(PLayerInfo::MapPlayer->Name, map);
 }
 
@@ -97,7 +101,9 @@ void PlayWorld::LoadClassic(const std::string& map, int level) {
     Load("classic", map);
 }
 
-void PlayWorld::RunLevelStart() { Advance(1.55f); }
+void PlayWorld::RunLevelStart() {
+    Advance(1.55f);
+}
 
 void PlayWorld::StartArcade(const std::string& map, int level) {
     LoadArcade(map, level);
@@ -171,7 +177,8 @@ void PlayWorld::Layout(const std::string& board) {
                 continue;
             }
             if (t == "M") {
-                GameObject* o = sp.SpawnJewelPower(JewelKinds::MAGIC, Power::MAGIC, Vec3(float(x), float(y), 0));
+                GameObject* o = sp.SpawnJewelPower(JewelKinds::MAGIC, Power::MAGIC,
+                                                   Vec3(float(x), float(y), 0));
                 o->Get<BoxCollider2D>()->enabled = true;
                 continue;
             }
@@ -179,15 +186,19 @@ void PlayWorld::Layout(const std::string& board) {
             if (c < 0 || c > 6) throw std::runtime_error("bad board token " + t);
             const char suffix = t.size() > 1 ? t[1] : 0;
             int power = 0;
-            if (suffix == 'h') power = Power::ROW_LIGHTING;
-            else if (suffix == 'v') power = Power::COLLUMN_LIGHTING;
-            else if (suffix == 'b') power = Power::BOOM;
+            if (suffix == 'h')
+                power = Power::ROW_LIGHTING;
+            else if (suffix == 'v')
+                power = Power::COLLUMN_LIGHTING;
+            else if (suffix == 'b')
+                power = Power::BOOM;
             if (power) {
                 GameObject* o = sp.SpawnJewelPower(c, power, Vec3(float(x), float(y), 0));
                 o->Get<BoxCollider2D>()->enabled = true;
                 continue;
             }
-            GameObject* o = Instantiate(sp.JewelObject, sp.JewelParent, Vec3(float(x), float(y), 0));
+            GameObject* o =
+                Instantiate(sp.JewelObject, sp.JewelParent, Vec3(float(x), float(y), 0));
             JewelObj* j = o->Get<JewelObj>();
             j->jewel.JewelType = c;
             j->jewel.JewelPosition = Vec2(float(x), float(y));
@@ -212,8 +223,10 @@ std::string PlayWorld::BoardText() const {
                 continue;
             }
             const int t = j->jewel.JewelType, p = j->jewel.JewelPower;
-            if (t == JewelKinds::STAR) s += 'S';
-            else if (t == JewelKinds::MAGIC) s += 'M';
+            if (t == JewelKinds::STAR)
+                s += 'S';
+            else if (t == JewelKinds::MAGIC)
+                s += 'M';
             else {
                 s += char('0' + t);
                 if (p == Power::ROW_LIGHTING) s += 'h';
@@ -229,10 +242,14 @@ std::string PlayWorld::BoardText() const {
 
 // --- reading the board ---------------------------------------------------------------------
 
-JewelObj* PlayWorld::JewelAt(int x, int y) const { return JewelSpawner::spawn ? JewelSpawner::spawn->At(x, y) : nullptr; }
+JewelObj* PlayWorld::JewelAt(int x, int y) const {
+    return JewelSpawner::spawn ? JewelSpawner::spawn->At(x, y) : nullptr;
+}
 
 CellObj* PlayWorld::CellAt(int x, int y) const {
-    return GribManager::cell && BoardGrid<int>::Inside(x, y) ? GribManager::cell->GribCellObj(x, y).get() : nullptr;
+    return GribManager::cell && BoardGrid<int>::Inside(x, y)
+               ? GribManager::cell->GribCellObj(x, y).get()
+               : nullptr;
 }
 
 int PlayWorld::TypeAt(int x, int y) const {
@@ -252,9 +269,15 @@ Vec2 PlayWorld::CellWorld(int x, int y) const {
 
 // --- touches -------------------------------------------------------------------------------
 
-void PlayWorld::PressCell(int x, int y) { Press(CellWorld(x, y)); }
-void PlayWorld::MoveToCell(int x, int y) { MoveTo(CellWorld(x, y)); }
-void PlayWorld::ReleaseCell(int x, int y) { Release(CellWorld(x, y)); }
+void PlayWorld::PressCell(int x, int y) {
+    Press(CellWorld(x, y));
+}
+void PlayWorld::MoveToCell(int x, int y) {
+    MoveTo(CellWorld(x, y));
+}
+void PlayWorld::ReleaseCell(int x, int y) {
+    Release(CellWorld(x, y));
+}
 
 void PlayWorld::TapCell(int x, int y) {
     PressCell(x, y);
@@ -281,13 +304,27 @@ void PlayWorld::Settle(float limit) {
     }
 }
 
-int PlayWorld::Score() const { return PLayerInfo::Info ? PLayerInfo::Info->Score : 0; }
-GameController& PlayWorld::Game() const { return *GameController::action; }
-JewelSpawner& PlayWorld::Spawner() const { return *JewelSpawner::spawn; }
-GribManager& PlayWorld::Grib() const { return *GribManager::cell; }
-Supporter& PlayWorld::Support() const { return *Supporter::sp; }
-EffectSpawner& PlayWorld::Effects() const { return *EffectSpawner::effect; }
-Timer& PlayWorld::Clock() const { return *Timer::timer; }
+int PlayWorld::Score() const {
+    return PLayerInfo::Info ? PLayerInfo::Info->Score : 0;
+}
+GameController& PlayWorld::Game() const {
+    return *GameController::action;
+}
+JewelSpawner& PlayWorld::Spawner() const {
+    return *JewelSpawner::spawn;
+}
+GribManager& PlayWorld::Grib() const {
+    return *GribManager::cell;
+}
+Supporter& PlayWorld::Support() const {
+    return *Supporter::sp;
+}
+EffectSpawner& PlayWorld::Effects() const {
+    return *EffectSpawner::effect;
+}
+Timer& PlayWorld::Clock() const {
+    return *Timer::timer;
+}
 
 int PlayWorld::CountObjectsNamed(const std::string& name) const {
     int n = 0;

@@ -28,7 +28,7 @@ namespace velmora::test {
 //   0h   row lightning       0v   column lightning     0b  bomb     0t  time jewel
 //   M    magic jewel         S    the star
 class PlayWorld : public TestWorld {
-public:
+  public:
     explicit PlayWorld(std::uint64_t seed = 1);
     ~PlayWorld();
 
@@ -92,7 +92,7 @@ public:
     Timer& Clock() const;
     int CountObjectsNamed(const std::string& name) const;
 
-private:
+  private:
     void Load(const std::string& mapName, const std::string& map);
 };
 
