@@ -323,6 +323,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeptFrames,
                          ::testing::Values(RedrawCase{"a small mover", 1.0f, true},
                                            RedrawCase{"a mover as big as the screen", 12.0f, false}));
 
+TEST(Offscreen, PictureShownAtTwoSteadySizesKeepsACopyForEach) {
+    test::TestWorld w;
+    MakeCamera(5);
+    int stripes = Stripes("test_two_sizes", 10, 10);
+    Sprite& small = MakeSprite(stripes, {-1, 0, 0}, false);
+    small.size = {0.7f, 0.7f};
+    Sprite& big = MakeSprite(stripes, {1, 0, 0}, false);
+    big.size = {1.6f, 1.6f};
+    sdl::Offscreen off(100, 100);
+    int settled = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        // Both move a little, so both are drawn again every frame.
+        small.gameObject().transform.localPosition.y = frame * 0.05f;
+        big.gameObject().transform.localPosition.y = -frame * 0.05f;
+        off.Render();
+        if (frame == 5) settled = off.Uploads();
+    }
+    EXPECT_EQ(off.Uploads(), settled);  // nothing made again once both sizes have their copy
+    EXPECT_EQ(off.TextureCount(), 2);   // a copy for each size, and no original any more
+}
+
 TEST(Offscreen, FillAmountCutsAnImageFromTheRight) {
     test::TestWorld w;
     int red = SolidPicture("test_red", kRed);

@@ -42,6 +42,7 @@ public:
     Rgba Pixel(int x, int y) const;  // packed like Picture pixels; 0 outside
     bool SavePng(const std::string& path, std::string* error) const;
     int TextureCount() const;
+    int Uploads() const;  // textures made so far
     size_t CachedItems() const;  // see Painter::CachedItems
     long RedrawnPixels() const;  // see Painter::RedrawnPixels
 

@@ -32,8 +32,11 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-// Frames a steady size must repeat before the software path keeps a resampled copy.
+// Frames in a row a size must repeat before the software path keeps a resampled copy, and
+// how many copies and would-be copies one picture keeps.
 constexpr int kSteadyFrames = 3;
+constexpr size_t kMaxVariants = 4;
+constexpr size_t kMaxCandidates = 4;
 // Text nobody drew for this many frames is dropped.
 constexpr std::uint64_t kTextLife = 300;
 constexpr size_t kMaxTexts = 768;
@@ -187,13 +190,14 @@ Painter::~Painter() {
 
 int Painter::TextureCount() const {
     int n = 0;
-    for (auto& t : textures_) n += (t.tex != nullptr) + (t.scaled != nullptr);
+    for (auto& t : textures_) n += (t.tex != nullptr) + int(t.variants.size());
     return n;
 }
 
 SDL_Texture* Painter::Upload(const std::uint32_t* rgba, int w, int h, bool* opaque) {
     SDL_Texture* tex = SDL_CreateTexture(r_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return nullptr;
+    ++uploads_;
     bool solid = true;
     size_t n = size_t(w) * size_t(h);
     for (size_t i = 0; i < n && solid; ++i) solid = (rgba[i] >> 24) == 255;
@@ -236,8 +240,10 @@ Painter::Texture* Painter::TextureFor(int picture) {
 
 void Painter::Release(Texture& t) {
     if (t.tex) SDL_DestroyTexture(t.tex);
-    if (t.scaled) SDL_DestroyTexture(t.scaled);
-    t.tex = t.scaled = nullptr;
+    for (auto& v : t.variants) SDL_DestroyTexture(v.tex);
+    t.variants.clear();
+    t.candidates.clear();
+    t.tex = nullptr;
 }
 
 SDL_Texture* Painter::Original(Texture& t, int picture) {
@@ -254,26 +260,33 @@ SDL_Texture* Painter::Original(Texture& t, int picture) {
 SDL_Texture* Painter::ScaledFor(Texture& t, int picture, int w, int h, int turn, bool* opaque) {
     *opaque = t.opaque;
     if (turn == 0 && w == t.w && h == t.h) return Original(t, picture);
-    if (t.scaled && t.scaledW == w && t.scaledH == h && t.scaledTurn == turn) {
-        *opaque = t.scaledOpaque;
-        return t.scaled;
-    }
+    Texture::Shape shape{w, h, turn};
+    for (auto& v : t.variants)
+        if (v.shape == shape) {
+            v.used = frame_;
+            *opaque = v.opaque;
+            return v.tex;
+        }
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     // Only a shape that holds for a few frames is worth a resampled copy; a popup that
     // scales in stretches the original meanwhile.
-    if (t.candidateW == w && t.candidateH == h && t.candidateTurn == turn) {
-        if (t.candidateFrame != frame_) {
-            t.candidateFrame = frame_;
-            ++t.candidateFrames;
+    Texture::Candidate* c = nullptr;
+    for (auto& k : t.candidates)
+        if (k.shape == shape) c = &k;
+    if (!c) {
+        if (t.candidates.size() >= kMaxCandidates) {
+            auto oldest = std::min_element(t.candidates.begin(), t.candidates.end(),
+                                           [](auto& a, auto& b) { return a.last < b.last; });
+            t.candidates.erase(oldest);
         }
-    } else if (t.candidateFrame != frame_) {
-        t.candidateW = w;
-        t.candidateH = h;
-        t.candidateTurn = turn;
-        t.candidateFrames = 1;
-        t.candidateFrame = frame_;
+        t.candidates.push_back({shape, 0, 0});
+        c = &t.candidates.back();
     }
-    if (t.candidateFrames < kSteadyFrames) return nullptr;
+    if (c->last != frame_) {
+        c->frames = c->last + 1 == frame_ || c->frames == 0 ? c->frames + 1 : 1;
+        c->last = frame_;
+    }
+    if (c->frames < kSteadyFrames) return nullptr;
     const Picture* p = PictureBank::Get().At(picture);
     const std::uint32_t* src = p->px.data();
     int sw = p->w, sh = p->h;
@@ -291,28 +304,34 @@ SDL_Texture* Painter::ScaledFor(Texture& t, int picture, int w, int h, int turn,
     }
     std::vector<std::uint32_t> px(size_t(w) * size_t(h));
     Resample(src, sw, sh, px.data(), w, h);
-    SDL_Texture* s = Upload(px.data(), w, h, &t.scaledOpaque);
-    if (!s) return nullptr;
-    if (t.scaled) SDL_DestroyTexture(t.scaled);
-    t.scaled = s;
-    t.scaledW = w;
-    t.scaledH = h;
-    t.scaledTurn = turn;
+    Texture::Variant v;
+    v.shape = shape;
+    v.used = frame_;
+    v.tex = Upload(px.data(), w, h, &v.opaque);
+    if (!v.tex) return nullptr;
+    if (t.variants.size() >= kMaxVariants) {
+        auto oldest = std::min_element(t.variants.begin(), t.variants.end(),
+                                       [](auto& a, auto& b) { return a.used < b.used; });
+        SDL_DestroyTexture(oldest->tex);
+        t.variants.erase(oldest);
+    }
+    t.variants.push_back(v);
+    std::erase_if(t.candidates, [&](auto& k) { return k.shape == shape; });
     // The full-size copy is made again from the bank if it is ever needed; until then a
     // background shown as a thumbnail costs a thumbnail's memory.
     if (t.tex) {
         SDL_DestroyTexture(t.tex);
         t.tex = nullptr;
     }
-    *opaque = t.scaledOpaque;
-    return s;
+    *opaque = v.opaque;
+    return v.tex;
 }
 
 void Painter::TrimTextures() {
     if (nowMs_ - lastTrimMs_ < 1000) return;
     lastTrimMs_ = nowMs_;
     for (auto& t : textures_)
-        if ((t.tex || t.scaled) && nowMs_ - t.used > kTextureLifeMs) Release(t);
+        if ((t.tex || !t.variants.empty()) && nowMs_ - t.used > kTextureLifeMs) Release(t);
 }
 
 void Painter::SetClip(const SDL_Rect& r) {

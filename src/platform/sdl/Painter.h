@@ -76,6 +76,7 @@ public:
     static std::uint64_t Hash(const DrawList& list, const std::vector<OverlayCard>& cards);
 
     int TextureCount() const;
+    int Uploads() const { return uploads_; }  // textures made so far
     int TextCount() const { return int(texts_.size()); }
     // Items of the last frame that came from the kept still front rather than being drawn.
     size_t CachedItems() const { return cachedItems_; }
@@ -94,15 +95,27 @@ private:
         int revision = -1;
         int w = 0, h = 0;
         bool opaque = false;
-        bool scaledOpaque = false;
         bool failed = false;
         std::uint64_t used = 0;
-        // Software path: the picture resampled to the size (and quarter turn) it is usually
-        // drawn at.
-        SDL_Texture* scaled = nullptr;
-        int scaledW = 0, scaledH = 0, scaledTurn = 0;
-        int candidateW = 0, candidateH = 0, candidateTurn = 0, candidateFrames = 0;
-        std::uint64_t candidateFrame = 0;
+        // Software path: the picture resampled to the sizes (and quarter turns) it is drawn
+        // at steadily, and the shapes it was lately asked for that may become steady.
+        struct Shape {
+            int w = 0, h = 0, turn = 0;
+            bool operator==(const Shape&) const = default;
+        };
+        struct Variant {
+            Shape shape;
+            SDL_Texture* tex = nullptr;
+            bool opaque = false;
+            std::uint64_t used = 0;  // frame
+        };
+        struct Candidate {
+            Shape shape;
+            int frames = 0;
+            std::uint64_t last = 0;  // frame
+        };
+        std::vector<Variant> variants;
+        std::vector<Candidate> candidates;
     };
     struct Text {
         SDL_Texture* fill = nullptr;
@@ -175,6 +188,7 @@ private:
     std::vector<Keyed> lastKeyed_;
     std::vector<SDL_Rect> boxes_;  // this frame's item bounds while redrawing regions
     long redrawnPixels_ = 0;
+    int uploads_ = 0;
 };
 
 }  // namespace velmora::sdl
