@@ -11,6 +11,7 @@
 #include "platform/render/Sprite.h"
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
+#include "progress/ButtonActionController.h"
 #include "progress/Configure.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
@@ -300,7 +301,16 @@ void GribManager::NoPlayableBoard() {
 
 Seq GribManager::IENextLevel() {
     co_await Wait(0.2f);
-    if (Timer::timer) Timer::timer->NextLevel_PlayScene();
+    const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
+    const auto& list = DataLoader::MyData;
+    const bool hasNext =
+        level < Configure::MAX_LEVEL && level >= 0 && level < int(list.size()) && list[level];
+    if (hasNext) {
+        if (Timer::timer) Timer::timer->NextLevel_PlayScene();
+    } else if (ButtonActionController::Click) {
+        // The last level has no next one to go to: back to the world map.
+        ButtonActionController::Click->SelectMap(1);
+    }
 }
 
 }  // namespace velmora

@@ -18,6 +18,7 @@
 #include "play/PLayerInfo.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
+#include "scenes/MapScene.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {
@@ -258,6 +259,16 @@ TEST(NoPlayableBoard, ArcadeLevelIsPassedWithTwoStarsSavedAndTheNextLevelLoaded)
     w.Advance(1.3f);
     EXPECT_LE(GribManager::iCountReCreate, 30);  // the next level counts afresh
     EXPECT_NE(w.JewelAt(3, 4), nullptr);
+}
+
+TEST(NoPlayableBoard, TheLastLevelGoesBackToTheWorldMap) {
+    PlayWorld w;
+    RegisterMapScene();
+    w.LoadArcade(BlocksMap(), 500);
+    w.Advance(1.1f);
+    EXPECT_EQ(DataLoader::MyData[499]->Stars, 2);
+    w.Advance(0.3f);
+    EXPECT_EQ(Engine::Get().ActiveScene(), "MapScene");
 }
 
 TEST(NoPlayableBoard, ClassicModeKeepsReshuffling) {
