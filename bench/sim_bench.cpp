@@ -37,7 +37,13 @@ void BM_GreedyLevel(benchmark::State& state) {
     state.counters["game_s_per_level"] = gameSeconds / double(games);
     state.counters["won"] = double(wins) / double(games);
 }
-BENCHMARK(BM_GreedyLevel)->Arg(7)->Arg(137)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_GreedyLevel)
+    ->Arg(7)
+    ->Arg(137)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // A level that runs the whole clock out: a board without mission cells never brings the star,
 // so the bot plays until the clock is gone, declines the revive offer and loses. It thinks

@@ -51,8 +51,8 @@ TEST(BalanceReport, BandsFlagTheLevelsBelowThem) {
         int level, wins, losses;
         bool inBand;
     };
-    for (const Case& c : {Case{1, 18, 2, true}, Case{20, 17, 3, false}, Case{21, 6, 14, true}, Case{500, 5, 15, false},
-                          Case{250, 20, 0, true}}) {
+    for (const Case& c : {Case{1, 18, 2, true}, Case{20, 17, 3, false}, Case{21, 6, 14, true},
+                          Case{500, 5, 15, false}, Case{250, 20, 0, true}}) {
         const auto stats = Summarise(Games(c.level, c.wins, c.losses), c.level, c.level);
         ASSERT_EQ(stats.size(), 1u);
         EXPECT_EQ(stats[0].games, c.wins + c.losses);
@@ -71,7 +71,8 @@ TEST(BalanceReport, MeansAndTheCsv) {
     EXPECT_DOUBLE_EQ(stats[0].winTime, 60.0);
     EXPECT_DOUBLE_EQ(stats[1].WinRate(), 0.25);
 
-    const auto dir = std::filesystem::temp_directory_path() / ("velmora-balance-test-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("velmora-balance-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(WriteCsv(dir / "b.csv", stats));
     std::ifstream in(dir / "b.csv");
@@ -82,7 +83,8 @@ TEST(BalanceReport, MeansAndTheCsv) {
     EXPECT_EQ(header.rfind("level,games,wins,win_rate,mean_stars", 0), 0u);
     EXPECT_EQ(row3.rfind("3,4,3,0.750,2.250,", 0), 0u) << row3;
     EXPECT_EQ(row4.substr(row4.size() - 7), ",0.90,0") << row4;  // level 4 needs 90 %: out
-    EXPECT_NE(SummaryText(stats).find("out of band (2): 3 (75 %) 4 (25 %)"), std::string::npos) << SummaryText(stats);
+    EXPECT_NE(SummaryText(stats).find("out of band (2): 3 (75 %) 4 (25 %)"), std::string::npos)
+        << SummaryText(stats);
     std::filesystem::remove_all(dir);
 }
 
@@ -93,7 +95,8 @@ TEST(BalanceReport, ChartIsAPngADecoderReads) {
         games.insert(games.end(), g.begin(), g.end());
     }
     const auto stats = Summarise(games, 1, 500);
-    const auto path = std::filesystem::temp_directory_path() / ("velmora-chart-" + std::to_string(::getpid()) + ".png");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("velmora-chart-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(WriteChart(path, stats));
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
@@ -115,7 +118,8 @@ TEST(BalancePng, SmallImageRoundTrips) {
     Image img(3, 2, 0x000000);
     img.Set(0, 0, 0xFF0000);
     img.Set(2, 1, 0x00FF00);
-    const auto path = std::filesystem::temp_directory_path() / ("velmora-png-" + std::to_string(::getpid()) + ".png");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("velmora-png-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(WritePng(path, img));
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;

@@ -27,12 +27,13 @@ TEST_P(BoardTokens, ReadAndWriteBack) {
     EXPECT_EQ(FormatBoardToken(*t), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BoardTokens,
-                         testing::Values(TokenCase{".", Kind::Empty, 0, 0}, TokenCase{"0", Kind::Jewel, 0, 0},
-                                         TokenCase{"6", Kind::Jewel, 6, 0}, TokenCase{"3h", Kind::Jewel, 3, 2},
-                                         TokenCase{"2v", Kind::Jewel, 2, 3}, TokenCase{"5b", Kind::Jewel, 5, 1},
-                                         TokenCase{"1t", Kind::Jewel, 1, 4}, TokenCase{"M", Kind::Magic, 0, 0},
-                                         TokenCase{"S", Kind::Star, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoardTokens,
+    testing::Values(TokenCase{".", Kind::Empty, 0, 0}, TokenCase{"0", Kind::Jewel, 0, 0},
+                    TokenCase{"6", Kind::Jewel, 6, 0}, TokenCase{"3h", Kind::Jewel, 3, 2},
+                    TokenCase{"2v", Kind::Jewel, 2, 3}, TokenCase{"5b", Kind::Jewel, 5, 1},
+                    TokenCase{"1t", Kind::Jewel, 1, 4}, TokenCase{"M", Kind::Magic, 0, 0},
+                    TokenCase{"S", Kind::Star, 0, 0}));
 
 TEST(BoardTokens, RefuseWhatIsNoToken) {
     for (const char* bad : {"", "7", "9", "-1", "0x", "hh", "m", "s", "01", "0hv", "..", "Mb"})
@@ -76,8 +77,9 @@ TEST(BoardText, MalformedBoardsSayWhy) {
     std::string eight, ten;
     for (int i = 0; i < 8; ++i) eight += row;
     ten = eight + row + row;
-    for (const Bad& bad : {Bad{eight, "found 8"}, Bad{ten, "9 rows"}, Bad{eight + "0 1 2 3 4 5\n", "7 tokens"},
-                           Bad{eight + "0 1 2 3 4 5 q\n", "'q'"}}) {
+    for (const Bad& bad :
+         {Bad{eight, "found 8"}, Bad{ten, "9 rows"}, Bad{eight + "0 1 2 3 4 5\n", "7 tokens"},
+          Bad{eight + "0 1 2 3 4 5 q\n", "'q'"}}) {
         std::string error;
         EXPECT_FALSE(ParseBoard(bad.text, &error).has_value());
         EXPECT_NE(error.find(bad.message), std::string::npos) << error;

@@ -32,22 +32,34 @@ M Model(const std::string& jewels, const std::string& cells = "") {
             m.effect[i] = code % 10;
             const BoardToken& t = board->at(x, y);
             switch (t.kind) {
-                case BoardToken::Kind::Empty: break;
-                case BoardToken::Kind::Magic: m.type[i] = M::kMagic; m.power[i] = 8; break;
-                case BoardToken::Kind::Star: m.type[i] = M::kStar; break;
-                case BoardToken::Kind::Jewel: m.type[i] = t.colour; m.power[i] = t.power; break;
+                case BoardToken::Kind::Empty:
+                    break;
+                case BoardToken::Kind::Magic:
+                    m.type[i] = M::kMagic;
+                    m.power[i] = 8;
+                    break;
+                case BoardToken::Kind::Star:
+                    m.type[i] = M::kStar;
+                    break;
+                case BoardToken::Kind::Jewel:
+                    m.type[i] = t.colour;
+                    m.power[i] = t.power;
+                    break;
             }
         }
     return m;
 }
 
 // No line anywhere; row 4 (the fifth line) is where the cases below put their jewels.
-std::string Quiet(const std::string& row4 = "3 4 3 4 3 4 3", const std::string& row3 = "0 2 0 2 0 2 0") {
+std::string Quiet(const std::string& row4 = "3 4 3 4 3 4 3",
+                  const std::string& row3 = "0 2 0 2 0 2 0") {
     return "0 2 0 2 0 2 0\n3 4 3 4 3 4 3\n0 2 0 2 0 2 0\n3 4 3 4 3 4 3\n" + row4 + "\n" + row3 +
            "\n0 2 0 2 0 2 0\n3 4 3 4 3 4 3\n0 2 0 2 0 2 0\n";
 }
 
-Swap At(int x1, int y1, int x2, int y2) { return {M::Index(x1, y1), M::Index(x2, y2)}; }
+Swap At(int x1, int y1, int x2, int y2) {
+    return {M::Index(x1, y1), M::Index(x2, y2)};
+}
 
 TEST(BotModel, SwapTestFollowsTheGamesRules) {
     struct Case {
@@ -65,12 +77,14 @@ TEST(BotModel, SwapTestFollowsTheGamesRules) {
         {"3 4 S 2h 3 4 3", At(2, 4, 3, 4), false, "the star never meets a lightning"},
         {"3 4 S 2 3 4 3", At(2, 4, 3, 4), false, "the star with a plain jewel and no line"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Weigh(Model(Quiet(c.row4)), c.swap).accepted, c.accepted) << c.why;
+    for (const Case& c : cases)
+        EXPECT_EQ(Weigh(Model(Quiet(c.row4)), c.swap).accepted, c.accepted) << c.why;
 }
 
 TEST(BotModel, CoveredJewelsAndHolesAreNeverSwapped) {
     std::string cells;
-    for (int r = 0; r < 9; ++r) cells += r == 4 ? "10 15 0 10 10 10 10\n" : "10 10 10 10 10 10 10\n";
+    for (int r = 0; r < 9; ++r)
+        cells += r == 4 ? "10 15 0 10 10 10 10\n" : "10 10 10 10 10 10 10\n";
     const M m = Model(Quiet("3 4 . 4 3 4 3"), cells);
     for (Swap s : CandidateDrags(m)) {
         for (int i : {s.from, s.to}) {
@@ -85,7 +99,8 @@ TEST(BotModel, MissionLayersWeighMoreThanJewels) {
     // Both swaps make a line of three: the 3 moved left in row 4 on layered cells, the 1
     // moved down into row 3 on plain cells.
     std::string cells;
-    for (int r = 0; r < 9; ++r) cells += r == 4 ? "30 30 30 30 10 10 10\n" : "10 10 10 10 10 10 10\n";
+    for (int r = 0; r < 9; ++r)
+        cells += r == 4 ? "30 30 30 30 10 10 10\n" : "10 10 10 10 10 10 10\n";
     const M m = Model(Quiet("3 3 4 3 1 1 0", "0 2 0 2 4 1 1"), cells);
     const SwapGain layers = Weigh(m, At(3, 4, 2, 4));
     const SwapGain plain = Weigh(m, At(4, 4, 4, 3));
@@ -100,8 +115,9 @@ TEST(BotModel, MissionLayersWeighMoreThanJewels) {
 
 TEST(BotModel, ClearingUnderTheStarBringsItDown) {
     // Row 0 reads 0 1 2 1 2 2 0: the 1 at (3, 0) dragged left lets the 2 make 2 2 2 there.
-    const std::string top = "0 2 0 2 0 2 0\n3 4 3 4 3 4 3\n0 2 0 2 0 2 0\n3 4 3 4 3 4 3\n0 2 0 2 0 2 0\n"
-                            "3 4 3 4 3 4 3\n";
+    const std::string top =
+        "0 2 0 2 0 2 0\n3 4 3 4 3 4 3\n0 2 0 2 0 2 0\n3 4 3 4 3 4 3\n0 2 0 2 0 2 0\n"
+        "3 4 3 4 3 4 3\n";
     const std::string row0 = "0 1 2 1 2 2 0\n";
     // The star just above row 0: the swap empties the only cell below it, which wins.
     const M low = Model(top + "0 2 0 2 0 2 0\n3 4 0 S 3 4 3\n" + row0);

@@ -32,8 +32,11 @@ TEST(SimScript, ReadsEveryCommandWithItsLine) {
                              "arcade 12   # trailing comment\n"
                              "\n"
                              "classic 3\n"
-                             "mapcodes" + Codes(62) + " 45\n"
-                             "board\n" + kQuietRows +
+                             "mapcodes" +
+                             Codes(62) +
+                             " 45\n"
+                             "board\n" +
+                             kQuietRows +
                              "frames 120\n"
                              "wait 1.25\n"
                              "settle\n"
@@ -95,38 +98,31 @@ const std::string kMapBadCode = "seed 1\nmapcodes" + Codes(62) + " 5\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SimScriptErrors,
-    testing::Values(BadLine{"seed 1\njump 3\n", 2, "unknown command 'jump'"},
-                    BadLine{"arcade\n", 1, "expected 'arcade N'"},
-                    BadLine{"arcade 0\n", 1, "1 to 500"},
-                    BadLine{"arcade 501\n", 1, "1 to 500"},
-                    BadLine{"arcade 7x\n", 1, "whole number"},
-                    BadLine{"classic 1001\n", 1, "1 to 1000"},
-                    BadLine{"seed -1\n", 1, "seed"},
-                    BadLine{"seed 18446744073709551616\n", 1, "seed"},
-                    BadLine{"frames -2\n", 1, "0 to"},
-                    BadLine{"frames 1 2\n", 1, "expected 'frames N'"},
-                    BadLine{"wait soon\n", 1, "wait"},
-                    BadLine{"wait -1\n", 1, "wait"},
-                    BadLine{"wait 1e3\n", 1, "wait"},
-                    BadLine{"\n\ndrag 3 4 7 4\n", 3, "column"},
-                    BadLine{"drag 3 4 4 9\n", 1, "row"},
-                    BadLine{"drag 3 4 4\n", 1, "drag X1 Y1 X2 Y2"},
-                    BadLine{"tap 1\n", 1, "tap X Y"},
-                    BadLine{"back now\n", 1, "expected 'back'"},
-                    BadLine{"press fly\n", 1, "no button called 'fly'"},
-                    BadLine{"video maybe\n", 1, "watch, skip or none"},
-                    BadLine{"print everything\n", 1, "board, cells, state or log"},
-                    BadLine{"settle 3\n", 1, "expected 'settle'"},
-                    BadLine{kBoardThenBadRow.c_str(), 7, "bad board token '7'"},
-                    BadLine{kBoardTooShort.c_str(), 1, "ends before the 9 rows"},
-                    BadLine{"board\n0 1 2 3 4 5\n", 2, "7 tokens"},
-                    BadLine{"board\n0 1 2 3 4 5 6x\n", 2, "'6x'"},
-                    BadLine{kTwoStars.c_str(), 1, "at most one star"},
-                    BadLine{kMapTooFew.c_str(), 1, "63 codes, found 62"},
-                    BadLine{kMapBadCode.c_str(), 2, "bad map code '5'"},
-                    BadLine{"expect state [1,2]\n", 1, "JSON object"},
-                    BadLine{"expect state {\"Score\": \n", 1, "JSON object"},
-                    BadLine{"expect nothing\n", 1, "board, cells or state"}));
+    testing::Values(
+        BadLine{"seed 1\njump 3\n", 2, "unknown command 'jump'"},
+        BadLine{"arcade\n", 1, "expected 'arcade N'"}, BadLine{"arcade 0\n", 1, "1 to 500"},
+        BadLine{"arcade 501\n", 1, "1 to 500"}, BadLine{"arcade 7x\n", 1, "whole number"},
+        BadLine{"classic 1001\n", 1, "1 to 1000"}, BadLine{"seed -1\n", 1, "seed"},
+        BadLine{"seed 18446744073709551616\n", 1, "seed"}, BadLine{"frames -2\n", 1, "0 to"},
+        BadLine{"frames 1 2\n", 1, "expected 'frames N'"}, BadLine{"wait soon\n", 1, "wait"},
+        BadLine{"wait -1\n", 1, "wait"}, BadLine{"wait 1e3\n", 1, "wait"},
+        BadLine{"\n\ndrag 3 4 7 4\n", 3, "column"}, BadLine{"drag 3 4 4 9\n", 1, "row"},
+        BadLine{"drag 3 4 4\n", 1, "drag X1 Y1 X2 Y2"}, BadLine{"tap 1\n", 1, "tap X Y"},
+        BadLine{"back now\n", 1, "expected 'back'"},
+        BadLine{"press fly\n", 1, "no button called 'fly'"},
+        BadLine{"video maybe\n", 1, "watch, skip or none"},
+        BadLine{"print everything\n", 1, "board, cells, state or log"},
+        BadLine{"settle 3\n", 1, "expected 'settle'"},
+        BadLine{kBoardThenBadRow.c_str(), 7, "bad board token '7'"},
+        BadLine{kBoardTooShort.c_str(), 1, "ends before the 9 rows"},
+        BadLine{"board\n0 1 2 3 4 5\n", 2, "7 tokens"},
+        BadLine{"board\n0 1 2 3 4 5 6x\n", 2, "'6x'"},
+        BadLine{kTwoStars.c_str(), 1, "at most one star"},
+        BadLine{kMapTooFew.c_str(), 1, "63 codes, found 62"},
+        BadLine{kMapBadCode.c_str(), 2, "bad map code '5'"},
+        BadLine{"expect state [1,2]\n", 1, "JSON object"},
+        BadLine{"expect state {\"Score\": \n", 1, "JSON object"},
+        BadLine{"expect nothing\n", 1, "board, cells or state"}));
 
 TEST(SimScript, EmptyAndCommentOnlyScriptsAreFine) {
     for (const char* s : {"", "\n\n", "# only a comment\n   \t\n", "settle\r\nprint board\r\n"}) {
@@ -147,10 +143,12 @@ TEST(SimScript, MapCodesTakeTheMapFileRows) {
 }
 
 TEST(SimScript, WrittenCommandsReadBackTheSame) {
-    const std::string text = std::string("seed 99\narcade 40\nclassic 2\nmapcodes") + Codes(63, 25) +
-                             "\nboard\n" + kQuietRows + "frames 7\nwait 0.5\nsettle\ndrag 1 2 1 3\ntap 6 0\nback\n" +
-                             "press help_close\nvideo watch\nprint state\nexpect board\n" + kQuietRows +
-                             "expect cells\n" + "10 10 10 10 10 10 10\n10 10 10 10 10 10 10\n10 10 10 10 10 10 10\n"
+    const std::string text = std::string("seed 99\narcade 40\nclassic 2\nmapcodes") +
+                             Codes(63, 25) + "\nboard\n" + kQuietRows +
+                             "frames 7\nwait 0.5\nsettle\ndrag 1 2 1 3\ntap 6 0\nback\n" +
+                             "press help_close\nvideo watch\nprint state\nexpect board\n" +
+                             kQuietRows + "expect cells\n" +
+                             "10 10 10 10 10 10 10\n10 10 10 10 10 10 10\n10 10 10 10 10 10 10\n"
                              "10 10 10 10 10 10 10\n10 10 10 10 10 10 10\n10 10 10 10 10 10 10\n"
                              "10 10 10 10 10 10 10\n10 10 10 10 10 10 10\n0 0 24 10 10 10 10\n" +
                              "expect state {\"Score\": 120, \"GameState\": 2}\n";

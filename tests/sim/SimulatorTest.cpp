@@ -50,7 +50,9 @@ SimScript Parse(const std::string& text) {
     return r.ok() ? *r.script : SimScript{};
 }
 
-nlohmann::json State(const Simulator& sim) { return nlohmann::json::parse(sim.StateJson()); }
+nlohmann::json State(const Simulator& sim) {
+    return nlohmann::json::parse(sim.StateJson());
+}
 
 struct SimulatorTest : testing::Test {
     std::ostringstream out;
@@ -58,7 +60,9 @@ struct SimulatorTest : testing::Test {
 
 TEST_F(SimulatorTest, DragSwapsThroughTheInputPath) {
     Simulator sim(out, 5);
-    ASSERT_EQ(sim.Run(Parse(PlainMap() + "arcade 7\nboard\n" + kOneMove + "drag 3 4 4 4\nprint board\n")), kExitOk)
+    ASSERT_EQ(
+        sim.Run(Parse(PlainMap() + "arcade 7\nboard\n" + kOneMove + "drag 3 4 4 4\nprint board\n")),
+        kExitOk)
         << sim.Error();
     EXPECT_EQ(out.str(), kAfterSwap);
     ASSERT_EQ(sim.Run(Parse("settle\n")), kExitOk);
@@ -68,13 +72,16 @@ TEST_F(SimulatorTest, DragSwapsThroughTheInputPath) {
 
 TEST_F(SimulatorTest, TapThenTapOnANeighbourSwapsToo) {
     Simulator sim(out, 5);
-    ASSERT_EQ(sim.Run(Parse(PlainMap() + "arcade 7\nboard\n" + kOneMove + "tap 3 4\ntap 4 4\n")), kExitOk);
+    ASSERT_EQ(sim.Run(Parse(PlainMap() + "arcade 7\nboard\n" + kOneMove + "tap 3 4\ntap 4 4\n")),
+              kExitOk);
     EXPECT_EQ(sim.BoardText(), kAfterSwap);
 }
 
 TEST_F(SimulatorTest, RefusedDragLeavesTheBoard) {
     Simulator sim(out, 5);
-    ASSERT_EQ(sim.Run(Parse(PlainMap() + "arcade 7\nboard\n" + kOneMove + "drag 3 4 3 5\nsettle\n")), kExitOk);
+    ASSERT_EQ(
+        sim.Run(Parse(PlainMap() + "arcade 7\nboard\n" + kOneMove + "drag 3 4 3 5\nsettle\n")),
+        kExitOk);
     EXPECT_EQ(sim.BoardText(), kOneMove);
     EXPECT_EQ(State(sim)["Score"], 0);
 }
@@ -82,10 +89,11 @@ TEST_F(SimulatorTest, RefusedDragLeavesTheBoard) {
 TEST_F(SimulatorTest, MapCodesReplaceTheNextLevelsMap) {
     Simulator sim(out, 5);
     std::string codes = "mapcodes";
-    for (int r = 0; r < 9; ++r) codes += r == 8 ? " 0 1 1 45 1 1 0" : r == 0 ? " 1 1 1 3 1 1 1" : " 1 1 1 1 1 1 1";
+    for (int r = 0; r < 9; ++r)
+        codes += r == 8 ? " 0 1 1 45 1 1 0" : r == 0 ? " 1 1 1 3 1 1 1" : " 1 1 1 1 1 1 1";
     ASSERT_EQ(sim.Run(Parse(codes + "\narcade 12\nprint cells\n")), kExitOk) << sim.Error();
     const std::string cells = out.str();
-    EXPECT_EQ(cells.substr(0, 21), "10 10 10 30 10 10 10\n");  // the top row first
+    EXPECT_EQ(cells.substr(0, 21), "10 10 10 30 10 10 10\n");            // the top row first
     EXPECT_EQ(cells.substr(cells.size() - 19), "0 10 10 45 10 10 0\n");  // holes print 0
     EXPECT_EQ(State(sim)["CellNotEmpty"], 2);
     EXPECT_EQ(State(sim)["Level"], 12);
@@ -95,10 +103,11 @@ TEST_F(SimulatorTest, StateNamesEveryField) {
     Simulator sim(out, 5);
     ASSERT_EQ(sim.Run(Parse("classic 2\nprint state\n")), kExitOk);
     const auto j = nlohmann::json::parse(out.str());
-    for (const char* key : {"GameState", "GameTime", "Score", "CellNotEmpty", "m_iCellCount_Type1", "m_iCellCount_Type2",
-                            "m_iCellCount_Type3", "m_iCellCountCur_Type1", "m_iCellCountCur_Type2", "m_iCellCountCur_Type3",
-                            "isShowStar", "isStar", "ComboCount", "ThunderCount", "m_iHintTime", "bIsRevived", "Level",
-                            "MODE"})
+    for (const char* key :
+         {"GameState", "GameTime", "Score", "CellNotEmpty", "m_iCellCount_Type1",
+          "m_iCellCount_Type2", "m_iCellCount_Type3", "m_iCellCountCur_Type1",
+          "m_iCellCountCur_Type2", "m_iCellCountCur_Type3", "isShowStar", "isStar", "ComboCount",
+          "ThunderCount", "m_iHintTime", "bIsRevived", "Level", "MODE"})
         EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_EQ(j["MODE"], 0);
     EXPECT_EQ(j["Level"], 2);
@@ -123,9 +132,10 @@ TEST_F(SimulatorTest, RunTimeFailuresNameTheirLine) {
         const char* script;
         const char* error;
     };
-    for (const Case& c : {Case{"arcade 7\n\npress resume\n", "line 3: the button 'resume' is not shown now"},
-                          Case{"seed 2\ndrag 1 1 1 2\n", "line 2: drag needs a level in play"},
-                          Case{"expect state {\"Score\": 5}\n", "line 1: the state differs at \"Score\""}}) {
+    for (const Case& c :
+         {Case{"arcade 7\n\npress resume\n", "line 3: the button 'resume' is not shown now"},
+          Case{"seed 2\ndrag 1 1 1 2\n", "line 2: drag needs a level in play"},
+          Case{"expect state {\"Score\": 5}\n", "line 1: the state differs at \"Score\""}}) {
         std::ostringstream o;
         Simulator sim(o, 5);
         EXPECT_EQ(sim.Run(Parse(c.script)), kExitFailed) << c.script;
@@ -142,20 +152,24 @@ TEST_F(SimulatorTest, VideoDecidesTheRevive) {
     for (const Case& c : {Case{"watch", true}, Case{"skip", false}, Case{"none", false}}) {
         std::ostringstream o;
         Simulator sim(o, 5);
-        ASSERT_EQ(sim.Run(Parse(std::string("arcade 7\nwait 271\nvideo ") + c.video + "\n")), kExitOk);
+        ASSERT_EQ(sim.Run(Parse(std::string("arcade 7\nwait 271\nvideo ") + c.video + "\n")),
+                  kExitOk);
         ASSERT_TRUE(Simulator::ButtonShown("revive")) << c.video;
         EXPECT_EQ(State(sim)["bIsRevived"], true);
         ASSERT_EQ(sim.Run(Parse("press revive\nwait 5\n")), kExitOk) << sim.Error();
         EXPECT_EQ(Simulator::ButtonShown("revive"), !c.revived) << c.video;
         const double time = State(sim)["GameTime"];
-        if (c.revived) EXPECT_GT(time, 100.0) << c.video;
-        else EXPECT_LT(time, 1.0) << c.video;
+        if (c.revived)
+            EXPECT_GT(time, 100.0) << c.video;
+        else
+            EXPECT_LT(time, 1.0) << c.video;
     }
 }
 
 TEST_F(SimulatorTest, ARecordedSessionReplaysToTheSameState) {
-    const std::string script = "seed 11\narcade 2\nwait 2.5\npress help_close\nsettle\npress hint\nwait 0.3\n"
-                               "drag 2 2 3 2\ndrag 3 3 3 4\nsettle\npress pause\nwait 1\nback\nsettle\n";
+    const std::string script =
+        "seed 11\narcade 2\nwait 2.5\npress help_close\nsettle\npress hint\nwait 0.3\n"
+        "drag 2 2 3 2\ndrag 3 3 3 4\nsettle\npress pause\nwait 1\nback\nsettle\n";
     std::string recording;
     SimParseResult first = ParseSimScript(script);
     ASSERT_TRUE(first.ok());

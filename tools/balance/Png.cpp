@@ -36,56 +36,37 @@ void Chunk(std::string& out, const char* type, const std::string& data) {
 }
 
 // Glyphs of 3 x 5 pixels, one row of three bits per 3-bit group, top row in the high bits.
+struct GlyphBits {
+    char c;
+    std::uint16_t bits;
+};
+constexpr GlyphBits kGlyphs[] = {
+    {'0', 0b111'101'101'101'111}, {'1', 0b010'110'010'010'111}, {'2', 0b111'001'111'100'111},
+    {'3', 0b111'001'111'001'111}, {'4', 0b101'101'111'001'001}, {'5', 0b111'100'111'001'111},
+    {'6', 0b111'100'111'101'111}, {'7', 0b111'001'010'010'010}, {'8', 0b111'101'111'101'111},
+    {'9', 0b111'101'111'001'111}, {'A', 0b010'101'111'101'101}, {'B', 0b110'101'110'101'110},
+    {'C', 0b011'100'100'100'011}, {'D', 0b110'101'101'101'110}, {'E', 0b111'100'110'100'111},
+    {'F', 0b111'100'110'100'100}, {'G', 0b011'100'101'101'011}, {'H', 0b101'101'111'101'101},
+    {'I', 0b111'010'010'010'111}, {'J', 0b001'001'001'101'010}, {'K', 0b101'101'110'101'101},
+    {'L', 0b100'100'100'100'111}, {'M', 0b101'111'111'101'101}, {'N', 0b110'101'101'101'101},
+    {'O', 0b010'101'101'101'010}, {'P', 0b110'101'110'100'100}, {'Q', 0b010'101'101'110'011},
+    {'R', 0b110'101'110'101'101}, {'S', 0b011'100'010'001'110}, {'T', 0b111'010'010'010'010},
+    {'U', 0b101'101'101'101'111}, {'V', 0b101'101'101'101'010}, {'W', 0b101'101'111'111'101},
+    {'X', 0b101'101'010'101'101}, {'Y', 0b101'101'010'010'010}, {'Z', 0b111'001'010'100'111},
+    {'%', 0b101'001'010'100'101}, {'.', 0b000'000'000'000'010}, {'-', 0b000'000'111'000'000},
+    {'/', 0b001'001'010'100'100}, {':', 0b000'010'000'010'000},
+};
+
 std::uint16_t Glyph(char c) {
-    switch (c) {
-        case '0': return 0b111'101'101'101'111;
-        case '1': return 0b010'110'010'010'111;
-        case '2': return 0b111'001'111'100'111;
-        case '3': return 0b111'001'111'001'111;
-        case '4': return 0b101'101'111'001'001;
-        case '5': return 0b111'100'111'001'111;
-        case '6': return 0b111'100'111'101'111;
-        case '7': return 0b111'001'010'010'010;
-        case '8': return 0b111'101'111'101'111;
-        case '9': return 0b111'101'111'001'111;
-        case 'A': return 0b010'101'111'101'101;
-        case 'B': return 0b110'101'110'101'110;
-        case 'C': return 0b011'100'100'100'011;
-        case 'D': return 0b110'101'101'101'110;
-        case 'E': return 0b111'100'110'100'111;
-        case 'F': return 0b111'100'110'100'100;
-        case 'G': return 0b011'100'101'101'011;
-        case 'H': return 0b101'101'111'101'101;
-        case 'I': return 0b111'010'010'010'111;
-        case 'J': return 0b001'001'001'101'010;
-        case 'K': return 0b101'101'110'101'101;
-        case 'L': return 0b100'100'100'100'111;
-        case 'M': return 0b101'111'111'101'101;
-        case 'N': return 0b110'101'101'101'101;
-        case 'O': return 0b010'101'101'101'010;
-        case 'P': return 0b110'101'110'100'100;
-        case 'Q': return 0b010'101'101'110'011;
-        case 'R': return 0b110'101'110'101'101;
-        case 'S': return 0b011'100'010'001'110;
-        case 'T': return 0b111'010'010'010'010;
-        case 'U': return 0b101'101'101'101'111;
-        case 'V': return 0b101'101'101'101'010;
-        case 'W': return 0b101'101'111'111'101;
-        case 'X': return 0b101'101'010'101'101;
-        case 'Y': return 0b101'101'010'010'010;
-        case 'Z': return 0b111'001'010'100'111;
-        case '%': return 0b101'001'010'100'101;
-        case '.': return 0b000'000'000'000'010;
-        case '-': return 0b000'000'111'000'000;
-        case '/': return 0b001'001'010'100'100;
-        case ':': return 0b000'010'000'010'000;
-        default: return 0;
-    }
+    for (const GlyphBits& g : kGlyphs)
+        if (g.c == c) return g.bits;
+    return 0;
 }
 
 }  // namespace
 
-Image::Image(int width, int height, std::uint32_t fill) : w(width), h(height), rgb(size_t(width) * size_t(height) * 3) {
+Image::Image(int width, int height, std::uint32_t fill)
+    : w(width), h(height), rgb(size_t(width) * size_t(height) * 3) {
     Rect(0, 0, w - 1, h - 1, fill);
 }
 
@@ -99,7 +80,8 @@ void Image::Set(int x, int y, std::uint32_t c) {
 
 void Image::Rect(int x0, int y0, int x1, int y1, std::uint32_t c) {
     for (int y = std::max(0, std::min(y0, y1)); y <= std::min(h - 1, std::max(y0, y1)); ++y)
-        for (int x = std::max(0, std::min(x0, x1)); x <= std::min(w - 1, std::max(x0, x1)); ++x) Set(x, y, c);
+        for (int x = std::max(0, std::min(x0, x1)); x <= std::min(w - 1, std::max(x0, x1)); ++x)
+            Set(x, y, c);
 }
 
 void Image::Line(int x0, int y0, int x1, int y1, std::uint32_t c) {
@@ -128,7 +110,8 @@ int Image::Text(int x, int y, const char* text, std::uint32_t c, int scale) {
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
                 if (g >> (14 - (row * 3 + col)) & 1)
-                    Rect(cx + col * scale, y + row * scale, cx + col * scale + scale - 1, y + row * scale + scale - 1, c);
+                    Rect(cx + col * scale, y + row * scale, cx + col * scale + scale - 1,
+                         y + row * scale + scale - 1, c);
         cx += 4 * scale;
     }
     return cx - x;
@@ -140,7 +123,8 @@ bool WritePng(const std::filesystem::path& path, const Image& img) {
     raw.reserve(size_t(img.h) * (size_t(img.w) * 3 + 1));
     for (int y = 0; y < img.h; ++y) {
         raw += '\0';
-        raw.append(reinterpret_cast<const char*>(&img.rgb[size_t(y) * size_t(img.w) * 3]), size_t(img.w) * 3);
+        raw.append(reinterpret_cast<const char*>(&img.rgb[size_t(y) * size_t(img.w) * 3]),
+                   size_t(img.w) * 3);
     }
     std::string z = "\x78\x01";
     for (size_t pos = 0; pos < raw.size() || pos == 0;) {
@@ -166,7 +150,8 @@ bool WritePng(const std::filesystem::path& path, const Image& img) {
     std::string ihdr;
     Be32(ihdr, std::uint32_t(img.w));
     Be32(ihdr, std::uint32_t(img.h));
-    ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter choice, no interlace
+    ihdr += std::string("\x08\x02\x00\x00\x00",
+                        5);  // 8 bits, RGB, deflate, no filter choice, no interlace
     Chunk(png, "IHDR", ihdr);
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", "");

@@ -11,8 +11,8 @@ namespace velmora::balance {
 
 std::string FormatGameLine(const GameLine& g) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "G %d %d %d %d %d %.3f %d %d", g.level, g.game, g.won ? 1 : 0, g.stars, g.score,
-                  g.time, g.moves, g.reshuffles);
+    std::snprintf(buf, sizeof buf, "G %d %d %d %d %d %.3f %d %d", g.level, g.game, g.won ? 1 : 0,
+                  g.stars, g.score, g.time, g.moves, g.reshuffles);
     return buf;
 }
 
@@ -20,14 +20,18 @@ bool ParseGameLine(const std::string& line, GameLine& g) {
     std::istringstream in(line);
     std::string tag;
     int won = 0;
-    in >> tag >> g.level >> g.game >> won >> g.stars >> g.score >> g.time >> g.moves >> g.reshuffles;
+    in >> tag >> g.level >> g.game >> won >> g.stars >> g.score >> g.time >> g.moves >>
+        g.reshuffles;
     g.won = won != 0;
     return in && tag == "G";
 }
 
-double MinWinRate(int level) { return level <= 20 ? 0.90 : 0.30; }
+double MinWinRate(int level) {
+    return level <= 20 ? 0.90 : 0.30;
+}
 
-std::vector<LevelStats> Summarise(const std::vector<GameLine>& games, int firstLevel, int lastLevel) {
+std::vector<LevelStats> Summarise(const std::vector<GameLine>& games, int firstLevel,
+                                  int lastLevel) {
     std::vector<LevelStats> out;
     for (int l = firstLevel; l <= lastLevel; ++l) {
         LevelStats s;
@@ -56,13 +60,14 @@ std::vector<LevelStats> Summarise(const std::vector<GameLine>& games, int firstL
 
 bool WriteCsv(const std::filesystem::path& path, const std::vector<LevelStats>& levels) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << "level,games,wins,win_rate,mean_stars,mean_score,mean_time,mean_win_time,mean_moves,mean_reshuffles,"
+    out << "level,games,wins,win_rate,mean_stars,mean_score,mean_time,mean_win_time,mean_moves,"
+           "mean_reshuffles,"
            "min_win_rate,in_band\n";
     char buf[256];
     for (const LevelStats& s : levels) {
-        std::snprintf(buf, sizeof buf, "%d,%d,%d,%.3f,%.3f,%.0f,%.1f,%.1f,%.1f,%.2f,%.2f,%d\n", s.level, s.games, s.wins,
-                      s.WinRate(), s.stars, s.score, s.time, s.winTime, s.moves, s.reshuffles, MinWinRate(s.level),
-                      s.InBand() ? 1 : 0);
+        std::snprintf(buf, sizeof buf, "%d,%d,%d,%.3f,%.3f,%.0f,%.1f,%.1f,%.1f,%.2f,%.2f,%d\n",
+                      s.level, s.games, s.wins, s.WinRate(), s.stars, s.score, s.time, s.winTime,
+                      s.moves, s.reshuffles, MinWinRate(s.level), s.InBand() ? 1 : 0);
         out << buf;
     }
     return bool(out);
@@ -107,7 +112,9 @@ bool WriteChart(const std::filesystem::path& path, const std::vector<LevelStats>
     // Bands, dashed, over the bars.
     for (int i = 0; i < n; ++i) {
         const int x = left + i * step;
-        if (i % 2 == 0) img.Rect(x, Y(MinWinRate(levels[size_t(i)].level)), x + step - 1, Y(MinWinRate(levels[size_t(i)].level)), kBand);
+        if (i % 2 == 0)
+            img.Rect(x, Y(MinWinRate(levels[size_t(i)].level)), x + step - 1,
+                     Y(MinWinRate(levels[size_t(i)].level)), kBand);
     }
     for (int i = 1; i < n; ++i) {
         const LevelStats& s = levels[size_t(i)];
@@ -144,8 +151,8 @@ std::string SummaryText(const std::vector<LevelStats>& levels) {
     struct Range {
         int from, to;
     };
-    for (Range r : {Range{1, 20}, Range{21, 50}, Range{51, 100}, Range{101, 200}, Range{201, 300}, Range{301, 400},
-                    Range{401, 500}}) {
+    for (Range r : {Range{1, 20}, Range{21, 50}, Range{51, 100}, Range{101, 200}, Range{201, 300},
+                    Range{301, 400}, Range{401, 500}}) {
         int games = 0, wins = 0, count = 0;
         double stars = 0, winTime = 0, worst = 2;
         int worstLevel = 0;
@@ -162,9 +169,12 @@ std::string SummaryText(const std::vector<LevelStats>& levels) {
             }
         }
         if (!count) continue;
-        std::snprintf(buf, sizeof buf, "levels %3d-%3d: won %5.1f %% of %d games, mean stars %.2f, mean win time %5.1f s, "
-                      "weakest level %d (%.0f %%)\n",
-                      r.from, r.to, 100.0 * wins / games, games, stars / count, winTime / count, worstLevel, 100 * worst);
+        std::snprintf(
+            buf, sizeof buf,
+            "levels %3d-%3d: won %5.1f %% of %d games, mean stars %.2f, mean win time %5.1f s, "
+            "weakest level %d (%.0f %%)\n",
+            r.from, r.to, 100.0 * wins / games, games, stars / count, winTime / count, worstLevel,
+            100 * worst);
         s += buf;
     }
     std::string out;
@@ -175,7 +185,8 @@ std::string SummaryText(const std::vector<LevelStats>& levels) {
             std::snprintf(buf, sizeof buf, " %d (%.0f %%)", l.level, 100 * l.WinRate());
             out += buf;
         }
-    s += bad ? "out of band (" + std::to_string(bad) + "):" + out + "\n" : "every level is within its band\n";
+    s += bad ? "out of band (" + std::to_string(bad) + "):" + out + "\n"
+             : "every level is within its band\n";
     return s;
 }
 

@@ -28,14 +28,15 @@ struct LevelStats {
     int level = 0;
     int games = 0;
     int wins = 0;
-    double stars = 0;  // mean over all games (a loss counts 0)
+    double stars = 0;                                       // mean over all games (a loss counts 0)
     double score = 0, time = 0, moves = 0, reshuffles = 0;  // means
-    double winTime = 0;  // mean time of the won games
+    double winTime = 0;                                     // mean time of the won games
     double WinRate() const { return games ? double(wins) / games : 0; }
     bool InBand() const { return WinRate() + 1e-9 >= MinWinRate(level); }
 };
 
-std::vector<LevelStats> Summarise(const std::vector<GameLine>& games, int firstLevel, int lastLevel);
+std::vector<LevelStats> Summarise(const std::vector<GameLine>& games, int firstLevel,
+                                  int lastLevel);
 
 bool WriteCsv(const std::filesystem::path& path, const std::vector<LevelStats>& levels);
 // Win rate (green) and mean stars (gold) per level, the mean time of a win (blue), the bands

@@ -69,8 +69,9 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
             const std::string s = next();
             const size_t dash = s.find('-');
             long long f = 0, l = 0;
-            if (dash == std::string::npos ? !number(s, 1, 500, f) : !number(s.substr(0, dash), 1, 500, f) ||
-                                                                        !number(s.substr(dash + 1), 1, 500, l))
+            if (dash == std::string::npos ? !number(s, 1, 500, f)
+                                          : !number(s.substr(0, dash), 1, 500, f) ||
+                                                !number(s.substr(dash + 1), 1, 500, l))
                 return "--levels takes A-B within 1-500";
             o.first = int(f);
             o.last = dash == std::string::npos ? int(f) : int(l);
@@ -88,12 +89,16 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
             const std::string s = next();
             char* end = nullptr;
             o.pause = std::strtod(s.c_str(), &end);
-            if (s.empty() || *end || !(o.pause >= 0 && o.pause <= 60)) return "--pause takes 0 to 60 seconds";
+            if (s.empty() || *end || !(o.pause >= 0 && o.pause <= 60))
+                return "--pause takes 0 to 60 seconds";
         } else if (a == "--bot") {
             const std::string s = next();
-            if (s == "greedy") o.bot = sim::BotOptions::Kind::Greedy;
-            else if (s == "random") o.bot = sim::BotOptions::Kind::Random;
-            else return "--bot takes greedy or random";
+            if (s == "greedy")
+                o.bot = sim::BotOptions::Kind::Greedy;
+            else if (s == "random")
+                o.bot = sim::BotOptions::Kind::Random;
+            else
+                return "--bot takes greedy or random";
         } else if (a == "--out") {
             o.out = next();
             if (o.out.empty()) return "--out takes a folder";
@@ -119,7 +124,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
             b.seed = seed;
             b.pause = o.pause;
             const sim::GameResult r = sim::PlayArcade(s, level, b);
-            balance::GameLine line{level, g, r.won, r.stars, r.score, r.timeUsed, r.moves, r.reshuffles};
+            balance::GameLine line{level,   g,          r.won,   r.stars,
+                                   r.score, r.timeUsed, r.moves, r.reshuffles};
             std::fprintf(out, "%s\n", balance::FormatGameLine(line).c_str());
             std::fflush(out);
         }
@@ -141,7 +147,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(o.out, ec);
     if (ec) {
-        std::fprintf(stderr, "velmora-balance: cannot make %s: %s\n", o.out.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "velmora-balance: cannot make %s: %s\n", o.out.c_str(),
+                     ec.message().c_str());
         return 2;
     }
 
@@ -197,7 +204,8 @@ int main(int argc, char** argv) {
                 partial[i].erase(0, nl + 1);
             }
         }
-        if (int(games.size()) != reported && (int(games.size()) / 500 != reported / 500 || int(games.size()) == total)) {
+        if (int(games.size()) != reported &&
+            (int(games.size()) / 500 != reported / 500 || int(games.size()) == total)) {
             reported = int(games.size());
             std::fprintf(stderr, "\r%d of %d games", reported, total);
         }
@@ -210,13 +218,15 @@ int main(int argc, char** argv) {
         workersOk = workersOk && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     if (!workersOk || int(games.size()) != total) {
-        std::fprintf(stderr, "velmora-balance: a worker failed (%zu of %d games reported)\n", games.size(), total);
+        std::fprintf(stderr, "velmora-balance: a worker failed (%zu of %d games reported)\n",
+                     games.size(), total);
         return 3;
     }
 
     const auto stats = balance::Summarise(games, o.first, o.last);
     const std::string summary = balance::SummaryText(stats);
-    bool written = balance::WriteCsv(o.out / "balance.csv", stats) && balance::WriteChart(o.out / "balance.png", stats);
+    bool written = balance::WriteCsv(o.out / "balance.csv", stats) &&
+                   balance::WriteChart(o.out / "balance.png", stats);
     if (FILE* f = std::fopen((o.out / "summary.txt").c_str(), "w")) {
         std::fputs(summary.c_str(), f);
         written = std::fclose(f) == 0 && written;

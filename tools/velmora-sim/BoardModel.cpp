@@ -17,8 +17,12 @@ using M = BoardModel;
 // The game's Power values.
 constexpr int kBoom = 1, kRow = 2, kColumn = 3, kTime = 4, kMagicPower = 8;
 
-bool Combining(int p) { return p == kBoom || p == kRow || p == kColumn || p == kMagicPower; }
-bool Lightning(int p) { return p == kRow || p == kColumn; }
+bool Combining(int p) {
+    return p == kBoom || p == kRow || p == kColumn || p == kMagicPower;
+}
+bool Lightning(int p) {
+    return p == kRow || p == kColumn;
+}
 
 // The line a jewel of `colour` makes standing at `at`, as the game's swap test builds it:
 // each scan walks away from `at` while it meets uncovered jewels of that colour, and stops
@@ -55,7 +59,7 @@ bool Straight(const std::vector<int>& list) {
 
 // The first wave of a swap: which jewels go, which covers break, which specials appear.
 class Wave {
-public:
+  public:
     explicit Wave(const M& m) : m_(m) {}
 
     void Remove(int i) {
@@ -70,8 +74,10 @@ public:
     }
     // A sweep strips covers and leaves covered jewels in place.
     void Sweep(int i) {
-        if (m_.effect[i] > 0) broken_[i] = true;
-        else Remove(i);
+        if (m_.effect[i] > 0)
+            broken_[i] = true;
+        else
+            Remove(i);
     }
     void Row(int y, int except) {
         for (int x = 0; x < M::W; ++x)
@@ -94,11 +100,20 @@ public:
             fire_.pop_back();
             const int x = i % M::W, y = i / M::W;
             switch (m_.power[i]) {
-                case kBoom: Blast(i); break;
-                case kRow: Row(y, i); break;
-                case kColumn: Column(x, i); break;
-                case kMagicPower: RemoveColour(CommonColour()); break;
-                default: break;
+                case kBoom:
+                    Blast(i);
+                    break;
+                case kRow:
+                    Row(y, i);
+                    break;
+                case kColumn:
+                    Column(x, i);
+                    break;
+                case kMagicPower:
+                    RemoveColour(CommonColour());
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -106,8 +121,10 @@ public:
     void Line(const std::vector<int>& list, int at) {
         for (int i : list) Remove(i);
         const size_t n = list.size();
-        if (n == 4) Made(at, 1);
-        else if (n >= 5) Made(at, n == 5 && !Straight(list) ? 1 : 2);
+        if (n == 4)
+            Made(at, 1);
+        else if (n >= 5)
+            Made(at, n == 5 && !Straight(list) ? 1 : 2);
     }
     void Made(int at, int strikes) {
         made_.push_back(at);
@@ -125,7 +142,8 @@ public:
             const int x = i % M::W, y = i / M::W;
             const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
             for (int k = 0; k < 4; ++k)
-                if (M::Inside(nx[k], ny[k]) && m_.effect[M::Index(nx[k], ny[k])] > 0) broken[M::Index(nx[k], ny[k])] = true;
+                if (M::Inside(nx[k], ny[k]) && m_.effect[M::Index(nx[k], ny[k])] > 0)
+                    broken[M::Index(nx[k], ny[k])] = true;
         }
         for (int i = 0; i < M::N; ++i)
             if (broken[i]) g.covers += m_.cellType[i] >= 2 ? 1.0 : 0.4;
@@ -143,7 +161,8 @@ public:
                     const int i = M::Index(x, r);
                     if (!b.cell[i]) continue;
                     bool empty = b.type[i] == M::kNoJewel || (gone && (*gone)[i]);
-                    if (made && std::find(made->begin(), made->end(), i) != made->end()) empty = false;
+                    if (made && std::find(made->begin(), made->end(), i) != made->end())
+                        empty = false;
                     n += empty ? 0 : 1;
                 }
                 return n;
@@ -156,7 +175,7 @@ public:
         return g;
     }
 
-private:
+  private:
     // Every cell below the star in its column is a gap after the wave (or a hole).
     bool AllBelowGone(int star) const {
         const int x = star % M::W, y = star / M::W;
@@ -275,7 +294,8 @@ SwapGain Weigh(const BoardModel& b, Swap s) {
     const auto list2 = LineAt(m, a, tc, c);
     if ((ta == M::kStar || tc == M::kStar) && (Combining(pa) || Combining(pc))) return refused;
     const bool pair = pa > 0 && pc > 0 && pa != kTime && pc != kTime;
-    if (!(list1.size() > 2 || list2.size() > 2 || ta == M::kMagic || tc == M::kMagic || pair)) return refused;
+    if (!(list1.size() > 2 || list2.size() > 2 || ta == M::kMagic || tc == M::kMagic || pair))
+        return refused;
 
     Wave w(m);
     if (!pair) {

@@ -37,11 +37,20 @@ std::optional<BoardToken> ParseBoardToken(std::string_view t) {
     tok.colour = t[0] - '0';
     if (t.size() == 2) {
         switch (t[1]) {
-            case 'h': tok.power = kRow; break;
-            case 'v': tok.power = kColumn; break;
-            case 'b': tok.power = kBoom; break;
-            case 't': tok.power = kTime; break;
-            default: return std::nullopt;
+            case 'h':
+                tok.power = kRow;
+                break;
+            case 'v':
+                tok.power = kColumn;
+                break;
+            case 'b':
+                tok.power = kBoom;
+                break;
+            case 't':
+                tok.power = kTime;
+                break;
+            default:
+                return std::nullopt;
         }
     }
     return tok;
@@ -49,18 +58,31 @@ std::optional<BoardToken> ParseBoardToken(std::string_view t) {
 
 std::string FormatBoardToken(const BoardToken& t) {
     switch (t.kind) {
-        case BoardToken::Kind::Empty: return ".";
-        case BoardToken::Kind::Magic: return "M";
-        case BoardToken::Kind::Star: return "S";
-        case BoardToken::Kind::Jewel: break;
+        case BoardToken::Kind::Empty:
+            return ".";
+        case BoardToken::Kind::Magic:
+            return "M";
+        case BoardToken::Kind::Star:
+            return "S";
+        case BoardToken::Kind::Jewel:
+            break;
     }
     std::string s(1, char('0' + t.colour));
     switch (t.power) {
-        case kRow: s += 'h'; break;
-        case kColumn: s += 'v'; break;
-        case kBoom: s += 'b'; break;
-        case kTime: s += 't'; break;
-        default: break;
+        case kRow:
+            s += 'h';
+            break;
+        case kColumn:
+            s += 'v';
+            break;
+        case kBoom:
+            s += 'b';
+            break;
+        case kTime:
+            s += 't';
+            break;
+        default:
+            break;
     }
     return s;
 }

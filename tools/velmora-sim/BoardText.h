@@ -17,7 +17,8 @@ struct BoardToken {
     enum class Kind { Empty, Jewel, Magic, Star };
     Kind kind = Kind::Empty;
     int colour = 0;  // Jewel only: 0-6
-    int power = 0;   // Jewel only: 0 plain, else the game's Power value (1 bomb, 2 row, 3 column, 4 time)
+    int power =
+        0;  // Jewel only: 0 plain, else the game's Power value (1 bomb, 2 row, 3 column, 4 time)
 
     friend bool operator==(const BoardToken&, const BoardToken&) = default;
 };

@@ -20,7 +20,7 @@ namespace {
 
 // The bot's own random source, so that its choices never draw from the game's.
 class BotRandom {
-public:
+  public:
     explicit BotRandom(std::uint64_t seed) : state_(seed ^ 0x5DEECE66Dull) {}
     std::uint64_t Next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -31,7 +31,7 @@ public:
     double Unit() { return double(Next() >> 11) / double(1ull << 53); }
     int Below(int n) { return n > 0 ? int(Next() % std::uint64_t(n)) : 0; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
@@ -52,22 +52,25 @@ bool ReadyForMove(bool full) {
     if (sp->CheckIsJewelsMoving()) return false;
     if (sp->JewelParent)
         for (const auto& child : sp->JewelParent->children())
-            if (const JewelObj* j = child->Get<JewelObj>(); j && j->RunningSequences()) return false;
+            if (const JewelObj* j = child->Get<JewelObj>(); j && j->RunningSequences())
+                return false;
     return true;
 }
 
-bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
+bool Shown(const GameObject* o) {
+    return o && o->activeInHierarchy();
+}
 
 // Panels that ask something of the player and that the bot answers at once. Looked up
 // through the scene's own fields, since this runs every frame.
 bool AnswerPanels(Simulator& sim) {
     const Timer* t = Timer::timer;
     if (!t) return false;
-    const char* press = Shown(t->HelpUI)         ? "help_close"
-                        : Shown(t->objRatePopup) ? "rate_close"
-                        : Shown(t->ReviveMenuUI) ? "revive_no"
+    const char* press = Shown(t->HelpUI)                                             ? "help_close"
+                        : Shown(t->objRatePopup)                                     ? "rate_close"
+                        : Shown(t->ReviveMenuUI)                                     ? "revive_no"
                         : Supporter::sp && Shown(Supporter::sp->objRequestHintTable) ? "hint_close"
-                                                                                      : nullptr;
+                                                                                     : nullptr;
     return press && sim.Press(press);
 }
 
@@ -80,7 +83,8 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
     const std::int64_t start = sim.FrameCount();
     std::int64_t endFrame = -1;
     bool nomoveShown = false;
-    int thinkFrames = -1;  // frames until the next move once the board is ready; -1 not yet counting
+    int thinkFrames =
+        -1;  // frames until the next move once the board is ready; -1 not yet counting
     // A generous end: the clock, the revive offer, the win sequence; a stuck game stops here.
     const std::int64_t limit = start + std::int64_t(60 * 420);
 
@@ -93,7 +97,8 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
             if (shown && !nomoveShown) ++r.reshuffles;
             nomoveShown = shown;
         }
-        if (endFrame < 0 && (Shown(t->objTxLevelComplete) || gc->GameState == WIN || gc->GameState == LOST))
+        if (endFrame < 0 &&
+            (Shown(t->objTxLevelComplete) || gc->GameState == WIN || gc->GameState == LOST))
             endFrame = sim.FrameCount();
         if (gc->GameState == LOST) break;
         if (gc->GameState == WIN && Shown(t->WinUI)) {
@@ -106,7 +111,8 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
             sim.Frames(1);
             continue;
         }
-        if (thinkFrames < 0) thinkFrames = int(std::lround(60.0 * options.pause * (0.75 + 0.5 * rng.Unit())));
+        if (thinkFrames < 0)
+            thinkFrames = int(std::lround(60.0 * options.pause * (0.75 + 0.5 * rng.Unit())));
         if (thinkFrames > 0) {
             --thinkFrames;
             sim.Frames(1);
@@ -132,11 +138,13 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
             continue;
         }
         const Swap s = best[size_t(rng.Below(int(best.size())))];
-        sim.Drag(s.from % BoardModel::W, s.from / BoardModel::W, s.to % BoardModel::W, s.to / BoardModel::W);
+        sim.Drag(s.from % BoardModel::W, s.from / BoardModel::W, s.to % BoardModel::W,
+                 s.to / BoardModel::W);
         ++r.moves;
         // An accepted swap changes both cells at once (the records move before the pictures).
         const BoardModel after = ReadBoardModel();
-        if (after.type[s.from] == board.type[s.from] && after.type[s.to] == board.type[s.to]) ++r.refused;
+        if (after.type[s.from] == board.type[s.from] && after.type[s.to] == board.type[s.to])
+            ++r.refused;
     }
     // The win panel is shown; the stars and the score are final.
     if (endFrame < 0) endFrame = sim.FrameCount();
@@ -149,8 +157,11 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
 
 std::string FormatResult(const GameResult& r, int game) {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "level %d game %d won %d stars %d score %d time %.1f moves %d reshuffles %d refused %d",
-                  r.level, game, r.won ? 1 : 0, r.stars, r.score, r.timeUsed, r.moves, r.reshuffles, r.refused);
+    std::snprintf(
+        buf, sizeof buf,
+        "level %d game %d won %d stars %d score %d time %.1f moves %d reshuffles %d refused %d",
+        r.level, game, r.won ? 1 : 0, r.stars, r.score, r.timeUsed, r.moves, r.reshuffles,
+        r.refused);
     return buf;
 }
 

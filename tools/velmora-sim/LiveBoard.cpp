@@ -6,15 +6,17 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/Supporter.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Sprite.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
 
 namespace velmora::sim::live {
 
-bool HasBoard() { return JewelSpawner::spawn && GribManager::cell; }
+bool HasBoard() {
+    return JewelSpawner::spawn && GribManager::cell;
+}
 
 BoardLayout ReadJewels() {
     BoardLayout b;
@@ -46,7 +48,8 @@ std::array<int, 63> ReadCellCodes() {
     for (int x = 0; x < BoardLayout::kColumns; ++x)
         for (int y = 0; y < BoardLayout::kRows; ++y)
             if (const CellObj* c = gm->GribCellObj(x, y).get())
-                codes[size_t(y * BoardLayout::kColumns + x)] = c->cell.CellType * 10 + c->cell.CellEffect;
+                codes[size_t(y * BoardLayout::kColumns + x)] =
+                    c->cell.CellType * 10 + c->cell.CellEffect;
     return codes;
 }
 
@@ -80,7 +83,8 @@ void Layout(const BoardLayout& board) {
             const BoardToken& t = board.at(x, y);
             const Vec3 at(float(x), float(y), 0);
             switch (t.kind) {
-                case BoardToken::Kind::Empty: break;
+                case BoardToken::Kind::Empty:
+                    break;
                 case BoardToken::Kind::Star:
                     sp->SpawnStar(Vec2(float(x), float(y)));
                     star = true;
@@ -92,7 +96,8 @@ void Layout(const BoardLayout& board) {
                         if (auto* c = o->Get<BoxCollider2D>()) c->enabled = true;
                     break;
                 case BoardToken::Kind::Jewel:
-                    if (t.power == Power::BOOM || t.power == Power::ROW_LIGHTING || t.power == Power::COLLUMN_LIGHTING) {
+                    if (t.power == Power::BOOM || t.power == Power::ROW_LIGHTING ||
+                        t.power == Power::COLLUMN_LIGHTING) {
                         if (GameObject* o = sp->SpawnJewelPower(t.colour, t.power, at))
                             if (auto* c = o->Get<BoxCollider2D>()) c->enabled = true;
                         break;
@@ -101,7 +106,8 @@ void Layout(const BoardLayout& board) {
                         JewelObj* j = o->Get<JewelObj>();
                         j->jewel.JewelType = t.colour;
                         j->jewel.JewelPosition = Vec2(float(x), float(y));
-                        if (j->render && t.colour < int(sp->JewelSprite.size())) j->render->picture = sp->JewelSprite[size_t(t.colour)];
+                        if (j->render && t.colour < int(sp->JewelSprite.size()))
+                            j->render->picture = sp->JewelSprite[size_t(t.colour)];
                         sp->Register(x, y, j);
                         if (t.power == Power::TIME) {
                             j->jewel.JewelPower = Power::TIME;

@@ -17,7 +17,7 @@ namespace velmora::sim {
 // The recorder counts frames from the start of the session; whoever drives the game tells it
 // the frame number at which each command began and ended.
 class ReplayRecorder {
-public:
+  public:
     explicit ReplayRecorder(std::uint64_t startSeed, std::string title = "");
 
     // `command` ran from frame `begin` to frame `end` (frames counted from the session start).
@@ -29,7 +29,7 @@ public:
     const std::string& Text() const { return text_; }
     bool Save(const std::filesystem::path& path, std::string* error = nullptr) const;
 
-private:
+  private:
     void Gap(std::int64_t frame);
     std::string text_;
     std::int64_t last_ = 0;  // the frame the last recorded command ended at

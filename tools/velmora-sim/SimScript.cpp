@@ -53,14 +53,17 @@ bool ParseInteger(std::string_view word, T& out) {
 
 bool ParseSeconds(std::string_view word, double& out) {
     if (word.empty()) return false;
-    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out, std::chars_format::fixed);
+    auto [ptr, ec] =
+        std::from_chars(word.data(), word.data() + word.size(), out, std::chars_format::fixed);
     return ec == std::errc() && ptr == word.data() + word.size() && std::isfinite(out);
 }
 
-std::string Quote(std::string_view w) { return "'" + std::string(w) + "'"; }
+std::string Quote(std::string_view w) {
+    return "'" + std::string(w) + "'";
+}
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : lines_(SplitLines(text)) {}
 
     SimParseResult Run() {
@@ -79,7 +82,7 @@ public:
         return r;
     }
 
-private:
+  private:
     SimParseResult Fail() {
         SimParseResult r;
         r.error = error_;
@@ -89,16 +92,18 @@ private:
         error_ = {line, std::move(message)};
         return false;
     }
-    bool Arity(const std::vector<std::string_view>& w, size_t n, const SimCommand& c, const char* usage) {
+    bool Arity(const std::vector<std::string_view>& w, size_t n, const SimCommand& c,
+               const char* usage) {
         if (w.size() == n) return true;
         return Error(c.line, std::string("expected '") + usage + "'");
     }
-    bool Int(std::string_view word, long long lo, long long hi, const SimCommand& c, const char* what,
-             long long& out) {
-        if (!ParseInteger(word, out)) return Error(c.line, std::string(what) + " must be a whole number, not " + Quote(word));
+    bool Int(std::string_view word, long long lo, long long hi, const SimCommand& c,
+             const char* what, long long& out) {
+        if (!ParseInteger(word, out))
+            return Error(c.line, std::string(what) + " must be a whole number, not " + Quote(word));
         if (out < lo || out > hi)
-            return Error(c.line, std::string(what) + " must be " + std::to_string(lo) + " to " + std::to_string(hi) +
-                                     ", not " + std::string(word));
+            return Error(c.line, std::string(what) + " must be " + std::to_string(lo) + " to " +
+                                     std::to_string(hi) + ", not " + std::string(word));
         return true;
     }
 
@@ -108,14 +113,17 @@ private:
         if (cmd == "seed") {
             c.op = Op::Seed;
             if (!Arity(w, 2, c, "seed N")) return false;
-            if (!ParseInteger(w[1], c.seed)) return Error(c.line, "the seed must be a whole number from 0 to 2^64-1, not " + Quote(w[1]));
+            if (!ParseInteger(w[1], c.seed))
+                return Error(
+                    c.line, "the seed must be a whole number from 0 to 2^64-1, not " + Quote(w[1]));
             return true;
         }
         if (cmd == "arcade" || cmd == "classic") {
             const bool arcade = cmd == "arcade";
             c.op = arcade ? Op::Arcade : Op::Classic;
             if (!Arity(w, 2, c, arcade ? "arcade N" : "classic N")) return false;
-            if (!Int(w[1], 1, arcade ? kMaxArcadeLevel : kMaxClassicLevel, c, "the level", v)) return false;
+            if (!Int(w[1], 1, arcade ? kMaxArcadeLevel : kMaxClassicLevel, c, "the level", v))
+                return false;
             c.number = int(v);
             return true;
         }
@@ -123,10 +131,12 @@ private:
         if (cmd == "board") {
             c.op = Op::Board;
             if (!Arity(w, 1, c, "board")) return false;
-            return Rows(c, [&](int y, std::string_view row, int line) {
-                if (auto bad = ParseBoardRow(row, y, c.board)) return Error(line, *bad);
-                return true;
-            }) && OneStar(c);
+            return Rows(c,
+                        [&](int y, std::string_view row, int line) {
+                            if (auto bad = ParseBoardRow(row, y, c.board)) return Error(line, *bad);
+                            return true;
+                        }) &&
+                   OneStar(c);
         }
         if (cmd == "frames") {
             c.op = Op::Frames;
@@ -173,20 +183,29 @@ private:
         if (cmd == "video") {
             c.op = Op::Video;
             if (!Arity(w, 2, c, "video watch|skip|none")) return false;
-            if (w[1] == "watch") c.video = SimCommand::Video::Watch;
-            else if (w[1] == "skip") c.video = SimCommand::Video::Skip;
-            else if (w[1] == "none") c.video = SimCommand::Video::None;
-            else return Error(c.line, "video takes watch, skip or none, not " + Quote(w[1]));
+            if (w[1] == "watch")
+                c.video = SimCommand::Video::Watch;
+            else if (w[1] == "skip")
+                c.video = SimCommand::Video::Skip;
+            else if (w[1] == "none")
+                c.video = SimCommand::Video::None;
+            else
+                return Error(c.line, "video takes watch, skip or none, not " + Quote(w[1]));
             return true;
         }
         if (cmd == "print") {
             c.op = Op::Print;
             if (!Arity(w, 2, c, "print board|cells|state|log")) return false;
-            if (w[1] == "board") c.what = SimCommand::What::Board;
-            else if (w[1] == "cells") c.what = SimCommand::What::Cells;
-            else if (w[1] == "state") c.what = SimCommand::What::State;
-            else if (w[1] == "log") c.what = SimCommand::What::Log;
-            else return Error(c.line, "print takes board, cells, state or log, not " + Quote(w[1]));
+            if (w[1] == "board")
+                c.what = SimCommand::What::Board;
+            else if (w[1] == "cells")
+                c.what = SimCommand::What::Cells;
+            else if (w[1] == "state")
+                c.what = SimCommand::What::State;
+            else if (w[1] == "log")
+                c.what = SimCommand::What::Log;
+            else
+                return Error(c.line, "print takes board, cells, state or log, not " + Quote(w[1]));
             return true;
         }
         if (cmd == "expect") return Expect(w, c);
@@ -227,7 +246,8 @@ private:
     }
 
     bool Expect(const std::vector<std::string_view>& w, SimCommand& c) {
-        if (w.size() < 2) return Error(c.line, "expected 'expect board', 'expect cells' or 'expect state {...}'");
+        if (w.size() < 2)
+            return Error(c.line, "expected 'expect board', 'expect cells' or 'expect state {...}'");
         if (w[1] == "board") {
             c.op = Op::ExpectBoard;
             if (!Arity(w, 2, c, "expect board")) return false;
@@ -242,7 +262,8 @@ private:
             return Rows(c, [&](int, std::string_view row, int line) {
                 auto words = SplitWords(row);
                 if (words.size() != size_t(BoardLayout::kColumns))
-                    return Error(line, "a row of cells needs 7 codes, found " + std::to_string(words.size()));
+                    return Error(line, "a row of cells needs 7 codes, found " +
+                                           std::to_string(words.size()));
                 for (auto word : words) {
                     int code = 0;
                     if (!ParseInteger(word, code) || code < 0 || code > 99)
@@ -262,7 +283,14 @@ private:
             if (parsed.is_discarded() || !parsed.is_object())
                 return Error(c.line, "expect state needs one JSON object on its line");
             c.name = std::string(json.substr(json.find('{')));
-            while (!c.name.empty() && (c.name.back() == ' ' || c.name.back() == '\t')) c.name.pop_back();
+            while (!c.name.empty() && (c.name.back() == ' ' || c.name.back() == '\t'))
+                c.name.pop_back();
+            // The JSON reader stops at a NUL byte, and a carriage return is white space to
+            // it: neither may ride along into the kept text, which a replay writes back and
+            // a second reading would then see differently.
+            for (char ch : c.name)
+                if (static_cast<unsigned char>(ch) < 0x20 && ch != '\t')
+                    return Error(c.line, "expect state needs one JSON object on its line");
             return true;
         }
         return Error(c.line, "expect takes board, cells or state, not " + Quote(w[1]));
@@ -287,7 +315,8 @@ private:
     bool OneStar(const SimCommand& c) {
         int stars = 0;
         for (const auto& t : c.board.cells) stars += t.kind == BoardToken::Kind::Star;
-        if (stars > 1) return Error(c.line, "a board holds at most one star, found " + std::to_string(stars));
+        if (stars > 1)
+            return Error(c.line, "a board holds at most one star, found " + std::to_string(stars));
         return true;
     }
 
@@ -300,68 +329,100 @@ private:
 
 const std::vector<std::string_view>& PressNames() {
     static const std::vector<std::string_view> names = {
-        "pause",      "resume",     "hint",     "restart",    "home",       "next",      "revive",
-        "revive_no",  "revive_close", "help_next", "help_close", "hint_yes", "hint_no",  "hint_close",
-        "hint_ok",    "rate_yes",   "rate_close", "tips_ok",  "music",      "sound",     "usehint",
+        "pause",   "resume",     "hint",         "restart",   "home",       "next",
+        "revive",  "revive_no",  "revive_close", "help_next", "help_close", "hint_yes",
+        "hint_no", "hint_close", "hint_ok",      "rate_yes",  "rate_close", "tips_ok",
+        "music",   "sound",      "usehint",
     };
     return names;
 }
 
 bool IsMapCode(int code) {
     switch (code) {
-        case 0: case 1: case 2: case 3: case 4:
-        case 14: case 15: case 24: case 25: case 34: case 35: case 44: case 45: return true;
-        default: return false;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 14:
+        case 15:
+        case 24:
+        case 25:
+        case 34:
+        case 35:
+        case 44:
+        case 45:
+            return true;
+        default:
+            return false;
     }
 }
 
-SimParseResult ParseSimScript(std::string_view text) { return Parser(text).Run(); }
+SimParseResult ParseSimScript(std::string_view text) {
+    return Parser(text).Run();
+}
 
 std::string FormatSimCommand(const SimCommand& c) {
     auto cells = [&](size_t from) {
         return std::to_string(c.ints.at(from)) + " " + std::to_string(c.ints.at(from + 1));
     };
     switch (c.op) {
-        case Op::Seed: return "seed " + std::to_string(c.seed) + "\n";
-        case Op::Arcade: return "arcade " + std::to_string(c.number) + "\n";
-        case Op::Classic: return "classic " + std::to_string(c.number) + "\n";
+        case Op::Seed:
+            return "seed " + std::to_string(c.seed) + "\n";
+        case Op::Arcade:
+            return "arcade " + std::to_string(c.number) + "\n";
+        case Op::Classic:
+            return "classic " + std::to_string(c.number) + "\n";
         case Op::MapCodes: {
             std::string s = "mapcodes";
             for (int v : c.ints) s += " " + std::to_string(v);
             return s + "\n";
         }
-        case Op::Board: return "board\n" + FormatBoard(c.board);
-        case Op::Frames: return "frames " + std::to_string(c.number) + "\n";
+        case Op::Board:
+            return "board\n" + FormatBoard(c.board);
+        case Op::Frames:
+            return "frames " + std::to_string(c.number) + "\n";
         case Op::Wait: {
             char buf[64];
-            auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, c.seconds, std::chars_format::fixed);
+            auto [ptr, ec] =
+                std::to_chars(buf, buf + sizeof buf, c.seconds, std::chars_format::fixed);
             (void)ec;
             return "wait " + std::string(buf, ptr) + "\n";
         }
-        case Op::Settle: return "settle\n";
-        case Op::Drag: return "drag " + cells(0) + " " + cells(2) + "\n";
-        case Op::Tap: return "tap " + cells(0) + "\n";
-        case Op::Back: return "back\n";
-        case Op::Press: return "press " + c.name + "\n";
+        case Op::Settle:
+            return "settle\n";
+        case Op::Drag:
+            return "drag " + cells(0) + " " + cells(2) + "\n";
+        case Op::Tap:
+            return "tap " + cells(0) + "\n";
+        case Op::Back:
+            return "back\n";
+        case Op::Press:
+            return "press " + c.name + "\n";
         case Op::Video:
             return std::string("video ") +
-                   (c.video == SimCommand::Video::Watch ? "watch" : c.video == SimCommand::Video::Skip ? "skip" : "none") +
+                   (c.video == SimCommand::Video::Watch  ? "watch"
+                    : c.video == SimCommand::Video::Skip ? "skip"
+                                                         : "none") +
                    "\n";
         case Op::Print: {
             const char* w[] = {"board", "cells", "state", "log"};
             return std::string("print ") + w[int(c.what)] + "\n";
         }
-        case Op::ExpectBoard: return "expect board\n" + FormatBoard(c.board);
+        case Op::ExpectBoard:
+            return "expect board\n" + FormatBoard(c.board);
         case Op::ExpectCells: {
             std::string s = "expect cells\n";
             for (int r = 0; r < BoardLayout::kRows; ++r) {
                 for (int x = 0; x < BoardLayout::kColumns; ++x)
-                    s += (x ? " " : "") + std::to_string(c.ints.at(size_t(r * BoardLayout::kColumns + x)));
+                    s += (x ? " " : "") +
+                         std::to_string(c.ints.at(size_t(r * BoardLayout::kColumns + x)));
                 s += "\n";
             }
             return s;
         }
-        case Op::ExpectState: return "expect state " + c.name + "\n";
+        case Op::ExpectState:
+            return "expect state " + c.name + "\n";
     }
     return "\n";
 }

@@ -12,23 +12,23 @@ namespace velmora::sim {
 // One line of a simulator script (or of a recorded replay: the same format).
 struct SimCommand {
     enum class Op {
-        Seed,        // seed N
-        Arcade,      // arcade N
-        Classic,     // classic N
-        MapCodes,    // mapcodes C1 ... C63
-        Board,       // board + nine rows
-        Frames,      // frames N
-        Wait,        // wait SECONDS
-        Settle,      // settle
-        Drag,        // drag X1 Y1 X2 Y2
-        Tap,         // tap X Y
-        Back,        // back
-        Press,       // press NAME
-        Video,       // video watch|skip|none
-        Print,       // print board|cells|state|log
-        ExpectBoard, // expect board + nine rows
-        ExpectCells, // expect cells + nine rows of codes
-        ExpectState, // expect state {json}
+        Seed,         // seed N
+        Arcade,       // arcade N
+        Classic,      // classic N
+        MapCodes,     // mapcodes C1 ... C63
+        Board,        // board + nine rows
+        Frames,       // frames N
+        Wait,         // wait SECONDS
+        Settle,       // settle
+        Drag,         // drag X1 Y1 X2 Y2
+        Tap,          // tap X Y
+        Back,         // back
+        Press,        // press NAME
+        Video,        // video watch|skip|none
+        Print,        // print board|cells|state|log
+        ExpectBoard,  // expect board + nine rows
+        ExpectCells,  // expect cells + nine rows of codes
+        ExpectState,  // expect state {json}
     };
     enum class Video { Watch, Skip, None };
     enum class What { Board, Cells, State, Log };

@@ -13,9 +13,6 @@
 #include "jewels/SpawnController.h"
 #include "jewels/Supporter.h"
 #include "level/Timer.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -30,6 +27,9 @@
 #include "platform/services/FakeAdNetwork.h"
 #include "platform/services/FakeVideoNetwork.h"
 #include "platform/services/Services.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
 #include "scenes/Scenes.h"
@@ -185,16 +185,31 @@ bool Simulator::Fail(const SimCommand& c, std::string message) {
 bool Simulator::Execute(const SimCommand& c) {
     using Op = SimCommand::Op;
     switch (c.op) {
-        case Op::Seed: Seed(c.seed); break;
-        case Op::Arcade: StartArcade(c.number); break;
-        case Op::Classic: StartClassic(c.number); break;
-        case Op::MapCodes: SetMapCodes(c.ints); break;
-        case Op::Board:
-            if (!Layout(c.board)) return Fail(c, "board needs a level in play (arcade N or classic N first)");
+        case Op::Seed:
+            Seed(c.seed);
             break;
-        case Op::Frames: Frames(c.number); break;
-        case Op::Wait: Wait(c.seconds); break;
-        case Op::Settle: Settle(); break;
+        case Op::Arcade:
+            StartArcade(c.number);
+            break;
+        case Op::Classic:
+            StartClassic(c.number);
+            break;
+        case Op::MapCodes:
+            SetMapCodes(c.ints);
+            break;
+        case Op::Board:
+            if (!Layout(c.board))
+                return Fail(c, "board needs a level in play (arcade N or classic N first)");
+            break;
+        case Op::Frames:
+            Frames(c.number);
+            break;
+        case Op::Wait:
+            Wait(c.seconds);
+            break;
+        case Op::Settle:
+            Settle();
+            break;
         case Op::Drag:
             if (!live::HasBoard()) return Fail(c, "drag needs a level in play");
             Drag(c.ints[0], c.ints[1], c.ints[2], c.ints[3]);
@@ -203,17 +218,29 @@ bool Simulator::Execute(const SimCommand& c) {
             if (!live::HasBoard()) return Fail(c, "tap needs a level in play");
             Tap(c.ints[0], c.ints[1]);
             break;
-        case Op::Back: Back(); break;
+        case Op::Back:
+            Back();
+            break;
         case Op::Press:
             if (!Press(c.name)) return Fail(c, "the button '" + c.name + "' is not shown now");
             break;
-        case Op::Video: SetVideo(c.video); break;
+        case Op::Video:
+            SetVideo(c.video);
+            break;
         case Op::Print:
             switch (c.what) {
-                case SimCommand::What::Board: out_ << BoardText(); break;
-                case SimCommand::What::Cells: out_ << CellsText(); break;
-                case SimCommand::What::State: out_ << StateJson() << "\n"; break;
-                case SimCommand::What::Log: out_ << TakeLog(); break;
+                case SimCommand::What::Board:
+                    out_ << BoardText();
+                    break;
+                case SimCommand::What::Cells:
+                    out_ << CellsText();
+                    break;
+                case SimCommand::What::State:
+                    out_ << StateJson() << "\n";
+                    break;
+                case SimCommand::What::Log:
+                    out_ << TakeLog();
+                    break;
             }
             out_.flush();
             break;
@@ -231,7 +258,8 @@ bool Simulator::Expect(const SimCommand& c) {
     if (c.op == Op::ExpectBoard) {
         const BoardLayout now = Board();
         if (now == c.board) return true;
-        return Fail(c, "the board differs; expected\n" + FormatBoard(c.board) + "found\n" + FormatBoard(now));
+        return Fail(c, "the board differs; expected\n" + FormatBoard(c.board) + "found\n" +
+                           FormatBoard(now));
     }
     if (c.op == Op::ExpectCells) {
         const auto now = Cells();
@@ -242,7 +270,8 @@ bool Simulator::Expect(const SimCommand& c) {
                 want[size_t((BoardLayout::kRows - 1 - r) * BoardLayout::kColumns + x)] =
                     c.ints[size_t(r * BoardLayout::kColumns + x)];
         if (now == want) return true;
-        return Fail(c, "the cells differ; expected\n" + live::FormatCellCodes(want) + "found\n" + live::FormatCellCodes(now));
+        return Fail(c, "the cells differ; expected\n" + live::FormatCellCodes(want) + "found\n" +
+                           live::FormatCellCodes(now));
     }
     const auto want = nlohmann::json::parse(c.name, nullptr, false);
     const std::string nowText = StateJson();
@@ -251,8 +280,10 @@ bool Simulator::Expect(const SimCommand& c) {
     // state print learns a new field.
     for (auto it = want.begin(); it != want.end(); ++it)
         if (!now.contains(it.key()) || now[it.key()] != it.value())
-            return Fail(c, "the state differs at \"" + it.key() + "\"; expected " + it.value().dump() + ", found " +
-                               (now.contains(it.key()) ? now[it.key()].dump() : std::string("nothing")));
+            return Fail(
+                c, "the state differs at \"" + it.key() + "\"; expected " + it.value().dump() +
+                       ", found " +
+                       (now.contains(it.key()) ? now[it.key()].dump() : std::string("nothing")));
     return true;
 }
 
@@ -266,7 +297,8 @@ void Simulator::Step(int frames) {
     }
 }
 
-void Simulator::Recorded(SimCommand::Op op, std::int64_t begin, const std::function<void(SimCommand&)>& fill) {
+void Simulator::Recorded(SimCommand::Op op, std::int64_t begin,
+                         const std::function<void(SimCommand&)>& fill) {
     if (!recorder_) return;
     SimCommand c;
     c.op = op;
@@ -284,8 +316,12 @@ void Simulator::SetMapCodes(const std::vector<int>& codes) {
     Recorded(SimCommand::Op::MapCodes, frames_, [&](SimCommand& c) { c.ints = codes; });
 }
 
-void Simulator::StartArcade(int level) { StartLevel(1, level); }
-void Simulator::StartClassic(int level) { StartLevel(0, level); }
+void Simulator::StartArcade(int level) {
+    StartLevel(1, level);
+}
+void Simulator::StartClassic(int level) {
+    StartLevel(0, level);
+}
 
 void Simulator::StartLevel(int mode, int level) {
     const std::int64_t begin = frames_;
@@ -293,7 +329,8 @@ void Simulator::StartLevel(int mode, int level) {
         std::string text;
         for (int r = 0; r < BoardLayout::kRows; ++r) {
             for (int x = 0; x < BoardLayout::kColumns; ++x)
-                text += (x ? "," : "") + std::to_string(pendingCodes_[size_t(r * BoardLayout::kColumns + x)]);
+                text += (x ? "," : "") +
+                        std::to_string(pendingCodes_[size_t(r * BoardLayout::kColumns + x)]);
             text += "\n";
         }
         TextResources::Override(mode == 1 ? "Maps/" + std::to_string(level) : "Maps/classic", text);
@@ -328,7 +365,9 @@ bool Simulator::Layout(const BoardLayout& board) {
     return true;
 }
 
-void Simulator::Frames(int n) { Step(n); }
+void Simulator::Frames(int n) {
+    Step(n);
+}
 
 void Simulator::Wait(double seconds) {
     const double frames = std::ceil(seconds * 60.0 - 1e-6);
@@ -348,7 +387,8 @@ bool Simulator::BoardQuiet() {
     if (GribManager::cell && GribManager::cell->RunningSequences()) return false;
     if (sp->JewelParent)
         for (const auto& child : sp->JewelParent->children())
-            if (const JewelObj* j = child->Get<JewelObj>(); j && j->RunningSequences()) return false;
+            if (const JewelObj* j = child->Get<JewelObj>(); j && j->RunningSequences())
+                return false;
     return true;
 }
 
@@ -392,7 +432,9 @@ void Simulator::Back() {
     Recorded(SimCommand::Op::Back, begin, [](SimCommand&) {});
 }
 
-bool Simulator::ButtonShown(const std::string& name) { return FindButton(name) != nullptr; }
+bool Simulator::ButtonShown(const std::string& name) {
+    return FindButton(name) != nullptr;
+}
 
 bool Simulator::Press(const std::string& name) {
     UiButton* b = FindButton(name);
@@ -418,15 +460,24 @@ void Simulator::SetVideo(SimCommand::Video v) {
 
 void Simulator::ArmVideo() {
     // Each show uses its video up; the next one is there at once while the mode says so.
-    if (ads_ && video_ != SimCommand::Video::None && !ads_->IsRewardedLoaded()) ads_->SetRewardedLoaded(true);
+    if (ads_ && video_ != SimCommand::Video::None && !ads_->IsRewardedLoaded())
+        ads_->SetRewardedLoaded(true);
 }
 
 // --- reading --------------------------------------------------------------------------------
 
-BoardLayout Simulator::Board() const { return live::ReadJewels(); }
-std::array<int, 63> Simulator::Cells() const { return live::ReadCellCodes(); }
-std::string Simulator::BoardText() const { return FormatBoard(Board()); }
-std::string Simulator::CellsText() const { return live::FormatCellCodes(Cells()); }
+BoardLayout Simulator::Board() const {
+    return live::ReadJewels();
+}
+std::array<int, 63> Simulator::Cells() const {
+    return live::ReadCellCodes();
+}
+std::string Simulator::BoardText() const {
+    return FormatBoard(Board());
+}
+std::string Simulator::CellsText() const {
+    return live::FormatCellCodes(Cells());
+}
 
 std::string Simulator::StateJson() const {
     nlohmann::ordered_json j;
@@ -435,8 +486,10 @@ std::string Simulator::StateJson() const {
     const EffectSpawner* fx = EffectSpawner::effect;
     const Supporter* sp = Supporter::sp;
     auto put = [&](const char* key, bool have, auto value) {
-        if (have) j[key] = value;
-        else j[key] = nullptr;
+        if (have)
+            j[key] = value;
+        else
+            j[key] = nullptr;
     };
     put("GameState", gc, gc ? gc->GameState : 0);
     put("GameTime", t, t ? double(t->GameTime) : 0.0);
@@ -454,7 +507,8 @@ std::string Simulator::StateJson() const {
     put("ThunderCount", fx, fx ? fx->ThunderCount : 0);
     put("m_iHintTime", sp, sp ? sp->m_iHintTime : 0);
     put("bIsRevived", t, t ? t->bIsRevived : false);
-    put("Level", PLayerInfo::MapPlayer != nullptr, PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0);
+    put("Level", PLayerInfo::MapPlayer != nullptr,
+        PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0);
     j["MODE"] = int(PLayerInfo::MODE);
     j["Scene"] = Engine::Get().ActiveScene();
     j["Frame"] = frames_;

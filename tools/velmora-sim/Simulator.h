@@ -22,15 +22,15 @@ class ReplayRecorder;
 
 // Exit statuses of velmora-sim.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;    // a command could not be carried out, or an expect failed
-inline constexpr int kExitBadScript = 2; // unknown command, malformed line, bad command line
+inline constexpr int kExitFailed = 1;     // a command could not be carried out, or an expect failed
+inline constexpr int kExitBadScript = 2;  // unknown command, malformed line, bad command line
 
 // The real game headless: the engine reset, one seeded random source, an in-memory settings
 // store, the services' fakes, every scene registered, frames of 1/60 s. Touches go through
 // the same input queue the window feeds. The engine is one per process, so only one
 // Simulator may live at a time.
 class Simulator {
-public:
+  public:
     explicit Simulator(std::ostream& out, std::uint64_t seed = 1);
     ~Simulator();
     Simulator(const Simulator&) = delete;
@@ -83,10 +83,11 @@ public:
     // Ends a recording with the state reached now.
     void FinishRecording();
 
-private:
+  private:
     void Step(int frames = 1);
     // Tells the recorder, if any, that a command of kind `op` ran from frame `begin` to now.
-    void Recorded(SimCommand::Op op, std::int64_t begin, const std::function<void(SimCommand&)>& fill);
+    void Recorded(SimCommand::Op op, std::int64_t begin,
+                  const std::function<void(SimCommand&)>& fill);
     void StartLevel(int mode, int level);
     void ArmVideo();
     bool Fail(const SimCommand& c, std::string message);

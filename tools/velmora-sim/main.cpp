@@ -51,21 +51,27 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
             o.help = true;
         } else if (a == "--bot") {
             auto v = value();
-            if (v == "greedy") o.bot = BotOptions::Kind::Greedy;
-            else if (v == "random") o.bot = BotOptions::Kind::Random;
-            else return "--bot takes greedy or random";
+            if (v == "greedy")
+                o.bot = BotOptions::Kind::Greedy;
+            else if (v == "random")
+                o.bot = BotOptions::Kind::Random;
+            else
+                return "--bot takes greedy or random";
         } else if (a == "--arcade") {
             auto v = value();
-            if (!v || !Number(*v, o.arcade) || o.arcade < 1 || o.arcade > 500) return "--arcade takes a level 1 to 500";
+            if (!v || !Number(*v, o.arcade) || o.arcade < 1 || o.arcade > 500)
+                return "--arcade takes a level 1 to 500";
         } else if (a == "--games") {
             auto v = value();
-            if (!v || !Number(*v, o.games) || o.games < 1 || o.games > 1000000) return "--games takes a count from 1";
+            if (!v || !Number(*v, o.games) || o.games < 1 || o.games > 1000000)
+                return "--games takes a count from 1";
         } else if (a == "--seed") {
             auto v = value();
             if (!v || !Number(*v, o.seed)) return "--seed takes a whole number";
         } else if (a == "--pause") {
             auto v = value();
-            if (!v || !Number(*v, o.pause) || o.pause < 0 || o.pause > 60) return "--pause takes 0 to 60 seconds";
+            if (!v || !Number(*v, o.pause) || o.pause < 0 || o.pause > 60)
+                return "--pause takes 0 to 60 seconds";
         } else if (a == "--record") {
             auto v = value();
             if (!v || v->empty()) return "--record takes a file name";
@@ -105,8 +111,10 @@ int RunBot(const Options& o) {
         std::optional<ReplayRecorder> rec;
         // Only the first game is recorded: one replay per file.
         if (!o.record.empty() && g == 0) {
-            rec.emplace(seed, "bot " + std::string(b.kind == BotOptions::Kind::Greedy ? "greedy" : "random") +
-                                  ", arcade " + std::to_string(o.arcade));
+            rec.emplace(seed,
+                        "bot " +
+                            std::string(b.kind == BotOptions::Kind::Greedy ? "greedy" : "random") +
+                            ", arcade " + std::to_string(o.arcade));
             sim.SetRecorder(&*rec);
         }
         sim.StartArcade(o.arcade);
@@ -125,7 +133,8 @@ int RunBot(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (auto bad = ParseArgs(std::vector<std::string>(argv + 1, argv + argc), o)) return Usage(*bad);
+    if (auto bad = ParseArgs(std::vector<std::string>(argv + 1, argv + argc), o))
+        return Usage(*bad);
     if (o.help) {
         std::fputs(kManual, stdout);
         return kExitOk;
