@@ -169,7 +169,9 @@ int RunKillTest(int kills, const fs::path& folder, std::uint64_t seed, std::ostr
         // (between its win and the panel's save), a third just after a confirmed save.
         const int kind = rng.Below(3);
         const int randomMs = 30 + rng.Below(2500);
-        const int endDelayMs = rng.Below(400);
+        // A level's end takes a few milliseconds of real time headless: the kill lands
+        // inside it, somewhere between the win and the next level's start.
+        const int endDelayUs = rng.Below(4000);
         auto waitFor = [&](char want, int timeoutMs) {
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
             while (true) {
@@ -190,7 +192,7 @@ int RunKillTest(int kills, const fs::path& folder, std::uint64_t seed, std::ostr
         } else {
             hit = waitFor(kind == 1 ? 'E' : 'W', 60000);
             if (hit) {
-                ::usleep(useconds_t(kind == 1 ? endDelayMs : endDelayMs / 4) * 1000);
+                ::usleep(useconds_t(kind == 1 ? endDelayUs : endDelayUs / 2));
                 ++(kind == 1 ? atEnd : afterSave);
             } else {
                 ++midPlay;
