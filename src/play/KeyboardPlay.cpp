@@ -91,12 +91,28 @@ void KeyboardPlay::Update() {
         cursor_.reset();
     }
     if (!gc) return;
+    SnapToCell();
     if (Input::GetMouseButtonDown() && !busy_) shown_ = false;  // the finger again
     if (Input::GetKeyDown(Key::P) && !PressButton("Pause")) PressButton("Resume");
     if (Input::GetKeyDown(Key::H)) PressButton("Hint");
     FocusRing* ring = FocusRing::ring;
     if ((ring && ring->HasFocus()) || !BoardTakesKeys()) return;
     BoardKeys();
+}
+
+void KeyboardPlay::SnapToCell() {
+    // A board with holes in the middle: the cursor stands on the nearest cell instead.
+    if (HasCell(cursorX, cursorY)) return;
+    int best = -1;
+    for (int x = 0; x < BoardGrid<int>::W; ++x)
+        for (int y = 0; y < BoardGrid<int>::H; ++y) {
+            const int d = (x - cursorX) * (x - cursorX) + (y - cursorY) * (y - cursorY);
+            if (HasCell(x, y) && (best < 0 || d < best)) {
+                best = d;
+                cursorX = x;
+                cursorY = y;
+            }
+        }
 }
 
 void KeyboardPlay::BoardKeys() {

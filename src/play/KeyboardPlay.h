@@ -23,7 +23,8 @@ class KeyboardPlay : public Behaviour {
     // The persistent object (with the focus ring); later calls return the same one.
     static KeyboardPlay& Install();
 
-    static constexpr int kStartX = 3, kStartY = 4;  // where the cursor starts on a new board
+    // Where the cursor starts on a new board (or the cell nearest to it).
+    static constexpr int kStartX = 3, kStartY = 4;
     int cursorX = kStartX, cursorY = kStartY;
 
     // A play scene is running and no panel covers the board's centre.
@@ -39,6 +40,7 @@ class KeyboardPlay : public Behaviour {
     void LateUpdate() override;
 
   private:
+    void SnapToCell();
     void BoardKeys();
     void Arrow(int dx, int dy);
     void Select();

@@ -2,6 +2,7 @@
 // makes, the pause and hint keys, and panels taking the keys while they cover the board.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -295,6 +296,47 @@ TEST(KeyboardPlay, TabReachesTheHudButtonsAndTabPastTheLastGivesTheBoardBack) {
     EXPECT_FALSE(FocusRing::ring->HasFocus());
     Key(w, Key::Left);
     EXPECT_EQ(kp.cursorX, KeyboardPlay::kStartX - 1);
+}
+
+// A whole level with the keys alone: each move is the one the game's own hint search found,
+// made by walking the cursor there, Enter, and an arrow towards the other jewel.
+TEST(KeyboardPlay, AWholeLevelIsWonWithTheKeysAlone) {
+    PlayWorld w(3);
+    // Four rows of cells with one mission layer: the star comes in soon and has little
+    // way to fall.
+    std::vector<std::vector<int>> rows(9, std::vector<int>(7, 0));
+    for (int y = 0; y < 4; ++y) rows[8 - y] = {1, 1, 1, 1, 1, 1, 1};
+    rows[8 - 1][3] = 2;
+    w.StartArcade(PlayWorld::MapRows(rows));
+    KeyboardPlay& kp = KeyboardPlay::Install();
+    int moves = 0;
+    for (; moves < 150 && w.Game().GameState == PLAYING; ++moves) {
+        w.Settle();
+        Supporter& sp = w.Support();
+        for (int f = 0; f < 120 && !(sp.AvaiableObj[0] && sp.AvaiableObj[1]); ++f) w.Step();
+        if (w.Game().GameState != PLAYING) break;
+        ASSERT_TRUE(sp.AvaiableObj[0] && sp.AvaiableObj[1])
+            << "no move found after " << moves << " moves";
+        const Vec2 a = sp.AvaiableObj[0]->jewel.JewelPosition,
+                   b = sp.AvaiableObj[1]->jewel.JewelPosition;
+        const int ax = int(a.x), ay = int(a.y), dx = int(b.x) - ax, dy = int(b.y) - ay;
+        ASSERT_FALSE(w.Game().Pointer) << "a selection is left over after " << moves << " moves";
+        for (int i = 0; i < 8 && kp.cursorX != ax; ++i)
+            Key(w, kp.cursorX < ax ? Key::Right : Key::Left);
+        for (int i = 0; i < 10 && kp.cursorY != ay; ++i)
+            Key(w, kp.cursorY < ay ? Key::Up : Key::Down);
+        ASSERT_EQ(kp.cursorX, ax) << "move " << moves << ", board takes keys "
+                                  << kp.BoardTakesKeys();
+        ASSERT_EQ(kp.cursorY, ay) << "move " << moves;
+        Key(w, Key::Enter);
+        w.Step(3);
+        Key(w, dx > 0 ? Key::Right : dx < 0 ? Key::Left : dy > 0 ? Key::Up : Key::Down);
+        w.Step(3);
+    }
+    for (int f = 0; f < 600 && w.Game().GameState == PLAYING; ++f) w.Step();
+    EXPECT_EQ(w.Game().GameState, WIN) << "after " << moves << " moves, score " << w.Score();
+    std::printf("won with the keys alone in %d moves, score %d, %.0f s left\n", moves, w.Score(),
+                w.Clock().GameTime);
 }
 
 }  // namespace
