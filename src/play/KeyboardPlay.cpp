@@ -103,10 +103,11 @@ void KeyboardPlay::Update() {
 void KeyboardPlay::SnapToCell() {
     // A board with holes in the middle: the cursor stands on the nearest cell instead.
     if (HasCell(cursorX, cursorY)) return;
+    const int cx = cursorX, cy = cursorY;
     int best = -1;
     for (int x = 0; x < BoardGrid<int>::W; ++x)
         for (int y = 0; y < BoardGrid<int>::H; ++y) {
-            const int d = (x - cursorX) * (x - cursorX) + (y - cursorY) * (y - cursorY);
+            const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
             if (HasCell(x, y) && (best < 0 || d < best)) {
                 best = d;
                 cursorX = x;

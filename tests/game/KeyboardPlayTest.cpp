@@ -214,6 +214,30 @@ TEST(KeyboardPlay, TheCursorWalksOverHolesAndStopsAtTheEdges) {
     EXPECT_FALSE(cursor->activeSelf());
 }
 
+// With a hole in the middle of the board the cursor starts on the nearest cell.
+TEST(KeyboardPlay, TheCursorStartsOnTheCellNearestTheMiddle) {
+    struct Case {
+        const char* name;
+        int fromRow, toRow;  // the rows that hold cells; every other position is a hole
+        int x, y;
+    };
+    const Case cases[] = {
+        {"the bottom four rows", 0, 3, 3, 3},
+        {"the top four rows", 5, 8, 3, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<int>> rows(9, std::vector<int>(7, 0));
+        for (int y = c.fromRow; y <= c.toRow; ++y) rows[8 - y] = {1, 1, 1, 1, 1, 1, 1};
+        PlayWorld w;
+        w.StartArcade(PlayWorld::MapRows(rows));
+        KeyboardPlay& kp = KeyboardPlay::Install();
+        w.Step();
+        EXPECT_EQ(kp.cursorX, c.x);
+        EXPECT_EQ(kp.cursorY, c.y);
+    }
+}
+
 TEST(KeyboardPlay, EnterSelectsAndEnterAgainLetsGo) {
     PlayWorld w;
     w.StartArcade(PlayWorld::FullMap(1));
