@@ -163,6 +163,41 @@ TEST_F(FocusRingTest, TheRingFramesTheFocusedButtonAndATouchTakesItAway) {
     EXPECT_TRUE(clicks.empty());
 }
 
+// The rows of a scroll view that lie out of sight can be reached too: the view scrolls to the
+// focused row. Clear blockers above and below the view take the taps there, as in the game.
+TEST_F(FocusRingTest, TheRingScrollsAListToTheFocusedRow) {
+    GameObject* list = GameObject::Create("List", canvas);
+    list->transform.localPosition = {0, -50, 0};
+    GameObject* content = GameObject::Create("Content", list);
+    content->AddComponent<UiRect>().raycastTarget = false;
+    auto& scroll = list->AddComponent<ScrollRect>();
+    scroll.content = content;
+    scroll.viewSize = {300, 300};
+    scroll.contentHeight = 8 * 100;
+    for (int i = 0; i < 8; ++i)
+        Button("Row" + std::to_string(i), {0, 100 - 100.0f * i}, {280, 90}, content);
+    Button("BlockAbove", {0, 250}, {480, 300}).interactable = false;  // over the view's top edge
+    Button("BlockBelow", {0, -325}, {480, 150}).interactable = false;
+    w.Step();
+    EXPECT_EQ(ring->Targets().size(), 8u);
+    Key(Key::Tab);
+    EXPECT_EQ(FocusedName(), "Row0");
+    for (int i = 1; i < 8; ++i) {
+        Key(Key::Down);
+        ASSERT_EQ(FocusedName(), "Row" + std::to_string(i));
+        // the row is inside the view now
+        float y = ring->Focused().centre.y;
+        EXPECT_LE(y + 45, -50 + 150 + 0.5f) << i;
+        EXPECT_GE(y - 45, -50 - 150 - 0.5f) << i;
+    }
+    EXPECT_GT(scroll.VerticalPosition(), 0.98f);  // scrolled no further than needed
+    Key(Key::Enter);
+    EXPECT_EQ(clicks["Row7"], 1);
+    Key(Key::Tab);  // round to the top again, and the list follows
+    EXPECT_EQ(FocusedName(), "Row0");
+    EXPECT_LT(scroll.VerticalPosition(), 0.02f);
+}
+
 struct TouchCounter : Behaviour {
     int down = 0, up = 0;
     void OnTouchDown() override { ++down; }

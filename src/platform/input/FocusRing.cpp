@@ -46,17 +46,70 @@ Vec3 ColliderCentre(const BoxCollider2D& c) {
     return {p.x + c.offset.x * s.x, p.y + c.offset.y * s.y, p.z};
 }
 
-// A button the finger could press now: shown, enabled, and on top at its own centre.
+// The scroll view a widget stands in, if any.
+ScrollRect* ScrollerOf(const GameObject* o) {
+    for (GameObject* a = o->parent(); a; a = a->parent())
+        if (auto* sr = a->Get<ScrollRect>(); sr && sr->isActiveAndEnabled()) return sr;
+    return nullptr;
+}
+
+// The canvas centre of what a scroll view shows: where its content stands when unscrolled.
+bool ViewCentre(const ScrollRect& sr, Vec2& centre) {
+    if (!sr.content) return false;
+    auto* r = sr.content->Get<UiRect>();
+    if (!r) return false;
+    const Vec3 lp = sr.content->transform.localPosition;
+    centre = r->CanvasCenter() - Vec2{lp.x, lp.y};
+    return true;
+}
+
+bool Inside(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+// A row of a scroll view that is scrolled out of sight, while the view itself is not covered:
+// the ring may go there, and scrolls it into view.
+bool ScrolledAway(const UiButton& b, Vec2 c, Vec2 size) {
+    ScrollRect* sr = ScrollerOf(b.owner());
+    Vec2 vc;
+    if (!sr || !ViewCentre(*sr, vc)) return false;
+    const bool shown = std::fabs(c.y - vc.y) <= (sr->viewSize.y - size.y) * 0.5f + 1 &&
+                       std::fabs(c.x - vc.x) <= (sr->viewSize.x - size.x) * 0.5f + 1;
+    if (shown) return false;
+    UiRect* top = Input::WidgetAt(vc);
+    return top && Inside(top->owner(), sr->owner());
+}
+
+void ScrollIntoView(UiButton& b, Vec2 c, Vec2 size) {
+    ScrollRect* sr = ScrollerOf(b.owner());
+    Vec2 vc;
+    if (!sr || !sr->content || !ViewCentre(*sr, vc)) return;
+    const float range = sr->contentHeight - sr->viewSize.y;
+    if (range <= 0) return;
+    const float top = vc.y + sr->viewSize.y * 0.5f, bottom = vc.y - sr->viewSize.y * 0.5f;
+    float shift = 0;  // content up (positive) shows what lies below
+    if (c.y - size.y * 0.5f < bottom)
+        shift = bottom - (c.y - size.y * 0.5f);
+    else if (c.y + size.y * 0.5f > top)
+        shift = top - (c.y + size.y * 0.5f);
+    sr->velocity = {};
+    sr->SetVerticalPosition((sr->content->transform.localPosition.y + shift) / range);
+}
+
+// A button the finger could press now: shown, enabled, and on top at its own centre (or a
+// row scrolled out of its view, which the ring scrolls back in).
 bool ButtonReachable(UiButton& b, FocusRing::Target& out) {
     if (!b.interactable || !b.isActiveAndEnabled() || b.owner()->IsDestroying()) return false;
     auto* rect = b.owner()->Get<UiRect>();
     if (!rect || !rect->enabled) return false;
-    Vec2 c = rect->CanvasCenter();
+    Vec2 c = rect->CanvasCenter(), size = rect->CanvasSize();
+    out = {&b, nullptr, c, size};
+    if (ScrolledAway(b, c, size)) return true;
     if (!OnCanvas(c)) return false;
     UiRect* top = Input::WidgetAt(c);
-    if (!top || ButtonOf(top->owner()) != &b) return false;
-    out = {&b, nullptr, c, rect->CanvasSize()};
-    return true;
+    return top && ButtonOf(top->owner()) == &b;
 }
 
 // A world touch area the finger could press, or one off screen that can be scrolled to
@@ -166,6 +219,7 @@ FocusRing::Target FocusRing::Focused() const {
 void FocusRing::Focus(const Target& t) {
     button_ = t.button;
     collider_ = t.collider;
+    if (t.button) ScrollIntoView(*t.button, t.centre, t.size);
     if (t.collider && revealWorld && !OnCanvas(t.centre)) revealWorld(ColliderCentre(*t.collider));
     Engine::Get().MarkChanged();
 }
