@@ -1,5 +1,6 @@
 #include "progress/CameraMovement.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "audio/SoundController.h"
@@ -38,7 +39,10 @@ void CameraMovement::Start() {
 }
 
 void CameraMovement::setLastpos() {
-    float y = Clamp(SettingsStore::Get().GetFloat("LASTPOS", 0.0f), 0.0f, MAX_LASTPOS);
+    float stored = SettingsStore::Get().GetFloat("LASTPOS", 0.0f);
+    // A damaged store can hold NaN, which no clamp turns into a place on the map.
+    if (!std::isfinite(stored)) stored = 0.0f;
+    float y = Clamp(stored, 0.0f, MAX_LASTPOS);
     gameObject().transform.localPosition.y += y;
     if (container) {
         // Set the field itself: the camera is already where this position puts it.
@@ -50,7 +54,8 @@ void CameraMovement::SetPoint() {
     if (!StarPoint) return;
     auto& store = SettingsStore::Get();
     auto& p = StarPoint->transform.localPosition;
-    p = {store.GetFloat("LASTPOSX", 0.95f), store.GetFloat("LASTPOS", -3.352f), p.z};
+    const float x = store.GetFloat("LASTPOSX", 0.95f), y = store.GetFloat("LASTPOS", -3.352f);
+    p = {std::isfinite(x) ? x : 0.95f, std::isfinite(y) ? y : -3.352f, p.z};
 }
 
 void CameraMovement::CameraPosUpdate() {
