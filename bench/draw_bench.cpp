@@ -165,6 +165,28 @@ void BM_PlayFrameAllRedrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameAllRedrawn)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+// The play screen's red flash of a match: the whole screen under a fading picture, every item
+// drawn again each frame.
+void BM_FullScreenFlash(benchmark::State& state) {
+    PlayFrame f = BuildPlayFrame();
+    GameObject* canvas = GameObject::Create("FlashCanvas");
+    canvas->AddComponent<Canvas>().sortingOrder = 20;
+    UiImage& flash = AddImage(canvas, n::kFxRedGlass, {0, 0}, {480, 800});
+    sdl::Offscreen off(480, 800);
+    if (!off.LoadFonts()) {
+        state.SkipWithError(off.error().c_str());
+        return;
+    }
+    int frame = 0;
+    for (int i = 0; i < 10; ++i) off.Render();
+    for (auto _ : state) {
+        Animate(f, ++frame);
+        flash.color.a = 0.05f + 0.3f * float(frame % 24) / 24.0f;
+        off.Render();
+    }
+}
+BENCHMARK(BM_FullScreenFlash)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 // What a still screen costs each time the loop looks at it: collect the list and fingerprint it.
 void BM_StillScreenCheck(benchmark::State& state) {
     PlayFrame f = BuildPlayFrame();

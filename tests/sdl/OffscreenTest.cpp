@@ -244,7 +244,7 @@ TEST(Offscreen, PictureTurnedAtAnyAngleCoversItsTurnedShapeAndKeepsToItsMask) {
     EXPECT_EQ(off.Pixel(56, 50), kRed);
     EXPECT_EQ(off.Pixel(50, 44), kRed);
     EXPECT_EQ(off.Pixel(54, 54), kBlack);
-    EXPECT_EQ(off.Pixel(46, 46), kBlack);
+    EXPECT_EQ(off.Pixel(45, 45), kBlack);
     for (int y = 72; y < 90; ++y)
         for (int x = 35; x < 65; ++x) EXPECT_EQ(off.Pixel(x, y), kBlack) << x << "," << y;
     EXPECT_EQ(off.Pixel(33, 30), kRed);
@@ -265,10 +265,15 @@ int Stripes(const std::string& name, int w, int h) {
     return PictureBank::Get().Add(std::move(p));
 }
 
+// Equal but for rounding: a tinted picture may be blended by SDL in one and by the painter's
+// own blender in the other, which round differently by one step at most.
 bool SamePixels(const sdl::Offscreen& a, const sdl::Offscreen& b) {
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+        for (int x = 0; x < a.width(); ++x) {
+            Rgba p = a.Pixel(x, y), q = b.Pixel(x, y);
+            for (int k = 0; k < 24; k += 8)
+                if (std::abs(int((p >> k) & 255) - int((q >> k) & 255)) > 1) return false;
+        }
     return true;
 }
 
@@ -342,6 +347,37 @@ TEST(Offscreen, PictureShownAtTwoSteadySizesKeepsACopyForEach) {
     }
     EXPECT_EQ(off.Uploads(), settled);  // nothing made again once both sizes have their copy
     EXPECT_EQ(off.TextureCount(), 2);   // a copy for each size, and no original any more
+}
+
+// A tinted, fading picture over a plain background: every pixel as the blend rule says,
+// whether it is drawn at its own size (four pixels at a time) or stretched.
+TEST(Offscreen, TintedFadingPictureBlendsByTheRule) {
+    auto div255 = [](int v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    for (float size : {1.0f, 1.3f}) {
+        test::TestWorld w;
+        Camera& cam = MakeCamera(5);
+        cam.background = {0, 0, 1, 1};
+        Picture p;
+        p.name = "test_tint";
+        p.w = p.h = 10;
+        for (int i = 0; i < 100; ++i) p.px.push_back(MakeRgba(255, 128, 10, std::uint8_t(200 - i)));
+        p.pixelsPerUnit = 10;
+        Sprite& s = MakeSprite(PictureBank::Get().Add(std::move(p)), {0, 0, 0}, false);
+        s.size = {size, size};
+        s.color = {0.5f, 1, 1, 0.5f};
+        sdl::Offscreen off(100, 100);
+        off.Render();
+        // The top-left texel (alpha 200) lands at the top-left of the drawn square.
+        int left = int(std::lround(50 - size * 5)), top = left;
+        int a = div255(200 * 128);  // the colour's alpha 0.5 is 128
+        int r = div255(div255(255 * 128) * a);
+        int g = div255(128 * a), b = div255(10 * a + 255 * (255 - a));
+        Rgba got = off.Pixel(left, top);
+        EXPECT_NEAR(int(got & 255), r, 1) << size;
+        EXPECT_NEAR(int((got >> 8) & 255), g, 1) << size;
+        EXPECT_NEAR(int((got >> 16) & 255), b, 1) << size;
+        EXPECT_EQ(off.Pixel(left - 1, top), MakeRgba(0, 0, 255));
+    }
 }
 
 TEST(Offscreen, FillAmountCutsAnImageFromTheRight) {

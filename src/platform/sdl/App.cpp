@@ -79,8 +79,12 @@ bool IsSoftwareGl(SDL_Renderer* r) {
 // The window's frame renderer: draws only when the picture differs from the one on screen.
 class WindowFrames : public FrameRenderer {
 public:
-    WindowFrames(SDL_Renderer* r, bool software, Uint32 format, const OverlayLayer* overlays)
-        : r_(r), painter_(r, software, format), overlays_(overlays) {}
+    WindowFrames(SDL_Window* w, SDL_Renderer* r, bool software, const OverlayLayer* overlays)
+        : r_(r),
+          painter_(r, software, SDL_GetWindowPixelFormat(w),
+                   software ? std::function<SDL_Surface*()>([w] { return SDL_GetWindowSurface(w); })
+                            : std::function<SDL_Surface*()>()),
+          overlays_(overlays) {}
 
     Painter& painter() { return painter_; }
     void ForceRedraw() {
@@ -211,7 +215,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     SDL_RenderClear(sdl.renderer);
     SDL_RenderPresent(sdl.renderer);
 
-    WindowFrames frames(sdl.renderer, software, SDL_GetWindowPixelFormat(sdl.window), hooks.overlays);
+    WindowFrames frames(sdl.window, sdl.renderer, software, hooks.overlays);
     {
         std::string why;
         std::optional<FontFiles> files;

@@ -36,7 +36,8 @@ Offscreen::Offscreen(int width, int height) : impl_(std::make_unique<Impl>()) {
         impl_->error = std::string("cannot make the software renderer: ") + SDL_GetError();
         return;
     }
-    impl_->painter = std::make_unique<Painter>(impl_->renderer, true, impl_->surface->format->format);
+    SDL_Surface* surface = impl_->surface;
+    impl_->painter = std::make_unique<Painter>(impl_->renderer, true, surface->format->format, [surface] { return surface; });
 }
 
 Offscreen::~Offscreen() {

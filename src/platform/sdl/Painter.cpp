@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
+#include "platform/sdl/SoftBlit.h"
 
 namespace velmora::sdl {
 
@@ -156,8 +157,8 @@ TTF_Font* FontCache::Get(int px, bool bold, int outline) {
 
 // ---------------------------------------------------------------------------------------------
 
-Painter::Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat)
-    : r_(renderer), software_(software), targetFormat_(targetFormat) {
+Painter::Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat, std::function<SDL_Surface*()> target)
+    : r_(renderer), software_(software), targetFormat_(targetFormat), directTarget_(std::move(target)) {
     // Pictures are R,G,B,A bytes. The software blitters are fastest when a texture's channel
     // order matches the target's, so convert once at upload time instead of at every blit.
     format_ = SDL_PIXELFORMAT_RGBA32;
@@ -167,8 +168,8 @@ Painter::Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat)
             format_ = (targetFormat == SDL_PIXELFORMAT_ABGR8888 || targetFormat == SDL_PIXELFORMAT_BGR888)
                           ? SDL_PIXELFORMAT_ABGR8888
                           : SDL_PIXELFORMAT_ARGB8888;
-            cacheable_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-            retained_ = true;  // a surface keeps what was drawn on it
+            cacheable_ = directTarget_ != nullptr;
+            retained_ = directTarget_ != nullptr;  // a surface keeps what was drawn on it
         } else {
             bool rgba = false;
             for (Uint32 i = 0; i < info.num_texture_formats; ++i)
@@ -185,7 +186,6 @@ Painter::~Painter() {
         if (t.outline) SDL_DestroyTexture(t.outline);
     }
     if (rounded_) SDL_DestroyTexture(rounded_);
-    if (cache_) SDL_DestroyTexture(cache_);
 }
 
 int Painter::TextureCount() const {
@@ -240,7 +240,6 @@ Painter::Texture* Painter::TextureFor(int picture) {
 
 void Painter::Release(Texture& t) {
     if (t.tex) SDL_DestroyTexture(t.tex);
-    for (auto& v : t.variants) SDL_DestroyTexture(v.tex);
     t.variants.clear();
     t.candidates.clear();
     t.tex = nullptr;
@@ -257,19 +256,16 @@ SDL_Texture* Painter::Original(Texture& t, int picture) {
     return t.tex;
 }
 
-SDL_Texture* Painter::ScaledFor(Texture& t, int picture, int w, int h, int turn, bool* opaque) {
-    *opaque = t.opaque;
-    if (turn == 0 && w == t.w && h == t.h) return Original(t, picture);
+const Painter::Texture::Variant* Painter::Steady(Texture& t, int picture, int w, int h, int turn) {
     Texture::Shape shape{w, h, turn};
     for (auto& v : t.variants)
         if (v.shape == shape) {
             v.used = frame_;
-            *opaque = v.opaque;
-            return v.tex;
+            return &v;
         }
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     // Only a shape that holds for a few frames is worth a resampled copy; a popup that
-    // scales in stretches the original meanwhile.
+    // scales in is stretched meanwhile.
     Texture::Candidate* c = nullptr;
     for (auto& k : t.candidates)
         if (k.shape == shape) c = &k;
@@ -302,29 +298,21 @@ SDL_Texture* Painter::ScaledFor(Texture& t, int picture, int w, int h, int turn,
         src = turned.data();
         std::swap(sw, sh);
     }
-    std::vector<std::uint32_t> px(size_t(w) * size_t(h));
-    Resample(src, sw, sh, px.data(), w, h);
     Texture::Variant v;
     v.shape = shape;
     v.used = frame_;
-    v.tex = Upload(px.data(), w, h, &v.opaque);
-    if (!v.tex) return nullptr;
+    v.px.resize(size_t(w) * size_t(h));
+    Resample(src, sw, sh, v.px.data(), w, h);
+    v.opaque = soft::Opaque(v.px.data(), v.px.size());
+    ++uploads_;
     if (t.variants.size() >= kMaxVariants) {
         auto oldest = std::min_element(t.variants.begin(), t.variants.end(),
                                        [](auto& a, auto& b) { return a.used < b.used; });
-        SDL_DestroyTexture(oldest->tex);
         t.variants.erase(oldest);
     }
-    t.variants.push_back(v);
+    t.variants.push_back(std::move(v));
     std::erase_if(t.candidates, [&](auto& k) { return k.shape == shape; });
-    // The full-size copy is made again from the bank if it is ever needed; until then a
-    // background shown as a thumbnail costs a thumbnail's memory.
-    if (t.tex) {
-        SDL_DestroyTexture(t.tex);
-        t.tex = nullptr;
-    }
-    *opaque = v.opaque;
-    return v.tex;
+    return &t.variants.back();
 }
 
 void Painter::TrimTextures() {
@@ -339,7 +327,7 @@ void Painter::SetClip(const SDL_Rect& r) {
     Flush();
     clip_ = r;
     clipSet_ = true;
-    SDL_RenderSetClipRect(r_, &clip_);
+    if (!software_) SDL_RenderSetClipRect(r_, &clip_);
 }
 
 void Painter::Flush() {
@@ -394,67 +382,76 @@ std::vector<SDL_Rect> Painter::DisjointMasks(const std::vector<PixelRect>& masks
     return out;
 }
 
-void Painter::DrawPicture(const DrawItem& d) {
+void Painter::SoftPicture(const DrawItem& d) {
     Texture* t = TextureFor(d.picture);
     if (!t || d.w <= 0 || d.h <= 0) return;
     float fill = Clamp01(d.fill);
     if (fill <= 0) return;
-    SDL_Texture* tex = nullptr;
-    bool opaque = t->opaque;
+    const Picture& p = *PictureBank::Get().At(d.picture);
+    if (!t->opaqueKnown) {
+        t->opaque = soft::Opaque(p.px.data(), p.px.size());
+        t->opaqueKnown = true;
+    }
+    SDL_Color tint = ToSdl(d.color);
     bool flipX = d.flipX, flipY = d.flipY;
-    float x0 = -d.w * 0.5f, x1 = x0 + d.w * fill, y0 = -d.h * 0.5f, y1 = d.h * 0.5f;
-    float cx = d.cx, cy = d.cy, rotation = d.rotation;
     float turns = d.rotation / 90.0f;
     int quarter = int(std::lround(turns)) & 3;
     bool square = std::fabs(turns - std::round(turns)) < 1e-4f;
-    if (software_ && square && fill >= 1.0f) {
-        // An upright (or quarter-turned) picture is blitted as a rectangle: snapped to whole
-        // pixels, from a copy resampled to exactly that size once it has held for a while.
-        if (quarter == 2) flipX = !flipX, flipY = !flipY, quarter = 0;
-        if (quarter != 0) std::swap(flipX, flipY);  // a flip in the picture turns with it
-        float sw = quarter == 0 ? d.w : d.h, sh = quarter == 0 ? d.h : d.w;
-        int w = int(std::lround(sw)), h = int(std::lround(sh));
-        int left = int(std::lround(d.cx - sw * 0.5f)), top = int(std::lround(d.cy - sh * 0.5f));
-        tex = ScaledFor(*t, d.picture, w, h, quarter, &opaque);
-        if (tex) {
-            x0 = float(left), x1 = float(left + w), y0 = float(top), y1 = float(top + h);
-            cx = cy = rotation = 0;
-        } else {
-            flipX = d.flipX, flipY = d.flipY;
-        }
+    if (!square) {
+        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill, clip_, tint, flipX,
+                         flipY);
+        return;
     }
-    if (!tex) {
-        tex = Original(*t, d.picture);
-        opaque = t->opaque;
+    // Upright (or quarter-turned): a rectangle snapped to whole pixels, from a copy resampled
+    // to exactly that size once it has held for a few frames, else stretched.
+    if (quarter == 2) flipX = !flipX, flipY = !flipY, quarter = 0;
+    if (quarter != 0 && fill < 1.0f) {
+        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill, clip_, tint,
+                         d.flipX, d.flipY);
+        return;
     }
+    if (quarter != 0) std::swap(flipX, flipY);  // a flip in the picture turns with it
+    float sw = quarter == 0 ? d.w : d.h, sh = quarter == 0 ? d.h : d.w;
+    int w = int(std::lround(sw)), h = int(std::lround(sh));
+    int left = int(std::lround(d.cx - sw * 0.5f)), top = int(std::lround(d.cy - sh * 0.5f));
+    int shown = fill >= 1.0f ? w : int(std::lround(sw * fill));
+    if (shown <= 0) return;
+    const Texture::Variant* v = nullptr;
+    if (fill >= 1.0f && (quarter != 0 || w != p.w || h != p.h)) v = Steady(*t, d.picture, w, h, quarter);
+    if (v) {
+        soft::Blit(target_, {v->px.data(), w, h}, {0, 0, w, h}, {left, top, w, h}, clip_, tint, flipX, flipY,
+                   v->opaque);
+    } else if (quarter == 0) {
+        int srcW = fill >= 1.0f ? p.w : std::max(1, int(std::lround(p.w * fill)));
+        soft::Blit(target_, {p.px.data(), p.w, p.h}, {flipX ? p.w - srcW : 0, 0, srcW, p.h}, {left, top, shown, h},
+                   clip_, tint, flipX, flipY, t->opaque);
+    } else {
+        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill, clip_, tint,
+                         d.flipX, d.flipY);
+    }
+}
+
+void Painter::DrawPicture(const DrawItem& d) {
+    if (software_) {
+        SoftPicture(d);
+        return;
+    }
+    Texture* t = TextureFor(d.picture);
+    if (!t || d.w <= 0 || d.h <= 0) return;
+    float fill = Clamp01(d.fill);
+    if (fill <= 0) return;
+    SDL_Texture* tex = Original(*t, d.picture);
     if (!tex) return;
+    bool flipX = d.flipX, flipY = d.flipY;
+    float x0 = -d.w * 0.5f, x1 = x0 + d.w * fill, y0 = -d.h * 0.5f, y1 = d.h * 0.5f;
+    float cx = d.cx, cy = d.cy, rotation = d.rotation;
     SDL_Color col = ToSdl(d.color);
-    SDL_BlendMode want = (opaque && col.a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode want = (t->opaque && col.a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_BlendMode have;
     SDL_GetTextureBlendMode(tex, &have);
     if (have != want) {
         if (tex == batchTex_) Flush();
         SDL_SetTextureBlendMode(tex, want);
-    }
-    if (software_ && rotation != 0) {
-        // SDL's software triangles sample every pixel through its slowest blitter; its
-        // rotated copy is about three times faster. Turning pictures are effects in flight,
-        // so the nearest texel does.
-        Flush();
-        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(tex, col.a);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        SDL_Rect src{0, 0, std::max(1, int(std::lround(tw * fill))), th};
-        SDL_FRect dst{d.cx - d.w * 0.5f, d.cy - d.h * 0.5f, d.w * fill, d.h};
-        SDL_FPoint pivot{d.w * 0.5f, d.h * 0.5f};
-        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(r_, tex, &src, &dst, -rotation, &pivot, SDL_RendererFlip(flip));
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        return;
     }
     if (tex != batchTex_) Flush();
     batchTex_ = tex;
@@ -473,8 +470,7 @@ void Painter::DrawPicture(const DrawItem& d) {
         verts_.push_back(vx);
     };
     int base = int(verts_.size());
-    // Top-left, top-right, bottom-right, bottom-left, split along the TL-BR diagonal: the
-    // layout SDL's software renderer turns back into a rectangle copy.
+    // Top-left, top-right, bottom-right, bottom-left, split along the TL-BR diagonal.
     put(x0, y0, u0, v0);
     put(x1, y0, u1, v0);
     put(x1, y1, u1, v1);
@@ -486,6 +482,10 @@ void Painter::DrawRect(float x, float y, float w, float h, Color c, const SDL_Re
     SetClip(clip);
     Flush();
     SDL_Color col = ToSdl(c);
+    if (software_) {
+        soft::Fill(target_, Round({x, y, w, h}), clip_, col);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
     SDL_FRect fr{x, y, w, h};
@@ -494,28 +494,41 @@ void Painter::DrawRect(float x, float y, float w, float h, Color c, const SDL_Re
 
 void Painter::DrawRounded(float x, float y, float w, float h, float radius, Color c) {
     Flush();
-    if (!rounded_) {
+    if (roundedPx_.empty()) {
         // A white disc with a soft edge; its quarters are the corners, its middle row and
         // column stretch into the sides.
         int n = 2 * kRoundR + 1;
-        std::vector<std::uint32_t> px(size_t(n) * size_t(n));
+        roundedPx_.resize(size_t(n) * size_t(n));
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
                 float dx = std::max(0.0f, std::fabs(float(i - kRoundR)) - 0.5f);
                 float dy = std::max(0.0f, std::fabs(float(j - kRoundR)) - 0.5f);
                 float a = Clamp01(kRoundR + 0.5f - std::sqrt(dx * dx + dy * dy));
-                px[size_t(j) * size_t(n) + size_t(i)] = MakeRgba(255, 255, 255, Uint8(std::lround(a * 255)));
+                roundedPx_[size_t(j) * size_t(n) + size_t(i)] = MakeRgba(255, 255, 255, Uint8(std::lround(a * 255)));
             }
-        rounded_ = Upload(px.data(), n, n, nullptr);
+    }
+    if (!software_ && !rounded_) {
+        rounded_ = Upload(roundedPx_.data(), 2 * kRoundR + 1, 2 * kRoundR + 1, nullptr);
         if (!rounded_) return;
     }
     SDL_Color col = ToSdl(c);
-    SDL_SetTextureColorMod(rounded_, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(rounded_, col.a);
+    if (!software_) {
+        SDL_SetTextureColorMod(rounded_, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(rounded_, col.a);
+    }
     float rr = std::max(1.0f, std::min({radius, w * 0.5f, h * 0.5f}));
     const int R = kRoundR;
+    SDL_Rect clip = clipSet_ ? clip_ : SDL_Rect{0, 0, 1 << 20, 1 << 20};
     auto blit = [&](int sx, int sy, int sw, int sh, float dx, float dy, float dw, float dh) {
         if (dw <= 0 || dh <= 0) return;
+        if (software_) {
+            // whole pixels, so neighbouring pieces meet without a seam or an overlap
+            int x0 = int(std::lround(dx)), y0 = int(std::lround(dy));
+            int x1 = int(std::lround(dx + dw)), y1 = int(std::lround(dy + dh));
+            soft::Blit(target_, {roundedPx_.data(), 2 * R + 1, 2 * R + 1}, {sx, sy, sw, sh}, {x0, y0, x1 - x0, y1 - y0},
+                       clip, col, false, false, false);
+            return;
+        }
         SDL_Rect s{sx, sy, sw, sh};
         SDL_FRect dr{dx, dy, dw, dh};
         SDL_RenderCopyF(r_, rounded_, &s, &dr);
@@ -556,27 +569,43 @@ Painter::Text* Painter::TextFor(const std::string& text, int px, bool bold, int 
         }
         return TTF_RenderUTF8_Blended(f, text.c_str(), white);
     };
+    // The glyphs in the bank's pixel layout, for the software path's own blending.
+    auto pixels = [](SDL_Surface* surf, std::vector<std::uint32_t>& out) {
+        out.resize(size_t(surf->w) * size_t(surf->h));
+        SDL_ConvertPixels(surf->w, surf->h, surf->format->format, surf->pixels, surf->pitch, SDL_PIXELFORMAT_RGBA32,
+                          out.data(), surf->w * 4);
+    };
     SDL_Surface* fill = render(font);
     if (!fill) return nullptr;
     Text t;
     t.w = fill->w;
     t.h = fill->h;
-    t.fill = SDL_CreateTextureFromSurface(r_, fill);
+    if (software_) {
+        pixels(fill, t.fillPx);
+    } else {
+        t.fill = SDL_CreateTextureFromSurface(r_, fill);
+        if (t.fill) SDL_SetTextureBlendMode(t.fill, SDL_BLENDMODE_BLEND);
+    }
     SDL_FreeSurface(fill);
-    if (!t.fill) return nullptr;
-    SDL_SetTextureBlendMode(t.fill, SDL_BLENDMODE_BLEND);
+    if (!software_ && !t.fill) return nullptr;
     if (outlinePx > 0) {
         if (TTF_Font* of = fonts_->Get(px, bold, outlinePx)) {
             if (SDL_Surface* os = render(of)) {
-                t.outline = SDL_CreateTextureFromSurface(r_, os);
+                t.ow = os->w;
+                t.oh = os->h;
+                if (software_) {
+                    pixels(os, t.outlinePixels);
+                } else {
+                    t.outline = SDL_CreateTextureFromSurface(r_, os);
+                    if (t.outline) SDL_SetTextureBlendMode(t.outline, SDL_BLENDMODE_BLEND);
+                }
                 SDL_FreeSurface(os);
-                if (t.outline) SDL_SetTextureBlendMode(t.outline, SDL_BLENDMODE_BLEND);
                 t.outlinePx = outlinePx;
             }
         }
     }
     t.used = frame_;
-    return &texts_.emplace(std::move(key), t).first->second;
+    return &texts_.emplace(std::move(key), std::move(t)).first->second;
 }
 
 void Painter::DrawLabel(const std::string& text, float fontPx, bool bold, float x, float y, float w, float h,
@@ -589,11 +618,30 @@ void Painter::DrawLabel(const std::string& text, float fontPx, bool bold, float 
     if (!t) return;
     float tx = align == TextAlign::Left ? x : align == TextAlign::Right ? x + w - t->w : x + (w - t->w) * 0.5f;
     float ty = y + (h - t->h) * 0.5f;
-    SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(t->fill, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t->fill, c.a);
-    SDL_FRect dr{std::round(tx), std::round(ty), float(t->w), float(t->h)};
-    SDL_RenderCopyF(r_, t->fill, nullptr, &dr);
+    BlitText(*t, std::round(tx), std::round(ty), ToSdl(color), SDL_Color{0, 0, 0, 0});
+}
+
+void Painter::BlitText(const Text& t, float x, float y, SDL_Color fill, SDL_Color outline) {
+    if (software_) {
+        SDL_Rect clip = clipSet_ ? clip_ : SDL_Rect{0, 0, 1 << 20, 1 << 20};
+        if (!t.outlinePixels.empty() && outline.a > 0) {
+            soft::Blit(target_, {t.outlinePixels.data(), t.ow, t.oh}, {0, 0, t.ow, t.oh},
+                       {int(x) - t.outlinePx, int(y) - t.outlinePx, t.ow, t.oh}, clip, outline, false, false, false);
+        }
+        soft::Blit(target_, {t.fillPx.data(), t.w, t.h}, {0, 0, t.w, t.h}, {int(x), int(y), t.w, t.h}, clip, fill,
+                   false, false, false);
+        return;
+    }
+    if (t.outline && outline.a > 0) {
+        SDL_SetTextureColorMod(t.outline, outline.r, outline.g, outline.b);
+        SDL_SetTextureAlphaMod(t.outline, outline.a);
+        SDL_FRect dr{x - float(t.outlinePx), y - float(t.outlinePx), float(t.ow), float(t.oh)};
+        SDL_RenderCopyF(r_, t.outline, nullptr, &dr);
+    }
+    SDL_SetTextureColorMod(t.fill, fill.r, fill.g, fill.b);
+    SDL_SetTextureAlphaMod(t.fill, fill.a);
+    SDL_FRect dr{x, y, float(t.w), float(t.h)};
+    SDL_RenderCopyF(r_, t.fill, nullptr, &dr);
 }
 
 Painter::Text* Painter::LayoutText(const DrawItem& d, float* x, float* y) {
@@ -625,20 +673,9 @@ void Painter::DrawText(const DrawItem& d, const SDL_Rect& clip) {
     if (!t) return;
     SetClip(clip);
     Flush();
-    if (t->outline) {
-        SDL_Color oc = ToSdl(d.outline);
-        SDL_SetTextureColorMod(t->outline, oc.r, oc.g, oc.b);
-        SDL_SetTextureAlphaMod(t->outline, Uint8(std::lround(oc.a * Clamp01(d.color.a))));
-        int ow = 0, oh = 0;
-        SDL_QueryTexture(t->outline, nullptr, nullptr, &ow, &oh);
-        SDL_FRect dr{tx - float(t->outlinePx), ty - float(t->outlinePx), float(ow), float(oh)};
-        SDL_RenderCopyF(r_, t->outline, nullptr, &dr);
-    }
-    SDL_Color c = ToSdl(d.color);
-    SDL_SetTextureColorMod(t->fill, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t->fill, c.a);
-    SDL_FRect dr{tx, ty, float(t->w), float(t->h)};
-    SDL_RenderCopyF(r_, t->fill, nullptr, &dr);
+    SDL_Color oc = ToSdl(d.outline);
+    oc.a = Uint8(std::lround(oc.a * Clamp01(d.color.a)));
+    BlitText(*t, tx, ty, ToSdl(d.color), oc);
 }
 
 SDL_Rect Painter::Bounds(const DrawItem& d, const SDL_Rect& view) {
@@ -777,6 +814,14 @@ void Painter::DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks
 }
 
 void Painter::DrawBase(const SDL_Rect& view, Color clear, int ow, int oh) {
+    clear.a = 1;
+    if (software_) {
+        SDL_Rect all{0, 0, ow, oh};
+        if (view.x > 0 || view.y > 0 || view.w < ow || view.h < oh) soft::Fill(target_, all, all, {0, 0, 0, 255});
+        clipSet_ = false;
+        DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), clear, view);
+        return;
+    }
     SDL_RenderSetClipRect(r_, nullptr);
     clipSet_ = false;
     if (view.x > 0 || view.y > 0 || view.w < ow || view.h < oh) {
@@ -784,7 +829,6 @@ void Painter::DrawBase(const SDL_Rect& view, Color clear, int ow, int oh) {
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);  // the letterbox bars
         SDL_RenderClear(r_);
     }
-    clear.a = 1;
     DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), clear, view);
 }
 
@@ -827,11 +871,6 @@ std::vector<SDL_Rect> Painter::ChangedRegion(const std::vector<Keyed>& before, c
                 }
         }
     };
-    // SDL copies rows that start on a 16-byte boundary with streaming stores that bypass the
-    // cache: right for a whole frame, but several times slower than a plain copy for the short
-    // rows of a region. A region that starts one pixel earlier is copied the plain way.
-    for (SDL_Rect& r : dirty)
-        if (r.x % 4 == 0 && r.x > 0) --r.x, ++r.w;
     mergeOverlaps();
     if (dirty.size() > kMaxDirtyRects) {
         while (dirty.size() > kMaxDirtyRects) {
@@ -863,7 +902,7 @@ size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>
         HashItem(h, d);
         running_.push_back(h.h);
     }
-    bool fits = cache_ && cacheW_ == ow && cacheH_ == oh;
+    bool fits = cacheW_ == ow && cacheH_ == oh && !cachePx_.empty();
     bool valid = fits && cacheLen_ > 0 && cacheLen_ <= n && running_[cacheLen_] == cacheHash_;
     size_t stable = 0;
     while (stable < n && stable + 1 < lastRunning_.size() && running_[stable + 1] == lastRunning_[stable + 1]) ++stable;
@@ -871,22 +910,19 @@ size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>
     if ((!valid || stable > cacheLen_) && stable >= kMinCachedItems) {
         // Keep (again, or more of) the front that held still since the last frame.
         if (!fits) {
-            if (cache_) SDL_DestroyTexture(cache_);
-            cache_ = SDL_CreateTexture(r_, targetFormat_, SDL_TEXTUREACCESS_TARGET, ow, oh);
+            cachePx_.assign(size_t(ow) * size_t(oh), 0);
             cacheW_ = ow, cacheH_ = oh;
-            if (cache_) SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
         }
-        cacheLen_ = 0;
-        start = 0;
-        if (cache_ && SDL_SetRenderTarget(r_, cache_) == 0) {
-            DrawBase(view, list.clear, ow, oh);
-            DrawItems(list, masks, view, 0, stable);
-            SDL_SetRenderTarget(r_, nullptr);
-            clipSet_ = false;
-            cacheLen_ = stable;
-            cacheHash_ = running_[stable];
-            start = stable;
-        }
+        soft::Target screen = target_;
+        target_ = {cachePx_.data(), ow, ow, oh};
+        clipSet_ = false;
+        DrawBase(view, list.clear, ow, oh);
+        DrawItems(list, masks, view, 0, stable);
+        target_ = screen;
+        clipSet_ = false;
+        cacheLen_ = stable;
+        cacheHash_ = running_[stable];
+        start = stable;
     }
     lastRunning_.swap(running_);
     return start;
@@ -898,12 +934,37 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     clipSet_ = false;
     boxes_.clear();
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    SDL_Surface* surface = nullptr;
+    if (software_) {
+        // Everything is blended straight into the surface the software renderer presents.
+        surface = directTarget_ ? directTarget_() : nullptr;
+        if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
+            surface->format->Bmask != 0x000000FFu) {
+            if (!warnedTarget_) Log::Line("render: the window's surface is not 32-bit RGB; nothing is drawn");
+            warnedTarget_ = true;
+            return;
+        }
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        target_ = {static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+        ow = surface->w, oh = surface->h;
+    } else {
+        SDL_GetRendererOutputSize(r_, &ow, &oh);
+    }
+    struct Unlock {
+        SDL_Surface* s;
+        ~Unlock() {
+            if (s && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        }
+    } unlock{surface};
     SDL_Rect view = Intersect(Round({Screen::viewX, Screen::viewY, Screen::viewW, Screen::viewH}), {0, 0, ow, oh});
     if (view.w <= 0 || view.h <= 0) {
-        SDL_RenderSetClipRect(r_, nullptr);
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        SDL_RenderClear(r_);
+        if (software_) {
+            soft::Fill(target_, {0, 0, ow, oh}, {0, 0, ow, oh}, {0, 0, 0, 255});
+        } else {
+            SDL_RenderSetClipRect(r_, nullptr);
+            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+            SDL_RenderClear(r_);
+        }
         lastValid_ = false;
         return;
     }
@@ -948,9 +1009,8 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     for (const SDL_Rect& r : regions) {
         redrawnPixels_ += long(r.w) * long(r.h);
         if (start > 0) {
-            SDL_RenderSetClipRect(r_, nullptr);
             clipSet_ = false;
-            SDL_RenderCopy(r_, cache_, &r, &r);
+            soft::Copy(target_, {cachePx_.data(), cacheW_, cacheW_, cacheH_}, r);
         } else if (partial) {
             DrawRect(float(r.x), float(r.y), float(r.w), float(r.h), Color{list.clear.r, list.clear.g, list.clear.b, 1}, r);
         } else {
@@ -962,8 +1022,9 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     cachedItems_ = start;
     DrawCards(cards, view);
     Flush();
-    SDL_RenderSetClipRect(r_, nullptr);
+    if (!software_) SDL_RenderSetClipRect(r_, nullptr);
     clipSet_ = false;
+    lastRegions_ = partial ? regions : std::vector<SDL_Rect>{};
     if (retained_) {
         lastValid_ = true;
         lastBase_ = base;

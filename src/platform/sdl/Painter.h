@@ -3,12 +3,15 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/Picture.h"
+#include "platform/sdl/SoftBlit.h"
 #include "platform/sdl/FontFinder.h"
 #include "platform/services/Overlay.h"
 
@@ -60,8 +63,11 @@ private:
 class Painter {
 public:
     // `software`: the renderer blits on the CPU, so pictures drawn at a steady size are kept
-    // ready-scaled (a straight copy instead of a stretch every frame).
-    Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat);
+    // ready-scaled (a straight copy instead of a stretch every frame). The software path blends
+    // into the target surface itself (SoftBlit); the accelerated one uses SDL_RenderGeometry.
+    // `target`: the surface the software renderer draws on (the window's or the offscreen
+    // picture), for what is blended straight into it; may be empty.
+    Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat, std::function<SDL_Surface*()> target = {});
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -95,6 +101,7 @@ private:
         int revision = -1;
         int w = 0, h = 0;
         bool opaque = false;
+        bool opaqueKnown = false;
         bool failed = false;
         std::uint64_t used = 0;
         // Software path: the picture resampled to the sizes (and quarter turns) it is drawn
@@ -105,7 +112,7 @@ private:
         };
         struct Variant {
             Shape shape;
-            SDL_Texture* tex = nullptr;
+            std::vector<std::uint32_t> px;  // the bank's layout
             bool opaque = false;
             std::uint64_t used = 0;  // frame
         };
@@ -118,16 +125,19 @@ private:
         std::vector<Candidate> candidates;
     };
     struct Text {
-        SDL_Texture* fill = nullptr;
+        SDL_Texture* fill = nullptr;     // accelerated path
         SDL_Texture* outline = nullptr;
-        int w = 0, h = 0, outlinePx = 0;
+        std::vector<std::uint32_t> fillPx, outlinePixels;  // software path
+        int w = 0, h = 0, ow = 0, oh = 0, outlinePx = 0;
         std::uint64_t used = 0;
     };
 
     Texture* TextureFor(int picture);  // the cache entry, current with the bank's revision
     SDL_Texture* Original(Texture& t, int picture);  // the full-size texture, uploaded on demand
     SDL_Texture* Upload(const std::uint32_t* rgba, int w, int h, bool* opaque);
-    SDL_Texture* ScaledFor(Texture& t, int picture, int w, int h, int turn, bool* opaque);
+    const Texture::Variant* Steady(Texture& t, int picture, int w, int h, int turn);
+    void SoftPicture(const DrawItem& d);
+    void BlitText(const Text& t, float x, float y, SDL_Color fill, SDL_Color outline);
     void Release(Texture& t);
     void TrimTextures();
     void DrawPicture(const DrawItem& d);
@@ -159,6 +169,11 @@ private:
     bool software_;
     Uint32 format_;  // texture format the target blits fastest
     Uint32 targetFormat_;
+    std::function<SDL_Surface*()> directTarget_;
+    soft::Target target_;  // where the software path draws now: the surface or the kept front
+    bool warnedTarget_ = false;
+    std::vector<std::uint32_t> roundedPx_;
+    std::vector<SDL_Rect> lastRegions_;
     std::unique_ptr<FontCache> fonts_;
     std::vector<Texture> textures_;
     std::unordered_map<std::string, Text> texts_;
@@ -174,7 +189,7 @@ private:
     std::vector<std::uint32_t> convert_;
     // the still front of the list, kept as one picture (software path)
     bool cacheable_ = false;
-    SDL_Texture* cache_ = nullptr;
+    std::vector<std::uint32_t> cachePx_;
     int cacheW_ = 0, cacheH_ = 0;
     size_t cacheLen_ = 0;
     std::uint64_t cacheHash_ = 0;

@@ -1,0 +1,227 @@
+#include "platform/sdl/SoftBlit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace velmora::sdl::soft {
+
+namespace {
+
+SDL_Rect Meet(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+    return out;
+}
+
+// x * y / 255, rounded, for one or two 16-bit lanes of products.
+inline std::uint32_t Div255(std::uint32_t v) {
+    v += 0x00800080u;
+    return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// One pixel of the rule: the picture's R,G,B,A texel, tinted and faded, over a 0x00RRGGBB one.
+inline std::uint32_t BlendOne(std::uint32_t sp, std::uint32_t dp, SDL_Color t, bool tinted) {
+    std::uint32_t a = sp >> 24;
+    if (a == 0) return dp;
+    if (t.a != 255) a = Div255(a * t.a);
+    if (a == 0) return dp;
+    std::uint32_t rb = ((sp & 0xFFu) << 16) | ((sp >> 16) & 0xFFu), g = (sp >> 8) & 0xFFu;
+    if (tinted) rb = Div255(((rb >> 16) * t.r) << 16 | ((rb & 0xFFu) * t.b)), g = Div255(g * t.g);
+    std::uint32_t na = 255 - a;
+    std::uint32_t orb = Div255(rb * a + (dp & 0x00FF00FFu) * na);
+    std::uint32_t og = Div255(g * a + ((dp >> 8) & 0xFFu) * na);
+    return (dp & 0xFF000000u) | orb | (og << 8);
+}
+
+// The texel itself, turned into the target's layout (for opaque copies).
+inline std::uint32_t Swizzle(std::uint32_t sp) {
+    return 0xFF000000u | ((sp & 0xFFu) << 16) | (sp & 0xFF00u) | ((sp >> 16) & 0xFFu);
+}
+
+// Blends a row of texels over a row of the target; four at a time where SSE2 is there.
+void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Color tint) {
+    bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(255);
+    // per pixel B, G, R, A after the swizzle below; the alpha lane is not tinted
+    const __m128i tintv = _mm_set_epi16(255, short(tint.r), short(tint.g), short(tint.b), 255, short(tint.r),
+                                        short(tint.g), short(tint.b));
+    const __m128i fade = _mm_set1_epi16(short(tint.a));
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    bool faded = tint.a != 255;
+    auto div255 = [&](__m128i v) {
+        v = _mm_add_epi16(v, half);
+        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    };
+    const __m128i ga = _mm_set1_epi32(int(0xFF00FF00u)), lo = _mm_set1_epi32(0xFF);
+    bool plain = !faded && !tinted;
+    for (; x + 4 <= n; x += 4) {
+        __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        __m128i alpha = _mm_and_si128(sp, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
+        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            // all solid: the texels themselves, R and B swapped
+            __m128i r = _mm_slli_epi32(_mm_and_si128(sp, lo), 16);
+            __m128i b = _mm_and_si128(_mm_srli_epi32(sp, 16), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_or_si128(_mm_and_si128(sp, ga), _mm_or_si128(r, b)));
+            continue;
+        }
+        __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        __m128i out[2];
+        for (int part = 0; part < 2; ++part) {
+            __m128i s16 = part ? _mm_unpackhi_epi8(sp, zero) : _mm_unpacklo_epi8(sp, zero);  // R G B A
+            s16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+            __m128i d16 = part ? _mm_unpackhi_epi8(dp, zero) : _mm_unpacklo_epi8(dp, zero);  // B G R X
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            if (faded) a = div255(_mm_mullo_epi16(a, fade));
+            if (tinted) s16 = div255(_mm_mullo_epi16(s16, tintv));
+            __m128i na = _mm_sub_epi16(full, a);
+            out[part] = div255(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, na)));
+        }
+        __m128i res = _mm_packus_epi16(out[0], out[1]);
+        res = _mm_or_si128(_mm_andnot_si128(alphaMask, res), _mm_and_si128(dp, alphaMask));  // keep X
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), res);
+    }
+#endif
+    for (; x < n; ++x) dst[x] = BlendOne(src[x], dst[x], tint, tinted);
+}
+
+void CopyRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i ga = _mm_set1_epi32(int(0xFF00FF00u)), lo = _mm_set1_epi32(0xFF);
+    for (; x + 4 <= n; x += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        __m128i r = _mm_slli_epi32(_mm_and_si128(s, lo), 16);
+        __m128i b = _mm_and_si128(_mm_srli_epi32(s, 16), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_or_si128(_mm_and_si128(s, ga), _mm_or_si128(r, b)));
+    }
+#endif
+    for (; x < n; ++x) dst[x] = Swizzle(src[x]);
+}
+
+}  // namespace
+
+bool Opaque(const std::uint32_t* px, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if ((px[i] >> 24) != 255) return false;
+    return true;
+}
+
+void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL_Rect& clip, SDL_Color tint,
+          bool flipX, bool flipY, bool opaque) {
+    if (!t || !img.px || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || tint.a == 0) return;
+    SDL_Rect out = Meet(Meet(dst, clip), {0, 0, t.w, t.h});
+    if (out.w <= 0 || out.h <= 0) return;
+    bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    bool straight = src.w == dst.w && !flipX;
+    thread_local std::vector<std::uint32_t> row;
+    thread_local std::vector<int> columns;
+    if (!straight) {
+        columns.resize(size_t(out.w));
+        for (int x = 0; x < out.w; ++x) {
+            int u = (x + out.x - dst.x) * src.w / dst.w;
+            columns[size_t(x)] = src.x + (flipX ? src.w - 1 - u : u);
+        }
+        row.resize(size_t(out.w));
+    }
+    for (int y = 0; y < out.h; ++y) {
+        int v = (y + out.y - dst.y) * src.h / dst.h;
+        v = src.y + (flipY ? src.h - 1 - v : v);
+        const std::uint32_t* s = img.px + size_t(v) * size_t(img.w);
+        if (straight) {
+            s += src.x + out.x - dst.x;
+        } else {
+            for (int x = 0; x < out.w; ++x) row[size_t(x)] = s[columns[size_t(x)]];
+            s = row.data();
+        }
+        std::uint32_t* d = t.px + size_t(out.y + y) * size_t(t.pitch) + out.x;
+        if (opaque && plain) CopyRow(s, d, out.w);
+        else BlendRow(s, d, out.w, tint);
+    }
+}
+
+void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, float h, float degrees,
+                float fill, const SDL_Rect& clip, SDL_Color tint, bool flipX, bool flipY) {
+    if (!t || !img.px || w <= 0 || h <= 0 || fill <= 0 || tint.a == 0) return;
+    float rad = degrees * 3.14159265f / 180.0f;
+    float c = std::cos(rad), s = std::sin(rad);
+    // The picture's left edge stays put when it is cut: the shown part is centred off-centre.
+    float lx0 = -w * 0.5f, lx1 = lx0 + w * fill, ly0 = -h * 0.5f, ly1 = h * 0.5f;
+    float xs[4] = {lx0, lx1, lx1, lx0}, ys[4] = {ly0, ly0, ly1, ly1};
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (int i = 0; i < 4; ++i) {
+        // screen y grows downwards, so counter-clockwise on screen is this way round
+        float px = cx + xs[i] * c + ys[i] * s, py = cy - xs[i] * s + ys[i] * c;
+        minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py), maxY = std::max(maxY, py);
+    }
+    SDL_Rect box{int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)) - int(std::floor(minX)) + 1,
+                 int(std::ceil(maxY)) - int(std::floor(minY)) + 1};
+    SDL_Rect out = Meet(Meet(box, clip), {0, 0, t.w, t.h});
+    if (out.w <= 0 || out.h <= 0) return;
+    thread_local std::vector<std::uint32_t> row;
+    row.resize(size_t(out.w));
+    float su = float(img.w) / w, sv = float(img.h) / h;
+    for (int y = 0; y < out.h; ++y) {
+        float py = float(out.y + y) + 0.5f - cy;
+        float px0 = float(out.x) + 0.5f - cx;
+        // back into the picture's own frame: lx and ly step by (c, s) along the row
+        float lxa = px0 * c - py * s, lya = px0 * s + py * c;
+        // the columns where the point is inside the picture, from both pairs of edges
+        double from = 0, to = out.w;
+        auto keep = [&](float start, float step, float lo, float hi) {
+            if (std::fabs(step) < 1e-7f) {
+                if (start < lo || start >= hi) to = from;  // never inside on this row
+                return;
+            }
+            double a = (lo - start) / step, b = (hi - start) / step;
+            if (a > b) std::swap(a, b);
+            from = std::max(from, std::ceil(a - 1e-6)), to = std::min(to, std::ceil(b - 1e-6));
+        };
+        keep(lxa, c, lx0, lx1);
+        keep(lya, s, ly0, ly1);
+        int x0 = int(std::max(0.0, from)), x1 = int(std::min(double(out.w), to));
+        if (x1 <= x0) continue;
+        for (int x = x0; x < x1; ++x) {
+            float lx = lxa + float(x) * c, ly = lya + float(x) * s;
+            int u = std::clamp(int((lx - lx0) * su), 0, img.w - 1), v = std::clamp(int((ly - ly0) * sv), 0, img.h - 1);
+            if (flipX) u = img.w - 1 - u;
+            if (flipY) v = img.h - 1 - v;
+            row[size_t(x - x0)] = img.px[size_t(v) * size_t(img.w) + size_t(u)];
+        }
+        BlendRow(row.data(), t.px + size_t(out.y + y) * size_t(t.pitch) + out.x + x0, x1 - x0, tint);
+    }
+}
+
+void Fill(const Target& t, SDL_Rect r, const SDL_Rect& clip, SDL_Color c) {
+    if (!t || c.a == 0) return;
+    SDL_Rect out = Meet(Meet(r, clip), {0, 0, t.w, t.h});
+    if (out.w <= 0 || out.h <= 0) return;
+    if (c.a == 255) {
+        std::uint32_t v = 0xFF000000u | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+        for (int y = 0; y < out.h; ++y) std::fill_n(t.px + size_t(out.y + y) * size_t(t.pitch) + out.x, out.w, v);
+        return;
+    }
+    thread_local std::vector<std::uint32_t> row;
+    row.assign(size_t(out.w), std::uint32_t(c.r) | (std::uint32_t(c.g) << 8) | (std::uint32_t(c.b) << 16) |
+                                  (std::uint32_t(c.a) << 24));
+    for (int y = 0; y < out.h; ++y)
+        BlendRow(row.data(), t.px + size_t(out.y + y) * size_t(t.pitch) + out.x, out.w, {255, 255, 255, 255});
+}
+
+void Copy(const Target& to, const Target& from, SDL_Rect r) {
+    SDL_Rect out = Meet(Meet(r, {0, 0, to.w, to.h}), {0, 0, from.w, from.h});
+    for (int y = 0; y < out.h; ++y)
+        std::memcpy(to.px + size_t(out.y + y) * size_t(to.pitch) + out.x,
+                    from.px + size_t(out.y + y) * size_t(from.pitch) + out.x, size_t(out.w) * 4);
+}
+
+}  // namespace velmora::sdl::soft
