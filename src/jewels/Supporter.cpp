@@ -136,6 +136,18 @@ const std::vector<Vec2>& Supporter::getListPos(int x, int y) {
     return vtmplist;
 }
 
+namespace {
+bool Combines(int power) {
+    return power == Power::BOOM || power == Power::ROW_LIGHTING || power == Power::COLLUMN_LIGHTING ||
+           power == Power::MAGIC;
+}
+}  // namespace
+
+bool Supporter::StarRefuses(const JewelObj& a, const JewelObj& b) {
+    const bool star = a.jewel.JewelType == JewelKinds::STAR || b.jewel.JewelType == JewelKinds::STAR;
+    return star && (Combines(a.jewel.JewelPower) || Combines(b.jewel.JewelPower));
+}
+
 JewelObj* Supporter::MoveChecker(const Snapshot& s, int x, int y, JewelObj* o) {
     obj = o;
     const int own = Index(x, y);
@@ -143,6 +155,9 @@ JewelObj* Supporter::MoveChecker(const Snapshot& s, int x, int y, JewelObj* o) {
     for (int k = 0; k < 4; ++k) {
         const int i = own + kStep[k];
         if (!s.open[i]) continue;
+        // The swap test refuses the star with a bomb, a lightning or a magic jewel; counting
+        // such a swap as a move would leave a stuck board without its reshuffle.
+        if (s.jewel[i] && StarRefuses(*o, *s.jewel[i])) continue;
         if (s.type[i] == JewelKinds::MAGIC) return s.jewel[i];
         if (CountLine(s, i, type, kOpposite[k]) >= 3)
             return s.jewel[i];  // an empty cell counts as no move

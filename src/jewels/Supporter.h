@@ -58,6 +58,8 @@ class Supporter : public Behaviour {
     static void Read(Snapshot& s);
     static int CountLine(const Snapshot& s, int i, int type, int toOwn);
     JewelObj* MoveChecker(const Snapshot& s, int x, int y, JewelObj* obj);
+    // True when the swap test refuses this pair: the star with a bomb, lightning or magic jewel.
+    static bool StarRefuses(const JewelObj& a, const JewelObj& b);
 };
 
 }  // namespace velmora
