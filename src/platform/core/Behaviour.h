@@ -14,6 +14,7 @@ namespace velmora {
 //   animations -> LateUpdate -> drawing -> end-of-frame sequences -> destroys -> scene load.
 class Behaviour : public Component {
 public:
+    Behaviour() { kinds |= kBehaviour; }
     ~Behaviour() override;
 
     virtual void Awake() {}
@@ -56,5 +57,7 @@ private:
     std::vector<std::shared_ptr<SeqSlot>> sequences_;
     std::unordered_map<std::string, std::function<void()>> events_;
 };
+
+inline Behaviour* Component::AsBehaviour() { return (kinds & kBehaviour) ? static_cast<Behaviour*>(this) : nullptr; }
 
 }  // namespace velmora

@@ -79,24 +79,27 @@ void Engine::Reset() {
 // Registries
 
 void Engine::Register(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
-    if (auto* s = dynamic_cast<Sprite*>(c)) sprites_.push_back(s);
-    if (auto* m = dynamic_cast<SpriteMask*>(c)) masks_.push_back(m);
-    if (auto* k = dynamic_cast<BoxCollider2D*>(c)) colliders_.push_back(k);
-    if (auto* v = dynamic_cast<Canvas*>(c)) canvases_.push_back(v);
-    if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
+    const unsigned k = c->kinds;
+    if (k & Component::kBehaviour) behaviours_.push_back(static_cast<Behaviour*>(c));
+    if (k & Component::kSprite) sprites_.push_back(static_cast<Sprite*>(c));
+    if (k & Component::kMask) masks_.push_back(static_cast<SpriteMask*>(c));
+    if (k & Component::kCollider) colliders_.push_back(static_cast<BoxCollider2D*>(c));
+    if (k & Component::kCanvas) canvases_.push_back(static_cast<Canvas*>(c));
+    if (k & Component::kAnimator) animators_.push_back(static_cast<Animator*>(c));
 }
 
 void Engine::Unregister(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    const unsigned k = c->kinds;
+    if (k & Component::kBehaviour) {
+        Behaviour* b = static_cast<Behaviour*>(c);
         Nullify(behaviours_, b);
         std::replace(awakeQueue_.begin(), awakeQueue_.end(), b, static_cast<Behaviour*>(nullptr));
     }
-    if (dynamic_cast<Sprite*>(c)) Nullify(sprites_, c);
-    if (dynamic_cast<SpriteMask*>(c)) Nullify(masks_, c);
-    if (dynamic_cast<BoxCollider2D*>(c)) Nullify(colliders_, c);
-    if (dynamic_cast<Canvas*>(c)) Nullify(canvases_, c);
-    if (dynamic_cast<Animator*>(c)) Nullify(animators_, c);
+    if (k & Component::kSprite) Nullify(sprites_, c);
+    if (k & Component::kMask) Nullify(masks_, c);
+    if (k & Component::kCollider) Nullify(colliders_, c);
+    if (k & Component::kCanvas) Nullify(canvases_, c);
+    if (k & Component::kAnimator) Nullify(animators_, c);
     needsCompact_ = true;
     MarkChanged();
 }
@@ -218,7 +221,7 @@ void Engine::CallOnDestroy(GameObject* obj) {
     }
     for (auto* o : all)
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->AsBehaviour()) {
                 RunDisable(b);
                 if (b->awoken_) b->OnDestroy();
                 b->StopAllSequences();
@@ -237,7 +240,7 @@ void Engine::DestroyNow(GameObject* obj) {
 void Engine::DestroyComponentNow(Component* c) {
     GameObject* o = c->owner();
     if (!o) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->AsBehaviour()) {
         RunDisable(b);
         if (b->awoken_) b->OnDestroy();
     }

@@ -90,7 +90,7 @@ void GameObject::ActivationChanged(bool wasActive) {
         }
         for (auto* o : order)
             for (auto& c : o->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (auto* b = c->AsBehaviour()) {
                     if (e.InBatch()) e.QueueAwake(b);
                     else {
                         e.RunAwake(b);
@@ -104,7 +104,7 @@ void GameObject::ActivationChanged(bool wasActive) {
             stack.pop_back();
             if (o != this && !o->activeSelf_) continue;  // was already inactive below
             for (auto& c : o->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) e.RunDisable(b);
+                if (auto* b = c->AsBehaviour()) e.RunDisable(b);
             for (auto& ch : o->children_) stack.push_back(ch.get());
         }
     }
@@ -117,7 +117,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Engine& e = Engine::Get();
     e.Register(raw);
     raw->Attached();
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* b = raw->AsBehaviour()) {
         if (activeInHierarchy()) {
             if (e.InBatch()) e.QueueAwake(b);
             else {

@@ -10,6 +10,7 @@ namespace velmora {
 
 class GameObject;
 class Component;
+class Behaviour;
 
 // Shared by an object and every handle to it; emptied when the object is destroyed.
 struct Anchor {
@@ -71,6 +72,11 @@ struct Transform {
 
 class Component : public Object {
 public:
+    // What the engine keeps a list of, set by the constructors of those classes so that
+    // registering a component needs no type lookups.
+    enum Kind : unsigned char { kBehaviour = 1, kSprite = 2, kMask = 4, kCollider = 8, kCanvas = 16, kAnimator = 32 };
+    unsigned char kinds = 0;
+    Behaviour* AsBehaviour();
     GameObject& gameObject() const { return *owner_; }
     GameObject* owner() const { return owner_; }
     bool enabled = true;
@@ -81,8 +87,6 @@ protected:
     virtual void Attached() {}  // called once the owner is set
     GameObject* owner_ = nullptr;
 };
-
-class Behaviour;
 
 class GameObject : public Object {
 public:

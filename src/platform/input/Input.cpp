@@ -118,7 +118,7 @@ void Input::BeginFrame() {
             if (BoxCollider2D* col = Physics2D::OverlapPoint(world.xy())) {
                 g_touchTarget = col->owner();
                 for (auto& c : col->owner()->components())
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) b->OnTouchDown();
+                    if (auto* b = c->AsBehaviour(); b && b->isActiveAndEnabled()) b->OnTouchDown();
             }
         }
     }
@@ -142,7 +142,7 @@ void Input::BeginFrame() {
         }
         if (g_touchTarget) {
             for (auto& c : g_touchTarget->components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) b->OnTouchUp();
+                if (auto* b = c->AsBehaviour(); b && b->isActiveAndEnabled()) b->OnTouchUp();
         }
         g_touchTarget.reset();
         g_button.reset();

@@ -58,6 +58,7 @@ private:
 // A touch area in the world: a box around its object's position.
 class BoxCollider2D : public Component {
 public:
+    BoxCollider2D() { kinds |= kCollider; }
     Vec2 size{1, 1};
     Vec2 offset{0, 0};
     bool Contains(Vec2 world) const;

@@ -150,7 +150,7 @@ void Animator::Advance(float dt) {
             for (auto& e : clip->events)
                 if (e.time > lastEventTime_ && e.time <= len)
                     for (auto& c : owner()->components())
-                        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->CallEvent(e.function);
+                        if (auto* b = c->AsBehaviour()) b->CallEvent(e.function);
             t -= len;
             time_ = t;
             lastEventTime_ = -1;
@@ -167,7 +167,7 @@ void Animator::Advance(float dt) {
         if (e.time > from && e.time <= t) {
             bool handled = false;
             for (auto& c : owner()->components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) handled |= b->CallEvent(e.function);
+                if (auto* b = c->AsBehaviour()) handled |= b->CallEvent(e.function);
             if (current_ != clip) return;  // the event switched clips
             (void)handled;
         }

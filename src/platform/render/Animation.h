@@ -47,6 +47,7 @@ struct Clip {
 // play head passed are called, each once.
 class Animator : public Component {
 public:
+    Animator() { kinds |= kAnimator; }
     void AddClip(std::shared_ptr<const Clip> clip);
     bool HasClip(const std::string& name) const { return clips_.count(name) != 0; }
     void Play(const std::string& name);

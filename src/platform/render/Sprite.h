@@ -10,6 +10,7 @@ enum class MaskInteraction { None, VisibleInsideMask };
 // layer, then sorting order, then farther first (larger z), then in creation order.
 class Sprite : public Component {
 public:
+    Sprite() { kinds |= kSprite; }
     int picture = -1;          // PictureBank id; -1 draws nothing
     Color color{};
     int sortingLayer = 0;
@@ -28,6 +29,7 @@ public:
 // Only active masks count.
 class SpriteMask : public Component {
 public:
+    SpriteMask() { kinds |= kMask; }
     Vec2 size{1, 1};
 };
 

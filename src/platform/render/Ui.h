@@ -12,6 +12,7 @@ namespace velmora {
 // draw after the world by sorting order; inside one, in hierarchy order (later on top).
 class Canvas : public Component {
 public:
+    Canvas() { kinds |= kCanvas; }
     int sortingOrder = 0;
 };
 
