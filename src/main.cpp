@@ -14,6 +14,7 @@
 #include "platform/services/Overlay.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/services/Services.h"
+#include "progress/FocusPause.h"
 #include "scenes/AccessibilitySetup.h"
 #include "scenes/Scenes.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     Services::Install(MakeDesktopServices());
     sdl::AppHooks hooks;
     hooks.overlays = Services::Get().overlays.get();
+    hooks.quitRequested = [] { return Services::Get().system && Services::Get().system->QuitRequested(); };
+    hooks.focusLost = [] { OnAppFocusLost(); };
     hooks.start = [] {
         // Pictures are painted when a scene first asks for them, so only what is shown
         // takes memory (all of them together are some 20 MB).

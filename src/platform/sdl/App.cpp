@@ -243,6 +243,9 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         double frameStart = now();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            const bool lostFocus = (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
+                                   e.type == SDL_APP_WILLENTERBACKGROUND;
+            if (lostFocus && hooks.focusLost) hooks.focusLost();
             switch (input.Handle(e)) {
                 case InputRouter::Result::Quit: running = false; break;
                 case InputRouter::Result::ToggleFullscreen:
@@ -262,6 +265,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         if (hooks.overlays) hooks.overlays->Update(float(dt));
         if (hooks.perFrame) hooks.perFrame(float(dt));
         engine.Frame(float(dt));
+        if (hooks.quitRequested && hooks.quitRequested()) break;
 
         stillFrames = frames.Presented() ? 0 : stillFrames + 1;
         if (stillFrames == kIdleAfterFrames) GiveBackMemory();

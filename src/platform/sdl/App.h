@@ -17,6 +17,10 @@ struct AppHooks {
     std::function<void()> start;
     // Runs every frame before the engine's frame, with the unscaled frame time (services).
     std::function<void(float)> perFrame;
+    // Asked after every frame: true ends the loop (the game's own quit, e.g. back on home).
+    std::function<bool()> quitRequested;
+    // The window lost the focus or the app is going to the background.
+    std::function<void()> focusLost;
 };
 
 // Exit statuses of the game binary.
