@@ -12,7 +12,9 @@ void Quiet() {
     Log::SetFile("");
 }
 
-void NextInput() { Log::Clear(); }
+void NextInput() {
+    Log::Clear();
+}
 
 void Fail(const char* file, int line, const char* what) {
     std::fprintf(stderr, "%s:%d: property broken: %s\n", file, line, what);

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (it != doc->end() && it->is_array()) entries = &*it;
     }
     auto& store = SettingsStore::Get();
-    FUZZ_CHECK(AGAssetsStorage::Instance && NAVAssetsStorage::Instance && MGAssetsStorage::Instance);
+    FUZZ_CHECK(AGAssetsStorage::Instance && NAVAssetsStorage::Instance &&
+               MGAssetsStorage::Instance);
     const auto& mg = *MGAssetsStorage::Instance;
     const auto& ag = *AGAssetsStorage::Instance;
     const auto& nav = *NAVAssetsStorage::Instance;

@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config.m_iNumLevelPlayed = INT_MAX;
     ControlRate::MapRule();
     for (int round = 0; round < 3; ++round)
-        for (int menu = 0; menu <= 8; ++menu) ads.ShowInterstitialAds(static_cast<ShowAdsMenu>(menu));
+        for (int menu = 0; menu <= 8; ++menu)
+            ads.ShowInterstitialAds(static_cast<ShowAdsMenu>(menu));
     Headless::Step(2);
 
     Engine::Reset();

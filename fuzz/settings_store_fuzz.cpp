@@ -1,9 +1,9 @@
 // The settings store's file: any bytes where the SQLite file should be, as a disk, a crash
 // or another program left it. The store must open, read, and keep what is written next.
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "FuzzSupport.h"
 #include "platform/core/SettingsStore.h"

@@ -18,11 +18,25 @@ using namespace velmora;
 
 namespace {
 
-const char* const kKeys[] = {
-    "DATA",        "one",         "LASTPOS",          "LASTPOSX",        "classichightscore",
-    "UseHint",     "MUSIC",       "SOUND",            "OPEN_GAME_COUNT", "RATE_COUNT",
-    "FirstTimeOpenApp", "NOTIF",  "OpenApp_FirstTime", "Version",        "DataListApp",
-    "ComfortMusicVolume", "ComfortSoundVolume", "ComfortHighContrast", "ComfortReducedMotion"};
+const char* const kKeys[] = {"DATA",
+                             "one",
+                             "LASTPOS",
+                             "LASTPOSX",
+                             "classichightscore",
+                             "UseHint",
+                             "MUSIC",
+                             "SOUND",
+                             "OPEN_GAME_COUNT",
+                             "RATE_COUNT",
+                             "FirstTimeOpenApp",
+                             "NOTIF",
+                             "OpenApp_FirstTime",
+                             "Version",
+                             "DataListApp",
+                             "ComfortMusicVolume",
+                             "ComfortSoundVolume",
+                             "ComfortHighContrast",
+                             "ComfortReducedMotion"};
 
 // Reads the input front to back; past its end every read is zero.
 struct Reader {
@@ -66,8 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Reader in{data, size};
     for (const char* key : kKeys) {
         switch (in.Byte() % 4) {
-            case 0: break;  // absent
-            case 1: store.SetInt(key, int(in.Word())); break;
+            case 0:
+                break;  // absent
+            case 1:
+                store.SetInt(key, int(in.Word()));
+                break;
             case 2: {
                 std::uint32_t bits = in.Word();
                 float f;
@@ -75,16 +92,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 store.SetFloat(key, f);
                 break;
             }
-            default: store.SetString(key, in.Text()); break;
+            default:
+                store.SetString(key, in.Text());
+                break;
         }
     }
     DataLoader::MyData = PlayerUtils().Load();
 
     Engine::Get().LoadSceneNow(kLoadingScene);
-    FUZZ_CHECK(StepUntil(sim, [] { return Engine::Get().ActiveScene() == "HomeScene"; }, 600));
+    FUZZ_CHECK(StepUntil(
+        sim, [] { return Engine::Get().ActiveScene() == "HomeScene"; }, 600));
     sim.Frames(30);
     Engine::Get().LoadSceneNow("MapScene");
-    FUZZ_CHECK(StepUntil(sim, [] { return DataLoader::Data && DataLoader::Data->Built(); }, 600));
+    FUZZ_CHECK(StepUntil(
+        sim, [] { return DataLoader::Data && DataLoader::Data->Built(); }, 600));
     sim.Frames(60);
     FUZZ_CHECK(DataLoader::MyData.size() == std::size_t(PlayerUtils::LEVELS));
     return 0;

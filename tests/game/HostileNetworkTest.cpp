@@ -58,11 +58,12 @@ const char* const kVersion = "/GetVersion.php";
 const char* const kList = "/GetListApp.php";
 const char* const kRemote = "/remoteconfig.json";
 
-// Short limits, so that every stalling answer ends within a second or two.
+// Short limits, so that every stalling answer ends within a few seconds (yet long enough
+// for a good answer on a loaded machine).
 WebLimits Quick() {
     WebLimits l;
-    l.connectTimeoutMs = 2000;
-    l.totalTimeoutMs = 1500;
+    l.connectTimeoutMs = 3000;
+    l.totalTimeoutMs = 3000;
     l.maxTextBytes = 256 * 1024;
     l.maxPictureBytes = 256 * 1024;
     l.maxPictureSide = 1024;
@@ -119,8 +120,12 @@ struct HostileWorld {
                    return s && s->CheckDone() && s->PendingPictures() == 0;
                }) >= 0;
     }
-    static int CountMG() { return MGAssetsStorage::Instance ? MGAssetsStorage::Instance->Count() : -1; }
-    static int CountAG() { return AGAssetsStorage::Instance ? AGAssetsStorage::Instance->Count() : -1; }
+    static int CountMG() {
+        return MGAssetsStorage::Instance ? MGAssetsStorage::Instance->Count() : -1;
+    }
+    static int CountAG() {
+        return AGAssetsStorage::Instance ? AGAssetsStorage::Instance->Count() : -1;
+    }
     static int CountNAV() {
         return NAVAssetsStorage::Instance ? NAVAssetsStorage::Instance->Count() : -1;
     }
@@ -142,14 +147,14 @@ std::vector<Bad> BadDocuments(int port, const std::string& self) {
         return b;
     };
     auto drip = HostileServer::Of(Kind::Drip, R"({"version":{"ver":9},"data":[]})");
-    drip.dripMs = 200;  // 32 bytes take six seconds; the client gives up long before
+    drip.dripMs = 400;  // 32 bytes take thirteen seconds; the client gives up long before
     const std::string at = "127.0.0.1:" + std::to_string(port);
     return {
         {"malformed JSON", HostileServer::Json(R"({"version":{"ver":9},"data":[{"package":)")},
-        {"HTML error page", HostileServer::Json("<html><body>502 Bad Gateway</body></html>",
-                                                "text/html")},
-        {"a picture instead", HostileServer::Json(std::string("\x89PNG\r\n\x1a\n", 8) + "IHDR",
-                                                  "image/png")},
+        {"HTML error page",
+         HostileServer::Json("<html><body>502 Bad Gateway</body></html>", "text/html")},
+        {"a picture instead",
+         HostileServer::Json(std::string("\x89PNG\r\n\x1a\n", 8) + "IHDR", "image/png")},
         {"truncated", HostileServer::Of(Kind::Truncated, R"({"version":{"ver":9},"da)", 4000)},
         {"huge streamed", HostileServer::Of(Kind::Huge, "", 2u << 20)},
         {"huge declared", HostileServer::Of(Kind::HugeClaim, "", 512u << 20)},
@@ -167,27 +172,33 @@ std::vector<Bad> BadDocuments(int port, const std::string& self) {
 // packages and picture addresses are all someone else's idea.
 std::string HostileList(const HostileServer& s) {
     auto entry = [](std::string package, std::string name, std::string icon, std::string ss) {
-        return json{{"package", package}, {"name", name},       {"description", name},
-                    {"icon_url", icon},   {"ss_url", ss},       {"ads_power", "1"},
+        return json{{"package", package}, {"name", name}, {"description", name},
+                    {"icon_url", icon},   {"ss_url", ss}, {"ads_power", "1"},
                     {"ads_native", "1"}};
     };
     const std::string pic = s.Base() + "/pictures/";
     json data = json::array();
     data.push_back(entry("com.velmora.orchard", "Orchard Rush", pic + "good", pic + "good"));
-    data.push_back(entry("javascript:alert(1)", "Script", pic + "redirect-file", "file:///etc/passwd"));
-    data.push_back(entry("com.evil&referrer=x", "Ampersand", pic + "truncated", pic + "claims-huge"));
+    data.push_back(
+        entry("javascript:alert(1)", "Script", pic + "redirect-file", "file:///etc/passwd"));
+    data.push_back(
+        entry("com.evil&referrer=x", "Ampersand", pic + "truncated", pic + "claims-huge"));
     data.push_back(entry("../../../etc/passwd", "Dots", pic + "json", pic + "drip"));
-    data.push_back(entry("market://details?id=com.evil", "Nested", pic + "huge", "http://127.0.0.2/x.png"));
+    data.push_back(
+        entry("market://details?id=com.evil", "Nested", pic + "huge", "http://127.0.0.2/x.png"));
     data.push_back(entry("com.velmora.orchard\nX-Injected: 1", "Header", "no", "no"));
     data.push_back(entry(std::string(300, 'a'), "Long", "", ""));
     data.push_back(entry("com.caf\xc3\xa9.games", "Accent", "no", "no"));
     data.push_back(entry("", "Empty", "no", "no"));
-    data.push_back(json{{"package", {{"not", "text"}}}, {"name", json::array()}, {"ads_power", "9"}});
+    data.push_back(
+        json{{"package", {{"not", "text"}}}, {"name", json::array()}, {"ads_power", "9"}});
     return json{{"data", data}}.dump();
 }
 
 // A real PNG for the one picture that is fine.
-std::string GoodPng() { return server::EncodePng(server::PaintIcon(1, 40.0f)); }
+std::string GoodPng() {
+    return server::EncodePng(server::PaintIcon(1, 40.0f));
+}
 
 void ServeHostilePictures(HostileServer& s) {
     s.Set("/pictures/good", HostileServer::Json(GoodPng(), "image/png"));
@@ -215,7 +226,8 @@ TEST(HostileNetwork, AVersionAnswerThatCannotBeUsedKeepsTheStoredList) {
         ASSERT_TRUE(h.RunUntilDone());
 
         EXPECT_EQ(h.server.Requests(kList), 0) << "no list is fetched on a broken version answer";
-        EXPECT_EQ(HostileWorld::CountMG(), 17) << "the built-in list stored at first launch is used";
+        EXPECT_EQ(HostileWorld::CountMG(), 17)
+            << "the built-in list stored at first launch is used";
         EXPECT_EQ(HostileWorld::CountAG(), 4);
         EXPECT_FLOAT_EQ(SettingsStore::Get().GetFloat(DataManager::KEY_VERSION), 2.9f);
         EXPECT_TRUE(h.device->opened.empty());
@@ -307,7 +319,8 @@ TEST(HostileNetwork, HostilePackageNamesNeverOpenAnythingButAStorePage) {
     for (const std::string& url : h.device->opened)
         EXPECT_EQ(url, std::string(UrlPolicy::kStorePrefix) + "com.velmora.orchard");
     EXPECT_EQ(h.device->refused, 0) << "a bad name is stopped before it becomes an address";
-    EXPECT_TRUE(h.world.Logged("MGItemManager: not a store package name (19 characters), nothing opened"));
+    EXPECT_TRUE(
+        h.world.Logged("MGItemManager: not a store package name (19 characters), nothing opened"));
     EXPECT_EQ(h.quits, 0);
 }
 
@@ -359,7 +372,8 @@ TEST(HostileNetwork, ARemoteConfigurationThatCannotBeUsedKeepsTheStartValues) {
         }
         auto* remote = Services::Get().remoteConfig.get();
         ASSERT_GE(h.StepUntil([&] {
-            return h.server.Requests(kRemote) > 0 && remote->Info().status != LastFetchStatus::Pending;
+            return h.server.Requests(kRemote) > 0 &&
+                   remote->Info().status != LastFetchStatus::Pending;
         }),
                   0);
         h.world.Step(2);

@@ -24,9 +24,8 @@ TEST(PictureFuzzRegression, AJpegThatIsReallyAnSvgIsNeverRasterised) {
         const char* name;
         std::string bytes;
     };
-    const std::string svg =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
-        R"(<rect width="16" height="16" fill="red"/></svg>)";
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+                            R"(<rect width="16" height="16" fill="red"/></svg>)";
     const Case cases[] = {
         {"the fuzzer's bytes", FuzzerBytes()},
         {"the same head with a whole drawing", FuzzerBytes().substr(0, 26) + svg},

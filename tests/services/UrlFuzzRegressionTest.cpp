@@ -11,11 +11,11 @@ namespace {
 
 TEST(UrlFuzzRegression, PercentEscapedBytesInTheHostNeverComeBackRaw) {
     const char* const refused[] = {
-        "https://tpsfffnfff%fffffFFFF/",  // the fuzzer's shape: "%ff" in the host
-        "https://shop.example%c3%a9/",     // an escaped non-ASCII letter
+        "https://tpsfffnfff%fffffFFFF/",    // the fuzzer's shape: "%ff" in the host
+        "https://shop.example%c3%a9/",      // an escaped non-ASCII letter
         "https://%e2%80%8bgames.example/",  // an escaped zero-width space
-        "https://%313333/..a",               // decodes to a number, read again as 0.0.52.21
-        "https://%31%32%37.0.0.1/",          // loopback, spelled so no check would see it
+        "https://%313333/..a",              // decodes to a number, read again as 0.0.52.21
+        "https://%31%32%37.0.0.1/",         // loopback, spelled so no check would see it
         "https://user%40games.example@x/",  // an escaped at sign before a user name
     };
     for (const char* url : refused) {

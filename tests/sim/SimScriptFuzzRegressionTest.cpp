@@ -12,8 +12,7 @@ TEST(SimScriptFuzzRegression, ExpectStateRefusesTextThatAReplayWouldNotReadBack)
     using namespace std::string_literals;
     const std::string refused[] = {
         // the fuzzer's line: the JSON reader stopped at the NUL and kept the rest
-        "expect state {}\0\0\0\0\0\x95\r\t\t# pa\n"s,
-        "expect state {\"Score\": 1}\0 trailing\n"s,
+        "expect state {}\0\0\0\0\0\x95\r\t\t# pa\n"s, "expect state {\"Score\": 1}\0 trailing\n"s,
         "expect state {}\r\t\n",  // a carriage return inside the line
     };
     for (const std::string& text : refused) {
@@ -25,7 +24,8 @@ TEST(SimScriptFuzzRegression, ExpectStateRefusesTextThatAReplayWouldNotReadBack)
 }
 
 TEST(SimScriptFuzzRegression, ExpectStateWithBlanksAndALineEndStillReadsBackTheSame) {
-    for (const char* text : {"expect state {\"Score\": 120}\t \r\n", "expect state {}   # note\n"}) {
+    for (const char* text :
+         {"expect state {\"Score\": 120}\t \r\n", "expect state {}   # note\n"}) {
         SCOPED_TRACE(text);
         SimParseResult r = ParseSimScript(text);
         ASSERT_TRUE(r.ok()) << r.error->Text();

@@ -50,7 +50,8 @@ std::optional<std::string> CheckProgressText(const std::string& data) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         std::string_view f = fields[i];
         if (i % 4 == 0) {
-            if (f != "True" && f != "False") return "field " + std::to_string(i) + " is not True or False";
+            if (f != "True" && f != "False")
+                return "field " + std::to_string(i) + " is not True or False";
             continue;
         }
         int v = 0;
@@ -87,7 +88,8 @@ void AppendJournal(const fs::path& folder, int level) {
 }
 
 void Signal(int fd, char c) {
-    if (fd >= 0) [[maybe_unused]] ssize_t n = ::write(fd, &c, 1);
+    if (fd >= 0) [[maybe_unused]]
+        ssize_t n = ::write(fd, &c, 1);
 }
 
 }  // namespace
@@ -132,7 +134,8 @@ int RunKillChild(const fs::path& folder, std::uint64_t seed, int signalFd) {
         }
         if (!r.won) continue;
         // Confirmed from the store itself before it is claimed.
-        PlayerList saved = PlayerUtils().Parse(SettingsStore::Get().GetString(PlayerUtils::KEY_DATA));
+        PlayerList saved =
+            PlayerUtils().Parse(SettingsStore::Get().GetString(PlayerUtils::KEY_DATA));
         if (saved[level - 1]->Stars > 0) {
             AppendJournal(folder, level);
             Signal(signalFd, 'W');
@@ -173,10 +176,12 @@ int RunKillTest(int kills, const fs::path& folder, std::uint64_t seed, std::ostr
         // inside it, somewhere between the win and the next level's start.
         const int endDelayUs = rng.Below(4000);
         auto waitFor = [&](char want, int timeoutMs) {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+            const auto end =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
             while (true) {
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                end - std::chrono::steady_clock::now()).count();
+                                end - std::chrono::steady_clock::now())
+                                .count();
                 if (left <= 0) return false;
                 pollfd p{fds[0], POLLIN, 0};
                 if (::poll(&p, 1, int(left)) <= 0) return false;
@@ -203,8 +208,8 @@ int RunKillTest(int kills, const fs::path& folder, std::uint64_t seed, std::ostr
         ::waitpid(pid, &status, 0);
         ::close(fds[0]);
         if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
-            out << "kill test: round " << k + 1 << ": the player ended by itself (status "
-                << status << ")\n";
+            out << "kill test: round " << k + 1 << ": the player ended by itself (status " << status
+                << ")\n";
             return 1;
         }
 
@@ -224,7 +229,8 @@ int RunKillTest(int kills, const fs::path& folder, std::uint64_t seed, std::ostr
         std::set<int> won = JournalLevels(folder);
         if (!data.empty() || !won.empty()) {
             if (auto bad = CheckProgressText(data)) {
-                out << "kill test: round " << k + 1 << ": \"DATA\" is not 500 records: " << *bad << "\n";
+                out << "kill test: round " << k + 1 << ": \"DATA\" is not 500 records: " << *bad
+                    << "\n";
                 return 1;
             }
             PlayerList list = PlayerUtils().Parse(data);

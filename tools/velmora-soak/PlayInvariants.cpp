@@ -14,7 +14,9 @@ namespace velmora::soak {
 
 namespace {
 
-std::string Cell(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+std::string Cell(int x, int y) {
+    return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
 
 std::optional<std::string> Negative(const char* name, double value) {
     if (value < 0) return std::string(name) + " is " + std::to_string(value);
@@ -33,7 +35,8 @@ std::optional<std::string> CheckPlayInvariants() {
                 const GameObject* obj = sp->JewelGrib(x, y).get();
                 const JewelObj* j = sp->JewelGribScript(x, y).get();
                 if (!obj && !j) continue;
-                if (!obj || !j) return "jewel grids disagree at " + Cell(x, y) + ": only one holds a jewel";
+                if (!obj || !j)
+                    return "jewel grids disagree at " + Cell(x, y) + ": only one holds a jewel";
                 if (&j->gameObject() != obj)
                     return "jewel grids disagree at " + Cell(x, y) + ": different jewels";
                 if (int(j->jewel.JewelPosition.x) != x || int(j->jewel.JewelPosition.y) != y ||
@@ -42,7 +45,8 @@ std::optional<std::string> CheckPlayInvariants() {
                            Cell(int(j->jewel.JewelPosition.x), int(j->jewel.JewelPosition.y));
                 if (board && board->Built() && board->Map(x, y) < 1)
                     return "jewel in the hole at " + Cell(x, y);
-                if (!seen.insert(j).second) return "one jewel registered twice, again at " + Cell(x, y);
+                if (!seen.insert(j).second)
+                    return "one jewel registered twice, again at " + Cell(x, y);
             }
     }
     if (const GameController* gc = GameController::action) {
@@ -64,7 +68,8 @@ std::optional<std::string> CheckPlayInvariants() {
         if (auto bad = Negative("Score", info->Score)) return bad;
     if (const Timer* t = Timer::timer)
         if (t->GameTime > Timer::MAX_TIME)
-            return "GameTime is " + std::to_string(t->GameTime) + ", over " + std::to_string(Timer::MAX_TIME);
+            return "GameTime is " + std::to_string(t->GameTime) + ", over " +
+                   std::to_string(Timer::MAX_TIME);
     return std::nullopt;
 }
 

@@ -24,7 +24,8 @@ int RunSoak(int levels, std::uint64_t seed, double pause, std::ostream& out) {
     int highestLevel = 0;  // of the game under way (classic level-ups)
     Engine::Get().AddLateFrameHook([&] {
         ++checked;
-        if (PLayerInfo::MapPlayer) highestLevel = std::max(highestLevel, PLayerInfo::MapPlayer->Level);
+        if (PLayerInfo::MapPlayer)
+            highestLevel = std::max(highestLevel, PLayerInfo::MapPlayer->Level);
         if (!broken.empty()) return;
         if (auto bad = CheckPlayInvariants())
             broken = *bad + " (frame " + std::to_string(sim.FrameCount()) + ")";
@@ -43,8 +44,10 @@ int RunSoak(int levels, std::uint64_t seed, double pause, std::ostream& out) {
         options.pause = pause;
         const int level = isClassic ? 1 : 1 + rng.Below(500);
         highestLevel = 0;
-        if (isClassic) sim.StartClassic(level);
-        else sim.StartArcade(level);
+        if (isClassic)
+            sim.StartClassic(level);
+        else
+            sim.StartArcade(level);
         const sim::GameResult r = sim::PlayArcade(sim, level, options);
         const int reached = isClassic ? std::max(1, highestLevel - level + 1) : 1;
         played += reached;

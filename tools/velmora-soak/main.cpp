@@ -50,19 +50,23 @@ int main(int argc, char** argv) {
         const std::optional<std::string> v =
             i + 1 < args.size() ? std::optional<std::string>(args[i + 1]) : std::nullopt;
         if (a == "--levels") {
-            if (!v || !Number(*v, levels) || levels < 1 || levels > 10000000) return Usage("--levels takes a count from 1");
+            if (!v || !Number(*v, levels) || levels < 1 || levels > 10000000)
+                return Usage("--levels takes a count from 1");
         } else if (a == "--kills") {
-            if (!v || !Number(*v, kills) || kills < 1 || kills > 100000) return Usage("--kills takes a count from 1");
+            if (!v || !Number(*v, kills) || kills < 1 || kills > 100000)
+                return Usage("--kills takes a count from 1");
         } else if (a == "--seed") {
             if (!v || !Number(*v, seed)) return Usage("--seed takes a whole number");
         } else if (a == "--pause") {
             if (!v) return Usage("--pause takes seconds");
             char* end = nullptr;
             pause = std::strtod(v->c_str(), &end);
-            if (end != v->c_str() + v->size() || !(pause >= 0 && pause <= 10)) return Usage("--pause takes 0 to 10 seconds");
+            if (end != v->c_str() + v->size() || !(pause >= 0 && pause <= 10))
+                return Usage("--pause takes 0 to 10 seconds");
         } else if (a == "--folder") {
             // Only ever a folder of our own: created if missing, never emptied.
-            if (!v || v->empty() || v->find('\0') != std::string::npos) return Usage("--folder takes a folder");
+            if (!v || v->empty() || v->find('\0') != std::string::npos)
+                return Usage("--folder takes a folder");
             folder = *v;
         } else {
             return Usage("unknown argument " + a);
@@ -73,7 +77,8 @@ int main(int argc, char** argv) {
 
     std::filesystem::path dir = folder;
     if (dir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "velmora-kill-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "velmora-kill-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) return Usage("cannot make a temporary folder");
         dir = tmpl;
     }
