@@ -35,9 +35,10 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
 
 // Frames in a row a size must repeat before the software path keeps a resampled copy, and
 // how many copies and would-be copies one picture keeps.
-constexpr int kSteadyFrames = 3;
+constexpr int kSteadyFrames = 4;
 constexpr size_t kMaxVariants = 4;
 constexpr size_t kMaxCandidates = 4;
+constexpr int kMaxChurn = 6;
 // Text nobody drew for this many frames is dropped.
 constexpr std::uint64_t kTextLife = 300;
 constexpr size_t kMaxTexts = 768;
@@ -264,6 +265,9 @@ const Painter::Texture::Variant* Painter::Steady(Texture& t, int picture, int w,
             return &v;
         }
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    // A picture that keeps changing size slowly (a glow that pulses) would be resampled
+    // over and over; after a few copies thrown away it is only ever stretched.
+    if (t.churn > kMaxChurn) return nullptr;
     // Only a shape that holds for a few frames is worth a resampled copy; a popup that
     // scales in is stretched meanwhile.
     Texture::Candidate* c = nullptr;
@@ -304,11 +308,13 @@ const Painter::Texture::Variant* Painter::Steady(Texture& t, int picture, int w,
     v.px.resize(size_t(w) * size_t(h));
     Resample(src, sw, sh, v.px.data(), w, h);
     v.opaque = soft::Opaque(v.px.data(), v.px.size());
+    soft::MakeReady(v.px.data(), v.px.size());
     ++uploads_;
     if (t.variants.size() >= kMaxVariants) {
         auto oldest = std::min_element(t.variants.begin(), t.variants.end(),
                                        [](auto& a, auto& b) { return a.used < b.used; });
         t.variants.erase(oldest);
+        ++t.churn;
     }
     t.variants.push_back(std::move(v));
     std::erase_if(t.candidates, [&](auto& k) { return k.shape == shape; });
@@ -417,9 +423,10 @@ void Painter::SoftPicture(const DrawItem& d) {
     int shown = fill >= 1.0f ? w : int(std::lround(sw * fill));
     if (shown <= 0) return;
     const Texture::Variant* v = nullptr;
-    if (fill >= 1.0f && (quarter != 0 || w != p.w || h != p.h)) v = Steady(*t, d.picture, w, h, quarter);
+    // (a see-through picture at its own size too: a ready copy blends in half the time)
+    if (fill >= 1.0f && (quarter != 0 || w != p.w || h != p.h || !t->opaque)) v = Steady(*t, d.picture, w, h, quarter);
     if (v) {
-        soft::Blit(target_, {v->px.data(), w, h}, {0, 0, w, h}, {left, top, w, h}, clip_, tint, flipX, flipY,
+        soft::Blit(target_, {v->px.data(), w, h, true}, {0, 0, w, h}, {left, top, w, h}, clip_, tint, flipX, flipY,
                    v->opaque);
     } else if (quarter == 0) {
         int srcW = fill >= 1.0f ? p.w : std::max(1, int(std::lround(p.w * fill)));

@@ -102,6 +102,7 @@ private:
         int w = 0, h = 0;
         bool opaque = false;
         bool opaqueKnown = false;
+        int churn = 0;  // copies thrown away to make room for another size
         bool failed = false;
         std::uint64_t used = 0;
         // Software path: the picture resampled to the sizes (and quarter turns) it is drawn
@@ -112,7 +113,7 @@ private:
         };
         struct Variant {
             Shape shape;
-            std::vector<std::uint32_t> px;  // the bank's layout
+            std::vector<std::uint32_t> px;  // ready to blend (soft::Image::ready)
             bool opaque = false;
             std::uint64_t used = 0;  // frame
         };

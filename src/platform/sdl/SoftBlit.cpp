@@ -94,6 +94,56 @@ void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Color tin
     for (; x < n; ++x) dst[x] = BlendOne(src[x], dst[x], tint, tinted);
 }
 
+// Blends a row of ready (premultiplied, target-order) texels: the texel plus what shows
+// through it.
+void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Color tint) {
+    bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    // a tint on premultiplied colour: each channel by its tint and the fade, alpha by the fade
+    std::uint32_t kr = Div255(std::uint32_t(tint.r) * tint.a), kg = Div255(std::uint32_t(tint.g) * tint.a);
+    std::uint32_t kb = Div255(std::uint32_t(tint.b) * tint.a), ka = tint.a;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i k = _mm_set_epi16(short(ka), short(kr), short(kg), short(kb), short(ka), short(kr), short(kg), short(kb));
+    auto div255 = [&](__m128i v) {
+        v = _mm_add_epi16(v, half);
+        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        __m128i alpha = _mm_and_si128(sp, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
+        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), sp);  // all solid
+            continue;
+        }
+        __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        __m128i out[2];
+        for (int part = 0; part < 2; ++part) {
+            __m128i s16 = part ? _mm_unpackhi_epi8(sp, zero) : _mm_unpacklo_epi8(sp, zero);  // B G R A
+            if (!plain) s16 = div255(_mm_mullo_epi16(s16, k));
+            __m128i d16 = part ? _mm_unpackhi_epi8(dp, zero) : _mm_unpacklo_epi8(dp, zero);
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            out[part] = _mm_add_epi16(s16, div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(out[0], out[1]));
+    }
+#endif
+    for (; x < n; ++x) {
+        std::uint32_t sp = src[x];
+        if ((sp >> 24) == 0) continue;
+        std::uint32_t rb = sp & 0x00FF00FFu, g = (sp >> 8) & 0xFFu, a = sp >> 24;
+        if (!plain) rb = Div255(((rb >> 16) * kr) << 16 | ((rb & 0xFFu) * kb)), g = Div255(g * kg), a = Div255(a * ka);
+        std::uint32_t dp = dst[x], na = 255 - a;
+        std::uint32_t orb = rb + Div255((dp & 0x00FF00FFu) * na);
+        std::uint32_t og = g + Div255(((dp >> 8) & 0xFFu) * na);
+        dst[x] = 0xFF000000u | orb | (og << 8);
+    }
+}
+
 void CopyRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
     int x = 0;
 #if defined(__SSE2__)
@@ -109,6 +159,15 @@ void CopyRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
 }
 
 }  // namespace
+
+void MakeReady(std::uint32_t* px, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        std::uint32_t p = px[i], a = p >> 24;
+        std::uint32_t rb = ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu), g = (p >> 8) & 0xFFu;
+        if (a != 255) rb = Div255(rb * a), g = Div255(g * a);
+        px[i] = (a << 24) | rb | (g << 8);
+    }
+}
 
 bool Opaque(const std::uint32_t* px, size_t n) {
     for (size_t i = 0; i < n; ++i)
@@ -144,8 +203,14 @@ void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL
             s = row.data();
         }
         std::uint32_t* d = t.px + size_t(out.y + y) * size_t(t.pitch) + out.x;
-        if (opaque && plain) CopyRow(s, d, out.w);
-        else BlendRow(s, d, out.w, tint);
+        if (img.ready) {
+            if (opaque && plain) std::memcpy(d, s, size_t(out.w) * 4);
+            else BlendRowReady(s, d, out.w, tint);
+        } else if (opaque && plain) {
+            CopyRow(s, d, out.w);
+        } else {
+            BlendRow(s, d, out.w, tint);
+        }
     }
 }
 

@@ -17,11 +17,16 @@ struct Target {
     explicit operator bool() const { return px != nullptr; }
 };
 
-// A picture as the bank keeps it: straight alpha, bytes R, G, B, A (0xAABBGGRR).
+// A picture as the bank keeps it: straight alpha, bytes R, G, B, A (0xAABBGGRR); or, with
+// `ready`, already in the target's order and premultiplied (0xAARRGGBB), which blends faster.
 struct Image {
     const std::uint32_t* px = nullptr;
     int w = 0, h = 0;
+    bool ready = false;
 };
+
+// Turns bank pixels into ready ones.
+void MakeReady(std::uint32_t* px, size_t n);
 
 // Where in the image to read: a sub-rectangle (a fill amount cuts the right part off).
 struct Source {
