@@ -77,5 +77,31 @@ TEST(Painter, HashChangesWithWhatIsShownOnly) {
     EXPECT_NE(Painter::Hash(a, none), Painter::Hash(a, c1));
 }
 
+TEST(Painter, FingerprintSeesEveryChangeWhetherOrNotAFrameWasDrawnBetween) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 48, 80, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(r, nullptr);
+    {
+        Painter painter(r, true, surface->format->format, [surface] { return surface; });
+        DrawList list;
+        DrawItem d;
+        d.kind = DrawItem::Kind::Rect;
+        d.cx = 10, d.cy = 10, d.w = d.h = 4;
+        list.items.push_back(d);
+        std::vector<OverlayCard> none;
+        std::uint64_t a = painter.Fingerprint(list, none);
+        list.items[0].cx = 20;  // changed, and the still screen was not drawn in between
+        std::uint64_t b = painter.Fingerprint(list, none);
+        EXPECT_NE(a, b);
+        painter.Draw(list, none);
+        list.items[0].cx = 30;  // changed after a drawn frame
+        EXPECT_NE(painter.Fingerprint(list, none), b);
+        list.items[0].cx = 20;
+        EXPECT_EQ(painter.Fingerprint(list, none), b);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 }  // namespace velmora::sdl

@@ -98,7 +98,7 @@ public:
         BuildDrawList(list_);
         cards_.clear();
         if (overlays_) cards_ = overlays_->Cards();
-        std::uint64_t h = Painter::Hash(list_, cards_);
+        std::uint64_t h = painter_.Fingerprint(list_, cards_);
         if (!force_ && h == shown_) return;
         painter_.Draw(list_, cards_);
         SDL_RenderPresent(r_);

@@ -14,7 +14,7 @@ namespace velmora::sdl {
 
 namespace {
 
-Uint8 Byte(float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 Byte(float v) { return Uint8(Clamp01(v) * 255.0f + 0.5f); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -902,12 +902,12 @@ std::vector<SDL_Rect> Painter::ChangedRegion(const std::vector<Keyed>& before, c
 size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
                                std::uint64_t base, int ow, int oh) {
     size_t n = list.items.size();
+    const std::vector<std::uint64_t>& own = ItemHashes(list);
     running_.assign(1, base);
-    Hasher h;
-    h.h = base;
-    for (const DrawItem& d : list.items) {
-        HashItem(h, d);
-        running_.push_back(h.h);
+    std::uint64_t h = base;
+    for (size_t i = 0; i < n; ++i) {
+        h = (h ^ own[i]) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+        running_.push_back(h);
     }
     bool fits = cacheW_ == ow && cacheH_ == oh && !cachePx_.empty();
     bool valid = fits && cacheLen_ > 0 && cacheLen_ <= n && running_[cacheLen_] == cacheHash_;
@@ -936,6 +936,10 @@ size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>
 }
 
 void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) {
+    struct Spent {  // the items' hashes belong to this frame only
+        bool& fresh;
+        ~Spent() { fresh = false; }
+    } spent{ownFresh_};
     ++frame_;
     nowMs_ = SDL_GetTicks64();
     clipSet_ = false;
@@ -994,12 +998,11 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     bool partial = false;
     if (retained_) {
         keyed.reserve(n);
+        const std::vector<std::uint64_t>& own = ItemHashes(list);
         std::uint64_t below = base;
-        for (const DrawItem& d : list.items) {
-            Hasher k;
-            HashItem(k, d);
-            keyed.push_back({k.h ^ (below * 0x9E3779B97F4A7C15ull), Bounds(d, view)});
-            below = k.h;
+        for (size_t i = 0; i < n; ++i) {
+            keyed.push_back({own[i] ^ (below * 0x9E3779B97F4A7C15ull), Bounds(list.items[i], view)});
+            below = own[i];
         }
         if (lastValid_ && base == lastBase_ && cards.empty() && !lastHadCards_) {
             std::vector<SDL_Rect> dirty = ChangedRegion(lastKeyed_, keyed);
@@ -1046,7 +1049,10 @@ void Painter::HashItem(Hasher& h, const DrawItem& d) {
     // What can be seen: places and sizes to a quarter pixel, turns to a twentieth of a
     // degree, colours to the byte they are drawn with. A time bar that shrinks by a
     // hundredth of a pixel per frame does not make the screen be drawn again.
-    auto q = [](float v) { return std::int64_t(std::llround(double(v) * 4.0)); };
+    auto q = [](float v) {  // nearest quarter pixel (no libm call: this runs for every item, every frame)
+        float x = v * 4.0f;
+        return std::int64_t(x >= 0 ? x + 0.5f : x - 0.5f);
+    };
     auto c = [&](Color col) {
         SDL_Color b = ToSdl(col);
         h.I(b.r | b.g << 8 | b.b << 16 | b.a << 24);
@@ -1055,7 +1061,8 @@ void Painter::HashItem(Hasher& h, const DrawItem& d) {
     h.I(d.picture);
     if (d.picture >= 0) h.I(PictureBank::Get().Revision(d.picture));
     h.I(q(d.cx)), h.I(q(d.cy)), h.I(q(d.w)), h.I(q(d.h)), h.I(q(d.w * Clamp01(d.fill)));
-    h.I(std::int64_t(std::llround(double(d.rotation) * 20.0)));
+    float turn = d.rotation * 20.0f;
+    h.I(std::int64_t(turn >= 0 ? turn + 0.5f : turn - 0.5f));
     c(d.color);
     h.I(int(d.flipX) | int(d.flipY) << 1 | int(d.masked) << 2 | int(d.bold) << 3 | int(d.clipped) << 4);
     if (d.clipped) h.I(q(d.clip.x)), h.I(q(d.clip.y)), h.I(q(d.clip.w)), h.I(q(d.clip.h));
@@ -1067,13 +1074,35 @@ void Painter::HashItem(Hasher& h, const DrawItem& d) {
     }
 }
 
-std::uint64_t Painter::Hash(const DrawList& list, const std::vector<OverlayCard>& cards) {
+const std::vector<std::uint64_t>& Painter::ItemHashes(const DrawList& list) {
+    // Worked out once per frame: by Fingerprint for the Draw that follows it, or by Draw.
+    if (!ownFresh_ || ownFor_ != &list || own_.size() != list.items.size()) {
+        own_.clear();
+        for (const DrawItem& d : list.items) {
+            Hasher k;
+            HashItem(k, d);
+            own_.push_back(k.h);
+        }
+        ownFor_ = &list;
+        ownFresh_ = true;
+    }
+    return own_;
+}
+
+std::uint64_t Painter::Fingerprint(const DrawList& list, const std::vector<OverlayCard>& cards) {
+    ownFresh_ = false;  // the list has changed since the last call
+    const std::vector<std::uint64_t>& own = ItemHashes(list);
     Hasher h;
     h.I(Screen::width);
     h.I(Screen::height);
     h.C(list.clear);
-    for (const DrawItem& d : list.items) HashItem(h, d);
+    for (std::uint64_t v : own) h.I(std::int64_t(v));
     for (const PixelRect& m : list.masks) h.F(m.x), h.F(m.y), h.F(m.w), h.F(m.h);
+    CardsHash(h, cards);
+    return h.h;
+}
+
+void Painter::CardsHash(Hasher& h, const std::vector<OverlayCard>& cards) {
     for (const OverlayCard& c : cards) {
         h.I(int(c.kind));
         h.S(c.title);
@@ -1088,6 +1117,20 @@ std::uint64_t Painter::Hash(const DrawList& list, const std::vector<OverlayCard>
             h.I(b.enabled);
         }
     }
+}
+
+std::uint64_t Painter::Hash(const DrawList& list, const std::vector<OverlayCard>& cards) {
+    Hasher h;
+    h.I(Screen::width);
+    h.I(Screen::height);
+    h.C(list.clear);
+    for (const DrawItem& d : list.items) {
+        Hasher k;
+        HashItem(k, d);
+        h.I(std::int64_t(k.h));
+    }
+    for (const PixelRect& m : list.masks) h.F(m.x), h.F(m.y), h.F(m.w), h.F(m.h);
+    CardsHash(h, cards);
     return h.h;
 }
 

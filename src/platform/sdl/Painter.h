@@ -80,6 +80,8 @@ public:
 
     // A fingerprint of everything a frame shows, so a still screen need not be drawn again.
     static std::uint64_t Hash(const DrawList& list, const std::vector<OverlayCard>& cards);
+    // The same fingerprint, keeping the items' hashes for the Draw of this list that follows.
+    std::uint64_t Fingerprint(const DrawList& list, const std::vector<OverlayCard>& cards);
 
     int TextureCount() const;
     int Uploads() const { return uploads_; }  // textures made so far
@@ -156,6 +158,8 @@ private:
     size_t KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
                           std::uint64_t base, int ow, int oh);
     static void HashItem(Hasher& h, const DrawItem& d);
+    static void CardsHash(Hasher& h, const std::vector<OverlayCard>& cards);
+    const std::vector<std::uint64_t>& ItemHashes(const DrawList& list);
     struct Keyed {
         std::uint64_t key;
         SDL_Rect box;
@@ -204,6 +208,9 @@ private:
     std::vector<Keyed> lastKeyed_;
     std::vector<SDL_Rect> boxes_;  // this frame's item bounds while redrawing regions
     long redrawnPixels_ = 0;
+    std::vector<std::uint64_t> own_;  // this frame's items' hashes
+    const DrawList* ownFor_ = nullptr;
+    bool ownFresh_ = false;
     int uploads_ = 0;
 };
 
