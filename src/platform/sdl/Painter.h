@@ -173,7 +173,7 @@ private:
     SDL_Renderer* r_;
     bool software_;
     Uint32 format_;  // texture format the target blits fastest
-    Uint32 targetFormat_;
+    [[maybe_unused]] Uint32 targetFormat_;  // kept for the software target's pixel order
     std::function<SDL_Surface*()> directTarget_;
     soft::Target target_;  // where the software path draws now: the surface or the kept front
     bool warnedTarget_ = false;
