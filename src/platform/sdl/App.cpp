@@ -148,6 +148,12 @@ void UpdateScreen(SDL_Window* w, SDL_Renderer* r, InputRouter& input) {
 }  // namespace
 
 int RunWindow(bool fullscreen, const AppHooks& hooks) {
+#if defined(__GLIBC__)
+    // Pictures, sound clips and painting canvases are big and short-lived: kept out of the
+    // heap, each goes back to the system when it is freed instead of leaving holes that the
+    // process keeps as resident memory. (Setting it also stops glibc raising the threshold.)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     bool gpu = LikelyHasGpu();
     // Read when the software renderer asks for the window's surface: draw straight into the
     // X11 framebuffer instead of through an OpenGL texture.
@@ -237,6 +243,8 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     auto now = [&] { return double(SDL_GetPerformanceCounter()) / freq; };
     double last = now();
     int stillFrames = 0;
+    std::string shownScene;
+    std::int64_t trimAt = -1;
     bool running = true;
     bool isFullscreen = fullscreen;
     while (running) {
@@ -268,7 +276,12 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         if (hooks.quitRequested && hooks.quitRequested()) break;
 
         stillFrames = frames.Presented() ? 0 : stillFrames + 1;
-        if (stillFrames == kIdleAfterFrames) GiveBackMemory();
+        // After a scene is built (and its pictures painted), and whenever the screen settles.
+        if (engine.ActiveScene() != shownScene) {
+            shownScene = engine.ActiveScene();
+            trimAt = Time::frameCount + 10;
+        }
+        if (stillFrames == kIdleAfterFrames || Time::frameCount == trimAt) GiveBackMemory();
         if (frames.Presented() && vsync) continue;  // the present waited for the display
         double period = stillFrames >= kIdleAfterFrames ? kIdleFrame : kFrame;
         double wait = frameStart + period - now();

@@ -29,6 +29,8 @@ SDL_Rect Round(const PixelRect& p) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+std::uint32_t Div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -39,8 +41,9 @@ constexpr int kSteadyFrames = 4;
 constexpr size_t kMaxVariants = 4;
 constexpr size_t kMaxCandidates = 4;
 constexpr int kMaxChurn = 6;
+constexpr size_t kCopyBudget = 4u << 20;
 // Text nobody drew for this many frames is dropped.
-constexpr std::uint64_t kTextLife = 300;
+constexpr std::uint64_t kTextLife = 120;
 constexpr size_t kMaxTexts = 768;
 // The front of the list is kept as one picture once this many items in a row held still.
 constexpr size_t kMinCachedItems = 2;
@@ -324,6 +327,19 @@ const Painter::Texture::Variant* Painter::Steady(Texture& t, int picture, int w,
 void Painter::TrimTextures() {
     if (nowMs_ - lastTrimMs_ < 1000) return;
     lastTrimMs_ = nowMs_;
+    // Ready copies are memory on top of the bank: past a budget the least recently drawn go.
+    for (;;) {
+        size_t bytes = 0;
+        Texture* oldestT = nullptr;
+        size_t oldestI = 0;
+        for (auto& t : textures_)
+            for (size_t i = 0; i < t.variants.size(); ++i) {
+                bytes += t.variants[i].px.size() * 4;
+                if (!oldestT || t.variants[i].used < oldestT->variants[oldestI].used) oldestT = &t, oldestI = i;
+            }
+        if (bytes <= kCopyBudget || !oldestT) break;
+        oldestT->variants.erase(oldestT->variants.begin() + long(oldestI));
+    }
     for (auto& t : textures_)
         if ((t.tex || !t.variants.empty()) && nowMs_ - t.used > kTextureLifeMs) Release(t);
 }
@@ -396,9 +412,22 @@ void Painter::SoftPicture(const DrawItem& d) {
     const Picture& p = *PictureBank::Get().At(d.picture);
     if (!t->opaqueKnown) {
         t->opaque = soft::Opaque(p.px.data(), p.px.size());
+        t->uniform = std::all_of(p.px.begin(), p.px.end(), [&](std::uint32_t v) { return v == p.px[0]; });
         t->opaqueKnown = true;
     }
     SDL_Color tint = ToSdl(d.color);
+    float turned = std::fabs(std::remainder(d.rotation, 90.0f));
+    if (t->uniform && turned < 1e-3f) {
+        // One colour all over (the plain white square that tints panels and bars): a fill.
+        std::uint32_t c = p.px[0];
+        SDL_Color col{Uint8(Div255(std::uint32_t(c & 255) * tint.r)), Uint8(Div255(std::uint32_t((c >> 8) & 255) * tint.g)),
+                      Uint8(Div255(std::uint32_t((c >> 16) & 255) * tint.b)), Uint8(Div255(std::uint32_t(c >> 24) * tint.a))};
+        bool side = std::lround(d.rotation / 90.0f) % 2 != 0;
+        float w = side ? d.h : d.w, h = side ? d.w : d.h;
+        float shown = w * fill;
+        soft::Fill(target_, Round({d.cx - w * 0.5f, d.cy - h * 0.5f, shown, h}), clip_, col);
+        return;
+    }
     bool flipX = d.flipX, flipY = d.flipY;
     float turns = d.rotation / 90.0f;
     int quarter = int(std::lround(turns)) & 3;

@@ -105,6 +105,7 @@ private:
         bool opaque = false;
         bool opaqueKnown = false;
         int churn = 0;  // copies thrown away to make room for another size
+        bool uniform = false;  // one colour all over
         bool failed = false;
         std::uint64_t used = 0;
         // Software path: the picture resampled to the sizes (and quarter turns) it is drawn
