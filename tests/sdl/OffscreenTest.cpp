@@ -340,10 +340,10 @@ TEST(Offscreen, PictureShownAtTwoSteadySizesKeepsACopyForEach) {
     int settled = 0;
     for (int frame = 0; frame < 20; ++frame) {
         // Both move a little, so both are drawn again every frame.
-        small.gameObject().transform.localPosition.y = frame * 0.05f;
-        big.gameObject().transform.localPosition.y = -frame * 0.05f;
+        small.gameObject().transform.localPosition.y = frame * 0.1f;
+        big.gameObject().transform.localPosition.y = -frame * 0.1f;
         off.Render();
-        if (frame == 5) settled = off.Uploads();
+        if (frame == 8) settled = off.Uploads();
     }
     EXPECT_EQ(off.Uploads(), settled);  // nothing made again once both sizes have their copy
     EXPECT_EQ(off.TextureCount(), 2);   // a copy for each size, and no original any more

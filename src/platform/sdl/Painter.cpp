@@ -285,9 +285,15 @@ const Painter::Texture::Variant* Painter::Steady(Texture& t, int picture, int w,
         t.candidates.push_back({shape, 0, 0});
         c = &t.candidates.back();
     }
-    if (c->last != frame_) {
-        c->frames = c->last + 1 == frame_ || c->frames == 0 ? c->frames + 1 : 1;
-        c->last = frame_;
+    // Counted in the frames this picture was drawn at all (a partly redrawn screen leaves a
+    // still one out): a shape in every one of them is steady.
+    if (t.drawnFrame != frame_) {
+        t.drawnFrame = frame_;
+        ++t.drawnCount;
+    }
+    if (c->last != t.drawnCount) {
+        c->frames = c->last + 1 == t.drawnCount || c->frames == 0 ? c->frames + 1 : 1;
+        c->last = t.drawnCount;
     }
     if (c->frames < kSteadyFrames) return nullptr;
     const Picture* p = PictureBank::Get().At(picture);
@@ -1074,12 +1080,13 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     TrimTextures();
 }
 
-void Painter::HashItem(Hasher& h, const DrawItem& d) {
-    // What can be seen: places and sizes to a quarter pixel, turns to a twentieth of a
-    // degree, colours to the byte they are drawn with. A time bar that shrinks by a
-    // hundredth of a pixel per frame does not make the screen be drawn again.
-    auto q = [](float v) {  // nearest quarter pixel (no libm call: this runs for every item, every frame)
-        float x = v * 4.0f;
+void Painter::HashItem(Hasher& h, const DrawItem& d, float steps) {
+    // What can be seen: places and sizes to a quarter pixel (the software path, which puts
+    // every upright picture on whole pixels, to a pixel), turns to a twentieth of a degree,
+    // colours to the byte they are drawn with. A time bar that shrinks by a hundredth of a
+    // pixel per frame does not make the screen be drawn again.
+    auto q = [steps](float v) {  // no libm call: this runs for every item, every frame
+        float x = v * steps;
         return std::int64_t(x >= 0 ? x + 0.5f : x - 0.5f);
     };
     auto c = [&](Color col) {
@@ -1109,7 +1116,7 @@ const std::vector<std::uint64_t>& Painter::ItemHashes(const DrawList& list) {
         own_.clear();
         for (const DrawItem& d : list.items) {
             Hasher k;
-            HashItem(k, d);
+            HashItem(k, d, software_ ? 1.0f : 4.0f);
             own_.push_back(k.h);
         }
         ownFor_ = &list;

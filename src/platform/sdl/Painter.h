@@ -106,6 +106,7 @@ private:
         bool opaqueKnown = false;
         int churn = 0;  // copies thrown away to make room for another size
         bool uniform = false;  // one colour all over
+        std::uint64_t drawnFrame = 0, drawnCount = 0;  // frames it was drawn in
         bool failed = false;
         std::uint64_t used = 0;
         // Software path: the picture resampled to the sizes (and quarter turns) it is drawn
@@ -158,7 +159,7 @@ private:
     void DrawBase(const SDL_Rect& view, Color clear, int ow, int oh);
     size_t KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
                           std::uint64_t base, int ow, int oh);
-    static void HashItem(Hasher& h, const DrawItem& d);
+    static void HashItem(Hasher& h, const DrawItem& d, float steps = 4.0f);  // steps per pixel
     static void CardsHash(Hasher& h, const std::vector<OverlayCard>& cards);
     const std::vector<std::uint64_t>& ItemHashes(const DrawList& list);
     struct Keyed {
