@@ -265,6 +265,15 @@ int Stripes(const std::string& name, int w, int h) {
     return PictureBank::Get().Add(std::move(p));
 }
 
+int MostApart(const sdl::Offscreen& a, const sdl::Offscreen& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            for (int k = 0; k < 24; k += 8)
+                most = std::max(most, std::abs(int((a.Pixel(x, y) >> k) & 255) - int((b.Pixel(x, y) >> k) & 255)));
+    return most;
+}
+
 // Equal but for rounding: a tinted picture may be blended by SDL in one and by the painter's
 // own blender in the other, which round differently by one step at most.
 bool SamePixels(const sdl::Offscreen& a, const sdl::Offscreen& b) {
@@ -323,6 +332,31 @@ TEST_P(KeptFrames, DrawWhatAFreshFrameDraws) {
 }
 
 void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.what; }
+
+TEST(Offscreen, FadingCoverOverTheWholeScreenDrawsWhatAFreshFrameDraws) {
+    test::TestWorld w;
+    MakeCamera(5);
+    int stripes = Stripes("test_stripes", 10, 10);
+    for (int i = 0; i < 6; ++i) MakeSprite(stripes, {-2.0f + i * 0.8f, 1.5f, 0}, false);
+    Sprite& mover = MakeSprite(Stripes("test_mover", 10, 10), {0, -2, 0}, false);
+    mover.sortingOrder = 5;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto& cover = GameObject::Create("Cover", canvas)->AddComponent<UiImage>();
+    cover.picture = Stripes("test_cover", 60, 100);  // see-through stripes over everything, pixel for pixel
+    cover.size = {480, 800};
+    sdl::Offscreen kept(100, 100);
+    for (int frame = 0; frame < 12; ++frame) {
+        cover.gameObject().SetActive(frame < 8);  // the flash ends
+        cover.color.a = 0.2f + 0.05f * frame;
+        if (frame % 3 == 0) mover.gameObject().transform.localPosition.x = -2.0f + frame * 0.3f;
+        kept.Render();
+        sdl::Offscreen fresh(100, 100);
+        fresh.Render();
+        EXPECT_TRUE(SamePixels(kept, fresh)) << "frame " << frame << " differs by " << MostApart(kept, fresh);
+        EXPECT_EQ(kept.Covers(), frame < 8 ? 1u : 0u) << "frame " << frame;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeptFrames,
                          ::testing::Values(RedrawCase{"a small mover", 1.0f, true},

@@ -53,6 +53,7 @@ void Offscreen::SetOverlays(const OverlayLayer* layer) { impl_->overlays = layer
 int Offscreen::width() const { return impl_->surface ? impl_->surface->w : 0; }
 int Offscreen::height() const { return impl_->surface ? impl_->surface->h : 0; }
 int Offscreen::TextureCount() const { return impl_->painter ? impl_->painter->TextureCount() : 0; }
+size_t Offscreen::Covers() const { return impl_->painter ? impl_->painter->Covers() : 0; }
 long Offscreen::RedrawnPixels() const { return impl_->painter ? impl_->painter->RedrawnPixels() : 0; }
 int Offscreen::Uploads() const { return impl_->painter ? impl_->painter->Uploads() : 0; }
 size_t Offscreen::CachedItems() const { return impl_->painter ? impl_->painter->CachedItems() : 0; }

@@ -45,6 +45,7 @@ public:
     int Uploads() const;  // textures made so far
     size_t CachedItems() const;  // see Painter::CachedItems
     long RedrawnPixels() const;  // see Painter::RedrawnPixels
+    size_t Covers() const;       // see Painter::Covers
 
 private:
     struct Impl;

@@ -1011,7 +1011,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
             SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
             SDL_RenderClear(r_);
         }
-        lastValid_ = false;
+        screen_.valid = under_.valid = false;
         return;
     }
     std::vector<SDL_Rect> masks = DisjointMasks(list.masks);
@@ -1022,25 +1022,86 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     for (const SDL_Rect& m : masks) bh.I(m.x), bh.I(m.y), bh.I(m.w), bh.I(m.h);
     std::uint64_t base = bh.h;
 
+    // A see-through picture over (nearly) the whole screen at the end of the list (the red
+    // flash of a match, a panel's dimming cover, a fade) changes every pixel it fades, but not
+    // what lies under it: that is kept in a picture of its own, drawn as if the cover were not
+    // there, and the cover is blended over a copy of it.
+    size_t covers = software_ && retained_ && cards.empty() ? TrailingCovers(list, view) : 0;
+    covers_ = covers;
+    if (covers > 0) {
+        if (underPx_.size() != size_t(ow) * size_t(oh)) {
+            underPx_.assign(size_t(ow) * size_t(oh), 0);
+            under_.valid = false;
+        }
+        soft::Target screen = target_;
+        target_ = {underPx_.data(), ow, ow, oh};
+        DrawLayer(list, n - covers, masks, view, base, ow, oh, under_, cards);
+        target_ = screen;
+        soft::Copy(target_, {underPx_.data(), ow, ow, oh}, {0, 0, ow, oh});
+        boxes_.clear();
+        clipSet_ = false;
+        DrawItems(list, masks, view, n - covers, n);
+        screen_.valid = false;  // it shows the cover now
+        redrawnPixels_ = long(view.w) * long(view.h);
+    } else {
+        DrawLayer(list, n, masks, view, base, ow, oh, screen_, cards);
+        under_.valid = false;
+    }
+    DrawCards(cards, view);
+    Flush();
+    if (!software_) SDL_RenderSetClipRect(r_, nullptr);
+    clipSet_ = false;
+    TrimTexts();
+    TrimTextures();
+}
+
+size_t Painter::TrailingCovers(const DrawList& list, const SDL_Rect& view) {
+    long viewArea = long(view.w) * long(view.h);
+    size_t covers = 0;
+    for (size_t i = list.items.size(); i-- > 0;) {
+        const DrawItem& d = list.items[i];
+        if (d.kind == DrawItem::Kind::Text || d.clipped || d.masked) break;
+        SDL_Rect box = Intersect(Round({d.cx - d.w * 0.5f, d.cy - d.h * 0.5f, d.w, d.h}), view);
+        if (long(box.w) * long(box.h) * 10 < viewArea * 6) break;
+        bool seeThrough = d.color.a < 1.0f;
+        if (d.kind == DrawItem::Kind::Picture) {
+            Texture* t = TextureFor(d.picture);
+            if (!t) break;
+            if (!t->opaqueKnown) {
+                const Picture& p = *PictureBank::Get().At(d.picture);
+                t->opaque = soft::Opaque(p.px.data(), p.px.size());
+                t->uniform = std::all_of(p.px.begin(), p.px.end(), [&](std::uint32_t v) { return v == p.px[0]; });
+                t->opaqueKnown = true;
+            }
+            seeThrough = seeThrough || !t->opaque;
+        }
+        if (!seeThrough) break;
+        ++covers;
+    }
+    return covers;
+}
+
+void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
+                        std::uint64_t base, int ow, int oh, Retained& state, const std::vector<OverlayCard>& cards) {
     // The software path keeps two things from frame to frame. The unchanged front of the list
     // (the background, the board's squares and frame: whatever sorts below the first thing
     // that moved) as one picture, copied in instead of blending its items again; and the
     // target itself, which still shows the last frame, so only where something changed is
     // drawn again.
-    size_t start = cacheable_ ? KeepStillFront(list, masks, view, base, ow, oh) : 0;
+    size_t start = cacheable_ ? std::min(KeepStillFront(list, masks, view, base, ow, oh), count) : 0;
     std::vector<Keyed> keyed;
     std::vector<SDL_Rect> regions{view};
     bool partial = false;
     if (retained_) {
-        keyed.reserve(n);
+        keyed.reserve(count);
         const std::vector<std::uint64_t>& own = ItemHashes(list);
         std::uint64_t below = base;
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < count; ++i) {
             keyed.push_back({own[i] ^ (below * 0x9E3779B97F4A7C15ull), Bounds(list.items[i], view)});
             below = own[i];
         }
-        if (lastValid_ && base == lastBase_ && cards.empty() && !lastHadCards_) {
-            std::vector<SDL_Rect> dirty = ChangedRegion(lastKeyed_, keyed);
+        if (state.valid && base == state.base && cards.empty() && !state.hadCards) {
+            std::vector<SDL_Rect> dirty = ChangedRegion(state.keyed, keyed);
             long area = 0;
             for (auto& r : dirty) area += long(r.w) * long(r.h);
             if (area * 4 < long(view.w) * long(view.h) * 3) {
@@ -1061,23 +1122,16 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         } else {
             DrawBase(view, list.clear, ow, oh);
         }
-        DrawItems(list, masks, r, start, n);
+        DrawItems(list, masks, r, start, count);
     }
     boxes_.clear();
     cachedItems_ = start;
-    DrawCards(cards, view);
-    Flush();
-    if (!software_) SDL_RenderSetClipRect(r_, nullptr);
-    clipSet_ = false;
-    lastRegions_ = partial ? regions : std::vector<SDL_Rect>{};
     if (retained_) {
-        lastValid_ = true;
-        lastBase_ = base;
-        lastHadCards_ = !cards.empty();
-        lastKeyed_.swap(keyed);
+        state.valid = true;
+        state.base = base;
+        state.hadCards = !cards.empty();
+        state.keyed.swap(keyed);
     }
-    TrimTexts();
-    TrimTextures();
 }
 
 void Painter::HashItem(Hasher& h, const DrawItem& d, float steps) {

@@ -90,8 +90,10 @@ public:
     size_t CachedItems() const { return cachedItems_; }
     // Pixels drawn again in the last frame (the whole view, or only where it changed).
     long RedrawnPixels() const { return redrawnPixels_; }
+    // See-through covers of the last frame blended over the kept picture of what is under them.
+    size_t Covers() const { return covers_; }
     // The next frame is drawn whole (the target lost what it showed).
-    void Invalidate() { lastValid_ = false; }
+    void Invalidate() { screen_.valid = false; }
 
     // The union of the mask rectangles as disjoint whole-pixel rectangles. Neighbouring
     // squares share their rounded edge, so nothing at a seam is drawn twice.
@@ -166,6 +168,17 @@ private:
         std::uint64_t key;
         SDL_Rect box;
     };
+    // What a kept picture shows: the items of its last frame (software path). One for the
+    // target itself, one for what lies under a see-through cover.
+    struct Retained {
+        bool valid = false;
+        bool hadCards = false;
+        std::uint64_t base = 0;
+        std::vector<Keyed> keyed;
+    };
+    size_t TrailingCovers(const DrawList& list, const SDL_Rect& view);
+    void DrawLayer(const DrawList& list, size_t count, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
+                   std::uint64_t base, int ow, int oh, Retained& state, const std::vector<OverlayCard>& cards);
     static std::vector<SDL_Rect> ChangedRegion(const std::vector<Keyed>& before, const std::vector<Keyed>& now);
     SDL_Rect Bounds(const DrawItem& d, const SDL_Rect& view);
     void SetClip(const SDL_Rect& r);
@@ -202,14 +215,12 @@ private:
     std::uint64_t cacheHash_ = 0;
     std::vector<std::uint64_t> running_, lastRunning_;
     size_t cachedItems_ = 0;
-    // the last frame as the target still shows it (software path)
     bool retained_ = false;
-    bool lastValid_ = false;
-    bool lastHadCards_ = false;
-    std::uint64_t lastBase_ = 0;
-    std::vector<Keyed> lastKeyed_;
+    Retained screen_, under_;
+    std::vector<std::uint32_t> underPx_;
     std::vector<SDL_Rect> boxes_;  // this frame's item bounds while redrawing regions
     long redrawnPixels_ = 0;
+    size_t covers_ = 0;
     std::vector<std::uint64_t> own_;  // this frame's items' hashes
     const DrawList* ownFor_ = nullptr;
     bool ownFresh_ = false;
