@@ -158,7 +158,7 @@ void BM_PlayFrameAllRedrawn(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) off.Render();
     for (auto _ : state) {
         Animate(f, ++frame);
-        f.background->gameObject().transform.localPosition.x = float(frame % 100) * 0.004f;
+        f.background->gameObject().transform.localPosition.x = float(frame % 50) / 68.0f;  // a pixel a frame
         off.Render();
     }
     state.counters["kept"] = double(off.CachedItems());
