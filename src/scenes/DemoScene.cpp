@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
+#include "platform/services/Services.h"
 #include "progress/UiKit.h"
 
 namespace velmora {
@@ -390,6 +391,40 @@ private:
     bool busy_ = false;
 };
 
+// A services card as the ad and review stand-ins put them up: drawn over everything, and a
+// tap on it goes to it, not to the game (tapping it puts it away).
+class DemoCard : public Behaviour {
+public:
+    void Awake() override {
+        if (Services::Installed() && Services::Get().overlays) Services::Get().overlays->Attach(&card_);
+    }
+    void OnDestroy() override {
+        if (Services::Installed() && Services::Get().overlays) Services::Get().overlays->Detach(&card_);
+    }
+
+private:
+    struct Card : OverlaySource {
+        bool shown = true;
+        OverlayRect rect{4, 750, 292, 46};
+        void Update(float) override {}
+        void AddCards(std::vector<OverlayCard>& out) const override {
+            if (!shown) return;
+            OverlayCard c;
+            c.kind = OverlayKind::Toast;
+            c.title = "Velmora demo";
+            c.body = "Tap a jewel, then a neighbour";
+            c.rect = rect;
+            out.push_back(c);
+        }
+        bool OnTap(float x, float y) override {
+            if (!shown || !rect.Contains(x, y)) return false;
+            shown = false;
+            Log::Line("demo: card put away");
+            return true;
+        }
+    } card_;
+};
+
 // Rectangles of the screen the gallery fills, in design pixels.
 struct Area {
     float x, y, w, h;
@@ -527,7 +562,8 @@ void BuildDemoScene() {
     std::vector<std::string_view> rest;
     for (auto name : art::AllPictureNames())
         if (!shown.count(name)) rest.push_back(name);
-    Gallery(canvas, rest, {{2, 72, 82, 398}, {396, 72, 82, 398}, {0, 528, 296, 270}});
+    Gallery(canvas, rest, {{2, 72, 82, 398}, {396, 72, 82, 398}, {0, 528, 296, 220}});
+    GameObject::Create("Card")->AddComponent<DemoCard>();
 
     if (SoundBank::Get().Id("music_play") >= 0) {
         GameObject* music = GameObject::Create("Music");
