@@ -1,6 +1,8 @@
 // Texts are drawn in DejaVu Sans, found through fontconfig.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/render/Camera.h"
@@ -21,6 +23,32 @@ TEST(Fonts, FontconfigFindsDejaVuSans) {
     if (!files->bold.empty()) {
         EXPECT_NE(files->bold.find("Bold"), std::string::npos) << files->bold;
     }
+}
+
+TEST(Fonts, WithoutDejaVuSansTheErrorNamesThePackage) {
+    // A fontconfig set-up with an empty font folder: it still offers *some* answer, which
+    // must not be taken for DejaVu Sans.
+    auto dir = std::filesystem::temp_directory_path() / "velmora-nofonts";
+    std::filesystem::create_directories(dir / "fonts");
+    std::filesystem::create_directories(dir / "cache");
+    auto conf = dir / "fonts.conf";
+    {
+        std::FILE* f = std::fopen(conf.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n",
+                     (dir / "fonts").c_str(), (dir / "cache").c_str());
+        std::fclose(f);
+    }
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    std::string saved = before ? before : "";
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    std::string why;
+    auto files = sdl::FindFonts(&why);
+    if (before) setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else unsetenv("FONTCONFIG_FILE");
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(files.has_value());
+    EXPECT_NE(why.find("fonts-dejavu-core"), std::string::npos) << why;
 }
 
 // Lit columns of a text drawn in a 400 x 60 box at the canvas centre.

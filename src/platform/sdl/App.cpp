@@ -40,8 +40,7 @@ constexpr double kIdleFrame = 0.1;
 constexpr double kLongestFrame = 0.25;  // a frame after a stall counts as this long at most
 
 void Fail(const std::string& line) {
-    std::fprintf(stderr, "velmora: %s\n", line.c_str());
-    Log::Line(line);
+    Log::Line("velmora: " + line);  // to standard error and the log file
 }
 
 // Whether a GPU is there to draw with. Without one SDL's default renderer would load Mesa's
@@ -163,10 +162,12 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Velmora");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr,
-                     "velmora: no display to open the window on (%s); only --screenshot works without one\n",
-                     SDL_GetError());
+    // Without a display SDL falls back on its offscreen driver, whose window nobody sees.
+    bool video = SDL_Init(SDL_INIT_VIDEO) == 0;
+    const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!video || !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        std::fprintf(stderr, "velmora: no display to open the window on (%s); only --screenshot works without one\n",
+                     video ? "no X11 or Wayland display" : SDL_GetError());
         SDL_Quit();
         return kExitNoDisplay;
     }
