@@ -323,10 +323,13 @@ TEST_P(KeptFrames, DrawWhatAFreshFrameDraws) {
         if (frame == 0) continue;
         if (c.onlyChanges) {
             EXPECT_LT(kept.RedrawnPixels(), view / 2) << c.what << ", frame " << frame;
-        } else if (frame != 7) {
-            // Most of the screen changed: drawn whole, the six still sprites copied in.
+        } else {
+            // Most of the screen changed: drawn whole, the still sprites copied in once they
+            // have held for three frames; after the third of them changed, the two before it.
             EXPECT_EQ(kept.RedrawnPixels(), view);
-            EXPECT_EQ(kept.CachedItems(), 6u) << c.what << ", frame " << frame;
+            if (frame >= 2) {
+                EXPECT_EQ(kept.CachedItems(), frame < 7 ? 6u : 2u) << c.what << ", frame " << frame;
+            }
         }
     }
 }

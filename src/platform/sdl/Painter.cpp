@@ -47,6 +47,7 @@ constexpr std::uint64_t kTextLife = 120;
 constexpr size_t kMaxTexts = 768;
 // The front of the list is kept as one picture once this many items in a row held still.
 constexpr size_t kMinCachedItems = 2;
+constexpr size_t kGrowStep = 16;
 // Changed regions are merged down to this many rectangles before they are redrawn.
 constexpr size_t kMaxDirtyRects = 12;
 // A picture nobody drew for this long gives its texture back (an earlier scene's, or one
@@ -949,8 +950,14 @@ size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>
     size_t stable = 0;
     while (stable < n && stable + 1 < lastRunning_.size() && running_[stable + 1] == lastRunning_[stable + 1]) ++stable;
     size_t start = valid ? cacheLen_ : 0;
-    if ((!valid || stable > cacheLen_) && stable >= kMinCachedItems) {
-        // Keep (again, or more of) the front that held still since the last frame.
+    // Remaking the kept front draws all of it, so it is remade only for a front that has
+    // held for three frames, and grown only by a good step (jewels settling column after
+    // column would otherwise remake it every frame).
+    size_t held = std::min(stable, lastStable_);
+    lastStable_ = stable;
+    if (((!valid && held >= kMinCachedItems) || (valid && held >= cacheLen_ + kGrowStep))) {
+        stable = held;
+        // Keep (again, or more of) the front that held still.
         if (!fits) {
             cachePx_.assign(size_t(ow) * size_t(oh), 0);
             cacheW_ = ow, cacheH_ = oh;

@@ -215,6 +215,7 @@ private:
     std::uint64_t cacheHash_ = 0;
     std::vector<std::uint64_t> running_, lastRunning_;
     size_t cachedItems_ = 0;
+    size_t lastStable_ = 0;
     bool retained_ = false;
     Retained screen_, under_;
     std::vector<std::uint32_t> underPx_;
