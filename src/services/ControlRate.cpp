@@ -6,6 +6,7 @@
 #include "progress/Configure.h"
 #include "progress/UiKit.h"
 #include "services/AdmobManager.h"
+#include "services/RatePanel.h"
 #include "services/RatePrompt.h"
 
 namespace velmora {
@@ -48,23 +49,8 @@ Seq ControlRate::IEClose() {
 }
 
 ControlRate& ControlRate::Build(GameObject* canvas) {
-    GameObject* root = GameObject::Create("Rate", canvas, false);
-    ui::Image(root, "Shade", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0.55f});
-    ui::Image(root, "Panel", n::kPopup, {0, 0}, {400, 320});
-    ui::Text(root, "Title", "Enjoying Velmora?", {0, 100}, {360, 50}, 32).bold = true;
-    ui::Text(root, "Body", "Rate us and tell us\nwhat you think!", {0, 25}, {340, 90}, 24);
-    auto& rate = root->AddComponent<ControlRate>();
-    Handle<ControlRate> h(&rate);
-    ui::Button(
-        root, "Yes", n::kButtonGreen, {0, -90}, {200, 70},
-        [h] {
-            if (h) h->OnClickBtnYes();
-        },
-        "Rate", 30);
-    ui::Button(root, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] {
-        if (h) h->Close();
-    });
-    return rate;
+    return BuildRatePanel<ControlRate>(canvas, "Rate", "Rate us and tell us\nwhat you think!",
+                                       &ControlRate::OnClickBtnYes, &ControlRate::Close);
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include "level/TimerUpdate.h"
 #include "play/GameController.h"
 #include "progress/UiKit.h"
+#include "services/RatePanel.h"
 #include "services/RatePrompt.h"
 
 namespace velmora {
@@ -45,23 +46,9 @@ Seq MenuRate::IEClose() {
 }
 
 MenuRate& MenuRate::Build(GameObject* canvas) {
-    GameObject* root = GameObject::Create("RatePopup", canvas, false);
-    ui::Image(root, "Shade", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0.55f});
-    ui::Image(root, "Panel", n::kPopup, {0, 0}, {400, 320});
-    ui::Text(root, "Title", "Enjoying Velmora?", {0, 100}, {360, 50}, 32).bold = true;
-    ui::Text(root, "Body", "A rating helps us make\nmore levels for you!", {0, 25}, {340, 90}, 24);
-    auto& rate = root->AddComponent<MenuRate>();
-    Handle<MenuRate> h(&rate);
-    ui::Button(
-        root, "Yes", n::kButtonGreen, {0, -90}, {200, 70},
-        [h] {
-            if (h) h->OnClickBtnYes();
-        },
-        "Rate", 30);
-    ui::Button(root, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] {
-        if (h) h->OnClickBtnClose();
-    });
-    return rate;
+    return BuildRatePanel<MenuRate>(canvas, "RatePopup",
+                                    "A rating helps us make\nmore levels for you!",
+                                    &MenuRate::OnClickBtnYes, &MenuRate::OnClickBtnClose);
 }
 
 }  // namespace velmora
