@@ -142,19 +142,23 @@ Picture Side(int which) {
     cv.Shade(0, 0, cv.Width(), cv.Height(), [&](float x, float y, Color& c) {
         float s = 0;
         switch (which) {
+            // clang-format off
             case 0: s = y - in; break;   // bottom: outside is below
             case 1: s = out - y; break;  // top: outside is above
             case 2: s = out - x; break;  // left: outside is to the left
             default: s = x - in; break;  // right
+            // clang-format on
         }
         return FrameProfile(s, c);
     });
     float px = 0.5f, py = 0.5f;
     switch (which) {
+        // clang-format off
         case 0: py = float(out) / t; break;
         case 1: py = float(in) / t; break;
         case 2: px = float(out) / t; break;
         default: px = float(in) / t; break;
+        // clang-format on
     }
     return cv.ToPicture(S(names::kBorder[which]), kPpu, px, py);
 }

@@ -231,12 +231,14 @@ void BlendRow(float* d, const float* src, bool uniform, const float* cov, int n)
 
 void BlendRowAny(Blend b, float* d, const float* src, bool uniform, const float* cov, int n) {
     switch (b) {
+        // clang-format off
         case Blend::Normal: BlendRow<Blend::Normal>(d, src, uniform, cov, n); break;
         case Blend::Add: BlendRow<Blend::Add>(d, src, uniform, cov, n); break;
         case Blend::Atop: BlendRow<Blend::Atop>(d, src, uniform, cov, n); break;
         case Blend::Multiply: BlendRow<Blend::Multiply>(d, src, uniform, cov, n); break;
         case Blend::Screen: BlendRow<Blend::Screen>(d, src, uniform, cov, n); break;
         case Blend::Erase: BlendRow<Blend::Erase>(d, src, uniform, cov, n); break;
+        // clang-format on
     }
 }
 

@@ -34,12 +34,14 @@ inline Color Hsv(float h, float s, float v, float a = 1.0f) {
     float f = h - i;
     float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
+        // clang-format off
         case 0: return {v, t, p, a};
         case 1: return {q, v, p, a};
         case 2: return {p, v, t, a};
         case 3: return {p, q, v, a};
         case 4: return {t, p, v, a};
         default: return {v, p, q, a};
+        // clang-format on
     }
 }
 

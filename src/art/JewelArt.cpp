@@ -162,6 +162,7 @@ Gem TwinkleGem() {
 
 Gem GemFor(int colour) {
     switch (colour) {
+        // clang-format off
         case 0: return HeartGem();
         case 1: return SquareGem();
         case 2: return DropGem();
@@ -169,6 +170,7 @@ Gem GemFor(int colour) {
         case 4: return TriangleGem();
         case 5: return RhombusGem();
         default: return TwinkleGem();
+        // clang-format on
     }
 }
 

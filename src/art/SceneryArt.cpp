@@ -441,10 +441,12 @@ void MapTile(Canvas& cv) {
 void PaintPlayBackground(int index, PictureList& out) {
     Canvas cv(kW, kH);
     switch (index) {
+        // clang-format off
         case 0: Meadow(cv); break;
         case 1: Sunset(cv); break;
         case 2: Night(cv); break;
         default: Sea(cv); break;
+        // clang-format on
     }
     out.push_back(cv.ToPicture(S(names::kBgPlay[std::clamp(index, 0, 3)]), kPpu));
 }

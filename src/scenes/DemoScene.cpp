@@ -47,12 +47,14 @@ struct Piece {
 
 std::string_view PictureOf(const Piece& p) {
     switch (p.power) {
+        // clang-format off
         case 1: return n::kJewelBomb[p.colour];
         case 2: return n::kJewelRow[p.colour];
         case 3: return n::kJewelColumn[p.colour];
         case 8: return n::kJewelMagic;
         case 99: return n::kJewelStar;
         default: return n::kJewel[p.colour];
+        // clang-format on
     }
 }
 
@@ -309,10 +311,12 @@ private:
                 Vec3 at{float(x), float(y), 0};
                 const Piece& p = piece_[x][y];
                 switch (p.power) {
+                    // clang-format off
                     case 1: Effect(n::kFxBoom, at, 3.0f, 0, 0.5f); break;
                     case 2: Effect(n::kFxArrow, at, 7.0f, 0, 0.4f); break;
                     case 3: Effect(n::kFxArrow, at, 9.0f, 90, 0.4f); break;
                     default: break;
+                    // clang-format on
                 }
                 if (p.colour >= 0) Effect(n::kFxCrash[p.colour], at, 1.4f);
                 Effect(n::kFxBurst, at, 1.2f);

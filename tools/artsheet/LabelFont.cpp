@@ -7,6 +7,7 @@ namespace {
 // Seven rows per glyph, five columns, '#' set.
 const char* Glyph(char c) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
+        // clang-format off
         case '0': return ".###.#...##..###.#.###..##...#.###.";
         case '1': return "..#...##....#....#....#....#...###.";
         case '2': return ".###.#...#....#...#...#...#...#####";
@@ -47,6 +48,7 @@ const char* Glyph(char c) {
         case '-': return "...............###.................";
         case '.': return "..............................##...";
         default: return "...................................";
+        // clang-format on
     }
 }
 

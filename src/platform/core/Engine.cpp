@@ -359,9 +359,11 @@ void Engine::ResumeWaiting(Phase p) {
             case WaitKind::Until:
                 ready = p == Phase::AfterUpdate && Time::frameCount > s->frame && s->pred && s->pred();
                 break;
+            // clang-format off
             case WaitKind::EndOfFrame: ready = p == Phase::EndOfFrame; break;
             case WaitKind::FixedStep: ready = p == Phase::Fixed; break;
             case WaitKind::None: break;
+            // clang-format on
         }
         if (ready) Resume(*s);
     }

@@ -86,10 +86,12 @@ GameObject* ResolvePath(GameObject* root, const std::string& path) {
 void SetColor(Component* sprite, Component* image, Component* text, AnimProp prop, float v) {
     auto apply = [&](Color& c) {
         switch (prop) {
+            // clang-format off
             case AnimProp::ColorR: c.r = v; break;
             case AnimProp::ColorG: c.g = v; break;
             case AnimProp::ColorB: c.b = v; break;
             default: c.a = v; break;
+            // clang-format on
         }
     };
     if (sprite) apply(static_cast<Sprite*>(sprite)->color);
@@ -123,6 +125,7 @@ void Animator::Apply(float t) {
         float v = c.Eval(t);
         Transform& tr = o->transform;
         switch (c.prop) {
+            // clang-format off
             case AnimProp::PosX: tr.localPosition.x = v; break;
             case AnimProp::PosY: tr.localPosition.y = v; break;
             case AnimProp::PosZ: tr.localPosition.z = v; break;
@@ -132,6 +135,7 @@ void Animator::Apply(float t) {
             case AnimProp::Rotation: tr.localRotation = v; break;
             case AnimProp::Active: o->SetActive(v > 0.5f); break;
             default: SetColor(target.sprite, target.image, target.text, c.prop, v); break;
+            // clang-format on
         }
     }
 }

@@ -123,6 +123,7 @@ void InputRouter::Gamepad(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             switch (e.cbutton.button) {
+                // clang-format off
                 case SDL_CONTROLLER_BUTTON_DPAD_UP: SendKey(Key::Up); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN: SendKey(Key::Down); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: SendKey(Key::Left); break;
@@ -130,10 +131,13 @@ void InputRouter::Gamepad(const SDL_Event& e) {
                 case SDL_CONTROLLER_BUTTON_A: SendKey(Key::Enter); break;
                 case SDL_CONTROLLER_BUTTON_B: SendKey(Key::Back); break;
                 case SDL_CONTROLLER_BUTTON_X: SendKey(Key::H); break;
+                // clang-format on
                 case SDL_CONTROLLER_BUTTON_Y:
+                // clang-format off
                 case SDL_CONTROLLER_BUTTON_BACK: SendKey(Key::Tab); break;
                 case SDL_CONTROLLER_BUTTON_START: SendKey(Key::P); break;
                 default: break;
+                // clang-format on
             }
             break;
         case SDL_CONTROLLERAXISMOTION: {
@@ -216,10 +220,12 @@ InputRouter::Result InputRouter::Handle(const SDL_Event& e) {
                 break;
             }
             switch (k.sym) {
+                // clang-format off
                 case SDLK_LEFT: SendKey(Key::Left); break;
                 case SDLK_RIGHT: SendKey(Key::Right); break;
                 case SDLK_UP: SendKey(Key::Up); break;
                 case SDLK_DOWN: SendKey(Key::Down); break;
+                // clang-format on
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
                     if (!repeat) SendKey(Key::Enter);
