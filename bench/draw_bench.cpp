@@ -67,17 +67,21 @@ PlayFrame BuildPlayFrame() {
     PlayFrame f;
     GameObject* cam = GameObject::Create("Camera");
     cam->transform.localPosition = {0, 0, -10};
-    cam->AddComponent<Camera>().orthographicSize = 400.0f / 68.0f;  // a 68-pixel cell, as on a phone
+    cam->AddComponent<Camera>().orthographicSize =
+        400.0f / 68.0f;  // a 68-pixel cell, as on a phone
     f.background = &AddSprite(nullptr, n::kBgPlay[1], {0, 0, 5}, -10);
     f.background->size = {480 / 68.0f, 800 / 68.0f};
     GameObject* board = GameObject::Create("Board");
     board->transform.localPosition = {-3, -4.5f, 0};
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 9; ++y) {
-            Sprite& cell = AddSprite(board, n::kBoardSquare[(x + y) % 2], {float(x), float(y), 0}, 0);
+            Sprite& cell =
+                AddSprite(board, n::kBoardSquare[(x + y) % 2], {float(x), float(y), 0}, 0);
             cell.gameObject().AddComponent<SpriteMask>();
             int kind = (x * 7 + y * 3) % 11;
-            std::string_view pic = kind == 9 ? n::kJewelRow[x % 7] : kind == 10 ? n::kJewelBomb[y % 7] : n::kJewel[(x + 2 * y) % 7];
+            std::string_view pic = kind == 9    ? n::kJewelRow[x % 7]
+                                   : kind == 10 ? n::kJewelBomb[y % 7]
+                                                : n::kJewel[(x + 2 * y) % 7];
             Sprite& j = AddSprite(board, pic, {float(x), float(y), -0.1f}, 5);
             j.mask = MaskInteraction::VisibleInsideMask;
             if (x == 2 || x == 5) f.falling.push_back(&j.gameObject());
@@ -90,7 +94,8 @@ PlayFrame BuildPlayFrame() {
         AddSprite(board, n::kBorder[2], {-0.5f, float(y), 0}, 2);
         AddSprite(board, n::kBorder[3], {6.5f, float(y), 0}, 2);
     }
-    for (int i = 0; i < 4; ++i) AddSprite(board, n::kCorner[i], {i % 2 ? 6.5f : -0.5f, i < 2 ? 8.5f : -0.5f, 0}, 2);
+    for (int i = 0; i < 4; ++i)
+        AddSprite(board, n::kCorner[i], {i % 2 ? 6.5f : -0.5f, i < 2 ? 8.5f : -0.5f, 0}, 2);
     AddSprite(board, n::kCellLock, {1, 0, -0.3f}, 8);
     AddSprite(board, n::kCellIce, {4, 0, -0.3f}, 8);
     for (int i = 0; i < 6; ++i) {
@@ -118,12 +123,15 @@ PlayFrame BuildPlayFrame() {
 // once a second as it does in play.
 void Animate(PlayFrame& f, int frame) {
     float t = float(frame % 60) / 60.0f;
-    for (auto* o : f.falling) o->transform.localPosition.y = std::fmod(o->transform.localPosition.y + 0.2f, 9.0f);
+    for (auto* o : f.falling)
+        o->transform.localPosition.y = std::fmod(o->transform.localPosition.y + 0.2f, 9.0f);
     for (auto* o : f.effects) {
         o->transform.localScale = {0.8f + t, 0.8f + t, 1};
         o->transform.localRotation = 360 * t;
     }
-    if (frame % 60 == 0) f.clock->text = std::to_string(4 - (frame / 3600) % 5) + ":" + std::to_string(10 + (frame / 60) % 50);
+    if (frame % 60 == 0)
+        f.clock->text =
+            std::to_string(4 - (frame / 3600) % 5) + ":" + std::to_string(10 + (frame / 60) % 50);
 }
 
 void BM_PlayFrame(benchmark::State& state) {
@@ -158,7 +166,8 @@ void BM_PlayFrameAllRedrawn(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) off.Render();
     for (auto _ : state) {
         Animate(f, ++frame);
-        f.background->gameObject().transform.localPosition.x = float(frame % 50) / 68.0f;  // a pixel a frame
+        f.background->gameObject().transform.localPosition.x =
+            float(frame % 50) / 68.0f;  // a pixel a frame
         off.Render();
     }
     state.counters["kept"] = double(off.CachedItems());

@@ -66,8 +66,12 @@ void MapBuild(benchmark::State& state, bool draw) {
     state.counters["worst_frame_ms"] = worst;
     state.counters["mean_frame_ms"] = sum / std::max(frames, 1);
 }
-void BM_MapBuildFrames(benchmark::State& s) { MapBuild(s, false); }
-void BM_MapBuildFramesDrawn(benchmark::State& s) { MapBuild(s, true); }
+void BM_MapBuildFrames(benchmark::State& s) {
+    MapBuild(s, false);
+}
+void BM_MapBuildFramesDrawn(benchmark::State& s) {
+    MapBuild(s, true);
+}
 BENCHMARK(BM_MapBuildFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MapBuildFramesDrawn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -95,8 +99,12 @@ void MapScroll(benchmark::State& state, bool draw) {
         Engine::Get().Frame(1.0f / 60);
     }
 }
-void BM_MapScrollFrame(benchmark::State& s) { MapScroll(s, false); }
-void BM_MapScrollFrameDrawn(benchmark::State& s) { MapScroll(s, true); }
+void BM_MapScrollFrame(benchmark::State& s) {
+    MapScroll(s, false);
+}
+void BM_MapScrollFrameDrawn(benchmark::State& s) {
+    MapScroll(s, true);
+}
 BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapScrollFrameDrawn)->Unit(benchmark::kMicrosecond);
 

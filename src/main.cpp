@@ -24,12 +24,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     sdl::CommandLine cl = sdl::ParseCommandLine(args);
     switch (cl.action) {
-        case sdl::CommandLine::Action::Help: std::fputs(sdl::HelpText().c_str(), stdout); return sdl::kExitOk;
-        case sdl::CommandLine::Action::Version: std::fputs(sdl::VersionText().c_str(), stdout); return sdl::kExitOk;
+        case sdl::CommandLine::Action::Help:
+            std::fputs(sdl::HelpText().c_str(), stdout);
+            return sdl::kExitOk;
+        case sdl::CommandLine::Action::Version:
+            std::fputs(sdl::VersionText().c_str(), stdout);
+            return sdl::kExitOk;
         case sdl::CommandLine::Action::Error:
             std::fprintf(stderr, "velmora: %s (see velmora --help)\n", cl.error.c_str());
             return sdl::kExitNoDisplay;
-        default: break;
+        default:
+            break;
     }
 
     TextResources::SetRoot(TextResources::FindDefaultRoot(argc > 0 ? argv[0] : "velmora"));
@@ -45,12 +50,15 @@ int main(int argc, char** argv) {
     Services::Install(MakeDesktopServices());
     sdl::AppHooks hooks;
     hooks.overlays = Services::Get().overlays.get();
-    hooks.quitRequested = [] { return Services::Get().system && Services::Get().system->QuitRequested(); };
+    hooks.quitRequested = [] {
+        return Services::Get().system && Services::Get().system->QuitRequested();
+    };
     hooks.focusLost = [] { OnAppFocusLost(); };
     hooks.start = [] {
         // Pictures are painted when a scene first asks for them, so only what is shown
         // takes memory (all of them together are some 20 MB).
-        PictureBank::Get().SetSource([](PictureBank& bank, std::string_view name) { art::PaintPicture(bank, name); });
+        PictureBank::Get().SetSource(
+            [](PictureBank& bank, std::string_view name) { art::PaintPicture(bank, name); });
         RegisterAllScenes();
         InstallAccessibility();  // keys, gamepad and the comfort settings on every screen
         Engine::Get().LoadSceneNow(FirstScene());

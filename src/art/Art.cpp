@@ -39,13 +39,12 @@ std::vector<Group> BuildGroups() {
         g.push_back({"jewels",
                      {n::kJewel[c], n::kJewelBomb[c], n::kJewelRow[c], n::kJewelColumn[c]},
                      [c](PictureList& o) { PaintJewelSet(c, o); }});
-    g.push_back({"special jewels",
-                 {n::kJewelMagic, n::kJewelStar, n::kClockMark},
-                 [](PictureList& o) {
-                     PaintMagicJewel(o);
-                     PaintCollectibleStar(o);
-                     PaintClockMark(o);
-                 }});
+    g.push_back(
+        {"special jewels", {n::kJewelMagic, n::kJewelStar, n::kClockMark}, [](PictureList& o) {
+             PaintMagicJewel(o);
+             PaintCollectibleStar(o);
+             PaintClockMark(o);
+         }});
     {
         auto pics = List(n::kBoardSquare);
         auto sides = List(n::kBorder), corners = List(n::kCorner);
@@ -74,10 +73,10 @@ std::vector<Group> BuildGroups() {
         pics.push_back(n::kFxParticleStar);
         g.push_back({"crash effects", pics, PaintCrashEffects});
     }
-    g.push_back({"strike effects",
-                 {n::kFxBolt, n::kFxArrow, n::kFxBoom, n::kFxSpecialGlow, n::kFxStarGlow,
-                  n::kFxRedGlass},
-                 PaintStrikeEffects});
+    g.push_back(
+        {"strike effects",
+         {n::kFxBolt, n::kFxArrow, n::kFxBoom, n::kFxSpecialGlow, n::kFxStarGlow, n::kFxRedGlass},
+         PaintStrikeEffects});
     g.push_back({"break effects",
                  {n::kFxIceCrash, n::kFxIceShard, n::kFxLockCrash, n::kFxLockPiece},
                  PaintBreakEffects});
@@ -90,10 +89,10 @@ std::vector<Group> BuildGroups() {
                   n::kButtonOrange, n::kButtonOrangePressed},
                  PaintButtons});
     g.push_back({"round buttons", List(n::kRoundButtons), PaintRoundButtons});
-    g.push_back({"panels",
-                 {n::kPanel, n::kPopup, n::kRibbon, n::kDotOn, n::kDotOff, n::kToggleOn,
-                  n::kToggleOff},
-                 PaintPanels});
+    g.push_back(
+        {"panels",
+         {n::kPanel, n::kPopup, n::kRibbon, n::kDotOn, n::kDotOff, n::kToggleOn, n::kToggleOff},
+         PaintPanels});
     {
         auto pics = List(n::kMapLevel);
         pics.push_back(n::kMapMarker);
@@ -106,8 +105,9 @@ std::vector<Group> BuildGroups() {
     g.push_back({"home background", {n::kBgHome}, PaintHomeBackground});
     g.push_back({"map tile", {n::kBgMap}, PaintMapTile});
     for (int i = 0; i < n::kPlayBackgrounds; ++i)
-        g.push_back({"play background", {n::kBgPlay[i]},
-                     [i](PictureList& o) { PaintPlayBackground(i, o); }});
+        g.push_back({"play background", {n::kBgPlay[i]}, [i](PictureList& o) {
+                         PaintPlayBackground(i, o);
+                     }});
     return g;
 }
 
@@ -241,7 +241,9 @@ std::vector<std::string_view> AllPictureNames() {
     return all;
 }
 
-int GroupCount() { return static_cast<int>(Groups().size()); }
+int GroupCount() {
+    return static_cast<int>(Groups().size());
+}
 
 std::string_view GroupName(int group) {
     return group >= 0 && group < GroupCount() ? Groups()[group].name : std::string_view{};

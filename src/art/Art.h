@@ -38,7 +38,7 @@ std::vector<Picture> PaintGroup(int group);
 // Paints the groups missing from a bank on one worker thread while the game goes on.
 // The bank stays the caller's: finished pictures move into it only in Collect.
 class BackgroundPainter {
-public:
+  public:
     explicit BackgroundPainter(const PictureBank& bank);
     ~BackgroundPainter();  // stops after the group in hand and waits for the thread
     BackgroundPainter(const BackgroundPainter&) = delete;
@@ -49,7 +49,7 @@ public:
     // Waits for the rest, then collects it.
     void Finish(PictureBank& bank);
 
-private:
+  private:
     struct State;
     State* state_;
 };

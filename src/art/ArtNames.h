@@ -22,9 +22,9 @@ inline constexpr std::string_view kJewelBomb[kColours] = {
     "jewel_0_bomb", "jewel_1_bomb", "jewel_2_bomb", "jewel_3_bomb",
     "jewel_4_bomb", "jewel_5_bomb", "jewel_6_bomb"};
 // Power ROW_LIGHTING: a horizontal lightning with arrow heads left and right.
-inline constexpr std::string_view kJewelRow[kColours] = {"jewel_0_row", "jewel_1_row", "jewel_2_row",
-                                                         "jewel_3_row", "jewel_4_row", "jewel_5_row",
-                                                         "jewel_6_row"};
+inline constexpr std::string_view kJewelRow[kColours] = {
+    "jewel_0_row", "jewel_1_row", "jewel_2_row", "jewel_3_row",
+    "jewel_4_row", "jewel_5_row", "jewel_6_row"};
 // Power COLLUMN_LIGHTING: the same lightning upright.
 inline constexpr std::string_view kJewelColumn[kColours] = {
     "jewel_0_column", "jewel_1_column", "jewel_2_column", "jewel_3_column",
@@ -40,8 +40,7 @@ inline constexpr std::string_view kClockMark = "jewel_clock";
 // (the dark one), [1] where x + y is even (the light one).
 inline constexpr std::string_view kBoardSquare[2] = {"board_square_dark", "board_square_light"};
 // Mission layers left on a cell: [0] one layer, [1] two, [2] three.
-inline constexpr std::string_view kCellLayer[3] = {"cell_layer_1", "cell_layer_2",
-                                                   "cell_layer_3"};
+inline constexpr std::string_view kCellLayer[3] = {"cell_layer_1", "cell_layer_2", "cell_layer_3"};
 inline constexpr std::string_view kCellLock = "cell_lock";  // overlay over the jewel
 inline constexpr std::string_view kCellIce = "cell_ice";    // overlay over the jewel
 // A plain opaque white square for mask squares and tinted fills (8 x 8).
@@ -65,10 +64,10 @@ inline constexpr Offset kBorderOffset[4] = {{0, -0.5f}, {0, 0.5f}, {-0.5f, 0}, {
 // hole), [6] its bottom-left (placed at the position down-left of the hole), [7] its
 // bottom-right (placed at the position below the hole). Every corner piece is a square of
 // kBorderOut + kBorderIn pixels whose pivot is the grid corner point itself.
-inline constexpr std::string_view kCorner[8] = {
-    "corner_out_top_left", "corner_out_top_right", "corner_out_bottom_left",
-    "corner_out_bottom_right", "corner_in_top_left", "corner_in_top_right",
-    "corner_in_bottom_left", "corner_in_bottom_right"};
+inline constexpr std::string_view kCorner[8] = {"corner_out_top_left",    "corner_out_top_right",
+                                                "corner_out_bottom_left", "corner_out_bottom_right",
+                                                "corner_in_top_left",     "corner_in_top_right",
+                                                "corner_in_bottom_left",  "corner_in_bottom_right"};
 // Offsets from the position each piece is placed at (see above) to its pivot.
 inline constexpr Offset kCornerOffset[8] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {-0.5f, -0.5f},
                                             {0.5f, -0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
@@ -85,19 +84,19 @@ inline constexpr std::string_view kSelection = "selection";   // 96 x 96 glowing
 inline constexpr std::string_view kFxCrash[kColours] = {"fx_crash_0", "fx_crash_1", "fx_crash_2",
                                                         "fx_crash_3", "fx_crash_4", "fx_crash_5",
                                                         "fx_crash_6"};
-inline constexpr std::string_view kFxBurst = "fx_burst";                // white ring, 128
+inline constexpr std::string_view kFxBurst = "fx_burst";                 // white ring, 128
 inline constexpr std::string_view kFxParticleStar = "fx_particle_star";  // 32 x 32
 // The bolt flies towards its target pointing right; its pivot is the glowing head.
 inline constexpr std::string_view kFxBolt = "fx_bolt";
-inline constexpr std::string_view kFxArrow = "fx_arrow";  // row sweep beam, points right
-inline constexpr std::string_view kFxBoom = "fx_boom";    // bomb blast, 192 x 192
-inline constexpr std::string_view kFxIceCrash = "fx_ice_crash";  // scattered shards, 128
-inline constexpr std::string_view kFxIceShard = "fx_ice_shard";  // one shard, 32
+inline constexpr std::string_view kFxArrow = "fx_arrow";           // row sweep beam, points right
+inline constexpr std::string_view kFxBoom = "fx_boom";             // bomb blast, 192 x 192
+inline constexpr std::string_view kFxIceCrash = "fx_ice_crash";    // scattered shards, 128
+inline constexpr std::string_view kFxIceShard = "fx_ice_shard";    // one shard, 32
 inline constexpr std::string_view kFxLockCrash = "fx_lock_crash";  // broken lock, 128
 inline constexpr std::string_view kFxLockPiece = "fx_lock_piece";  // one chain link, 32
 inline constexpr std::string_view kFxSpecialGlow = "fx_special_glow";  // halo behind specials
-inline constexpr std::string_view kFxStarGlow = "fx_star_glow";  // rays behind the star
-inline constexpr std::string_view kFxRedGlass = "fx_red_glass";  // 480 x 800 red flash
+inline constexpr std::string_view kFxStarGlow = "fx_star_glow";        // rays behind the star
+inline constexpr std::string_view kFxRedGlass = "fx_red_glass";        // 480 x 800 red flash
 
 // --- HUD ---------------------------------------------------------------------------
 // The fills are drawn with a horizontal fill amount inside their frames. A fill is
@@ -136,9 +135,9 @@ inline constexpr std::string_view kButtonInfo = "button_info";
 inline constexpr std::string_view kButtonRate = "button_rate";
 inline constexpr std::string_view kButtonMoreGames = "button_more_games";
 inline constexpr std::string_view kRoundButtons[15] = {
-    kButtonPause,   kButtonHint,     kButtonPlay,     kButtonHome,     kButtonRestart,
-    kButtonNext,    kButtonMusicOn,  kButtonMusicOff, kButtonSoundOn,  kButtonSoundOff,
-    kButtonClose,   kButtonBack,     kButtonInfo,     kButtonRate,     kButtonMoreGames};
+    kButtonPause, kButtonHint,    kButtonPlay,     kButtonHome,    kButtonRestart,
+    kButtonNext,  kButtonMusicOn, kButtonMusicOff, kButtonSoundOn, kButtonSoundOff,
+    kButtonClose, kButtonBack,    kButtonInfo,     kButtonRate,    kButtonMoreGames};
 inline constexpr std::string_view kPanel = "panel";    // 440 x 600 big panel
 inline constexpr std::string_view kPopup = "popup";    // 400 x 320 small popup
 inline constexpr std::string_view kRibbon = "ribbon";  // 360 x 80 title ribbon
@@ -158,7 +157,7 @@ inline constexpr std::string_view kMapMarker = "map_marker";
 // Star badges under a level button with 0-3 stars lit (84 x 32).
 inline constexpr std::string_view kStarBadge[4] = {"star_badge_0", "star_badge_1", "star_badge_2",
                                                    "star_badge_3"};
-inline constexpr std::string_view kStarSmallOn = "star_small_on";   // 28 x 28
+inline constexpr std::string_view kStarSmallOn = "star_small_on";  // 28 x 28
 inline constexpr std::string_view kStarSmallOff = "star_small_off";
 inline constexpr std::string_view kStarBigOn = "star_big_on";  // 96 x 96, win panel
 inline constexpr std::string_view kStarBigOff = "star_big_off";
@@ -172,8 +171,8 @@ inline constexpr std::string_view kBgLoading = "bg_loading";
 // One tile of the world map's landscape; its top row continues its bottom row, so
 // tiles stack vertically without a seam.
 inline constexpr std::string_view kBgMap = "bg_map";
-inline constexpr std::string_view kSplash = "splash";  // logo on its backdrop
-inline constexpr std::string_view kLogo = "logo";      // "Velmora", 420 x 180
+inline constexpr std::string_view kSplash = "splash";                      // logo on its backdrop
+inline constexpr std::string_view kLogo = "logo";                          // "Velmora", 420 x 180
 inline constexpr std::string_view kLoadingBarFrame = "loading_bar_frame";  // 360 x 40
 inline constexpr std::string_view kLoadingBarFill = "loading_bar_fill";    // 348 x 28
 

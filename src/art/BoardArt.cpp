@@ -14,7 +14,9 @@ constexpr int kCell = 96;
 constexpr float kPi = 3.14159265f;
 constexpr float kPpu = 96.0f;
 
-std::string S(std::string_view v) { return std::string(v); }
+std::string S(std::string_view v) {
+    return std::string(v);
+}
 
 // Mission layer colours: one layer pale glass, two teal, three magenta. The number of
 // rings (1-3) tells them apart without colour.
@@ -29,7 +31,9 @@ void PaintLayerTile(Canvas& cv, float x, float y, float size, int layers) {
                                  {1, WithAlpha(Darker(c, 0.25f), 0.78f)}}));
     cv.PushClip(tile);
     // a soft diagonal sheen across the glass
-    cv.Fill(Path::Polygon({{x, y + size * 0.55f}, {x + size * 0.55f, y}, {x + size * 0.8f, y},
+    cv.Fill(Path::Polygon({{x, y + size * 0.55f},
+                           {x + size * 0.55f, y},
+                           {x + size * 0.8f, y},
                            {x, y + size * 0.8f}}),
             Paint::Solid(Color{1, 1, 1, 0.14f}));
     cv.PopClip();
@@ -82,8 +86,9 @@ void PaintChain(Canvas& cv, Vec2 a, Vec2 b) {
             Path hole = Path::Ellipse(c, rx - 2.6f, ry - 2.2f).Transformed(m);
             ring.Add(hole.Reverse());
             cv.Shadow(outer, {0, 0, 0, 0.45f}, 1.2f, {0, 1.5f});
-            cv.Fill(ring, Paint::Linear(c - Vec2{0, ry}, c + Vec2{0, ry},
-                                        {{0, Hex(0xF2F4FA)}, {0.5f, Hex(0xA9B0C4)}, {1, Hex(0x596078)}}));
+            cv.Fill(ring,
+                    Paint::Linear(c - Vec2{0, ry}, c + Vec2{0, ry},
+                                  {{0, Hex(0xF2F4FA)}, {0.5f, Hex(0xA9B0C4)}, {1, Hex(0x596078)}}));
             cv.Stroke(ring, 0.9f, Paint::Solid(Hex(0x2A2F40)));
         } else {
             cv.Fill(outer, Paint::Solid(Hex(0x8C93A8)));
@@ -97,8 +102,9 @@ void PaintPadlock(Canvas& cv, Vec2 c, float s) {
     Path shackle;
     shackle.ArcTo(c + Vec2{0, -6 * s}, 9 * s, kPi, 2 * kPi);
     cv.Stroke(shackle, 5.2f * s, Paint::Solid(Hex(0x3A3F52)), Blend::Normal, 1.0f, false);
-    cv.Stroke(shackle, 3.2f * s, Paint::Linear(c + Vec2{-9 * s, 0}, c + Vec2{9 * s, 0},
-                                               {{0, Hex(0xE6E9F2)}, {1, Hex(0x8D94AA)}}),
+    cv.Stroke(shackle, 3.2f * s,
+              Paint::Linear(c + Vec2{-9 * s, 0}, c + Vec2{9 * s, 0},
+                            {{0, Hex(0xE6E9F2)}, {1, Hex(0x8D94AA)}}),
               Blend::Normal, 1.0f, false);
     Path body = Path::RoundRect(c.x - 14 * s, c.y - 6 * s, 28 * s, 22 * s, 5 * s);
     cv.Shadow(body, {0, 0, 0, 0.5f}, 2.0f, {0, 2});
@@ -147,7 +153,7 @@ Picture Side(int which) {
             case 1: s = out - y; break;  // top: outside is above
             case 2: s = out - x; break;  // left: outside is to the left
             default: s = x - in; break;  // right
-            // clang-format on
+                // clang-format on
         }
         return FrameProfile(s, c);
     });
@@ -158,7 +164,7 @@ Picture Side(int which) {
         case 1: py = float(in) / t; break;
         case 2: px = float(out) / t; break;
         default: px = float(in) / t; break;
-        // clang-format on
+            // clang-format on
     }
     return cv.ToPicture(S(names::kBorder[which]), kPpu, px, py);
 }
@@ -199,8 +205,8 @@ void PaintBoardSquares(PictureList& out) {
     for (int i = 0; i < 2; ++i) {
         Canvas cv(kCell, kCell);
         cv.Fill(Path::Rect(0, 0, kCell, kCell),
-                Paint::Linear({0, 0}, {0, kCell}, {{0, Lighter(base[i], 0.06f)},
-                                                   {1, Darker(base[i], 0.08f)}}));
+                Paint::Linear({0, 0}, {0, kCell},
+                              {{0, Lighter(base[i], 0.06f)}, {1, Darker(base[i], 0.08f)}}));
         // a faint bevel so the squares read as tiles without breaking the board's calm
         cv.Fill(Path::Rect(0, 0, kCell, 1.5f), Paint::Solid(Color{1, 1, 1, 0.07f}));
         cv.Fill(Path::Rect(0, kCell - 1.5f, kCell, 1.5f), Paint::Solid(Color{0, 0, 0, 0.10f}));
@@ -231,17 +237,20 @@ void PaintObstacles(PictureList& out) {
     }
     {
         Canvas cv(kCell, kCell);
-        Path block = Path::RoundPolygon({{6, 10}, {20, 4}, {78, 5}, {92, 14}, {91, 80},
-                                         {80, 92}, {16, 91}, {4, 78}},
-                                        8);
-        cv.Fill(block, Paint::Linear({0, 0}, {96, 96}, {{0, Hex(0xE9FBFF, 0.62f)},
-                                                        {0.5f, Hex(0xA6E4FF, 0.42f)},
-                                                        {1, Hex(0x6FC3F2, 0.58f)}}));
+        Path block = Path::RoundPolygon(
+            {{6, 10}, {20, 4}, {78, 5}, {92, 14}, {91, 80}, {80, 92}, {16, 91}, {4, 78}}, 8);
+        cv.Fill(block, Paint::Linear({0, 0}, {96, 96},
+                                     {{0, Hex(0xE9FBFF, 0.62f)},
+                                      {0.5f, Hex(0xA6E4FF, 0.42f)},
+                                      {1, Hex(0x6FC3F2, 0.58f)}}));
         cv.PushClip(block);
         // glare streaks and a frosted rim
-        cv.Fill(Path::Polygon({{0, 40}, {40, 0}, {54, 0}, {0, 54}}), Paint::Solid(Color{1, 1, 1, 0.35f}));
-        cv.Fill(Path::Polygon({{0, 64}, {64, 0}, {70, 0}, {0, 70}}), Paint::Solid(Color{1, 1, 1, 0.25f}));
-        cv.Fill(Path::Polygon({{40, 96}, {96, 40}, {96, 46}, {46, 96}}), Paint::Solid(Color{1, 1, 1, 0.2f}));
+        cv.Fill(Path::Polygon({{0, 40}, {40, 0}, {54, 0}, {0, 54}}),
+                Paint::Solid(Color{1, 1, 1, 0.35f}));
+        cv.Fill(Path::Polygon({{0, 64}, {64, 0}, {70, 0}, {0, 70}}),
+                Paint::Solid(Color{1, 1, 1, 0.25f}));
+        cv.Fill(Path::Polygon({{40, 96}, {96, 40}, {96, 46}, {46, 96}}),
+                Paint::Solid(Color{1, 1, 1, 0.2f}));
         cv.Stroke(block, 9.0f, Paint::Solid(Color{1, 1, 1, 0.35f}));
         Dice dice(17);
         for (int i = 0; i < 40; ++i) {
@@ -258,10 +267,11 @@ void PaintObstacles(PictureList& out) {
         cv.Stroke(crack, 1.3f, Paint::Solid(Color{1, 1, 1, 0.85f}), Blend::Normal, 1.0f, false);
         cv.PopClip();
         cv.Stroke(block, 2.0f, Paint::Solid(Hex(0xFFFFFF, 0.9f)));
-        cv.Stroke(Path::RoundPolygon({{6, 10}, {20, 4}, {78, 5}, {92, 14}, {91, 80}, {80, 92},
-                                      {16, 91}, {4, 78}},
-                                     8).Transformed(Affine::ScaleAbout({48, 48}, 1.02f, 1.02f)),
-                  1.0f, Paint::Solid(Hex(0x3C8CC8, 0.7f)));
+        cv.Stroke(
+            Path::RoundPolygon(
+                {{6, 10}, {20, 4}, {78, 5}, {92, 14}, {91, 80}, {80, 92}, {16, 91}, {4, 78}}, 8)
+                .Transformed(Affine::ScaleAbout({48, 48}, 1.02f, 1.02f)),
+            1.0f, Paint::Solid(Hex(0x3C8CC8, 0.7f)));
         // a little star of frost in a corner
         Vec2 f{24, 22};
         for (int i = 0; i < 3; ++i) {
@@ -290,8 +300,8 @@ void PaintBorders(PictureList& out) {
 void PaintPlayMarks(PictureList& out) {
     {
         Canvas cv(48, 48);
-        Path arrow = Path::RoundPolygon({{6, 18}, {24, 18}, {24, 7}, {44, 24}, {24, 41}, {24, 30}, {6, 30}},
-                                        2.5f);
+        Path arrow = Path::RoundPolygon(
+            {{6, 18}, {24, 18}, {24, 7}, {44, 24}, {24, 41}, {24, 30}, {6, 30}}, 2.5f);
         cv.Shadow(arrow, Hex(0xFFE066, 0.9f), 3.0f, {0, 0}, Blend::Screen);
         cv.Fill(arrow, Paint::Linear({0, 8}, {0, 40}, {{0, Hex(0xFFFFFF)}, {1, Hex(0xFFE27A)}}));
         cv.Stroke(arrow, 1.8f, Paint::Solid(Hex(0xC27400)));
@@ -303,8 +313,9 @@ void PaintPlayMarks(PictureList& out) {
         Path band = Path::RoundRect(3, 3, 90, 90, 20);
         band.Add(Path::RoundRect(8, 8, 80, 80, 15).Reverse());
         cv.Shadow(band, Hex(0xFFF2A8, 0.9f), 2.5f, {0, 0}, Blend::Screen);
-        cv.Fill(band, Paint::Linear({0, 0}, {96, 96}, {{0, Hex(0xFFFFFF)}, {0.5f, Hex(0xFFE480)},
-                                                       {1, Hex(0xFFB020)}}));
+        cv.Fill(band,
+                Paint::Linear({0, 0}, {96, 96},
+                              {{0, Hex(0xFFFFFF)}, {0.5f, Hex(0xFFE480)}, {1, Hex(0xFFB020)}}));
         cv.Stroke(frame, 1.0f, Paint::Solid(Color{1, 1, 1, 0.6f}));
         for (Vec2 c : {Vec2{12, 12}, Vec2{84, 84}})
             cv.Fill(Path::Polygon(Path::StarPoints(c, 8, 1.8f, 4)), Paint::Solid(Hex(0xFFFFFF)));
@@ -319,7 +330,8 @@ void PaintPlayMarks(PictureList& out) {
         Canvas::Blur(shadow, 1.5f);
         cv.FillMask(shadow, Paint::Solid({0, 0, 0, 0.4f}));
         cv.FillMask(outline, Paint::Solid(Hex(0xFFFFFF)));
-        cv.Stroke(tick, 7.5f, Paint::Linear({0, 10}, {0, 38}, {{0, Hex(0x7CF07A)}, {1, Hex(0x1E9E3A)}}),
+        cv.Stroke(tick, 7.5f,
+                  Paint::Linear({0, 10}, {0, 38}, {{0, Hex(0x7CF07A)}, {1, Hex(0x1E9E3A)}}),
                   Blend::Normal, 1.0f, false);
         out.push_back(cv.ToPicture(S(names::kCheck), kPpu));
     }

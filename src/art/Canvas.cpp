@@ -133,7 +133,8 @@ void BoxPass(const float* in, float* out, int n, int stride, int k) {
 
 }  // namespace
 
-Canvas::Canvas(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)), px_(size_t(w_) * h_ * 4, 0.0f) {}
+Canvas::Canvas(int w, int h)
+    : w_(std::max(1, w)), h_(std::max(1, h)), px_(size_t(w_) * h_ * 4, 0.0f) {}
 
 void Canvas::Clear(Color c) {
     float p[4] = {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
@@ -238,7 +239,7 @@ void BlendRowAny(Blend b, float* d, const float* src, bool uniform, const float*
         case Blend::Multiply: BlendRow<Blend::Multiply>(d, src, uniform, cov, n); break;
         case Blend::Screen: BlendRow<Blend::Screen>(d, src, uniform, cov, n); break;
         case Blend::Erase: BlendRow<Blend::Erase>(d, src, uniform, cov, n); break;
-        // clang-format on
+            // clang-format on
     }
 }
 
@@ -345,7 +346,9 @@ void Canvas::PushClip(const Mask& m) {
     clip_.push_back(std::move(c));
 }
 
-void Canvas::PushClip(const Path& p) { PushClip(Cover(p)); }
+void Canvas::PushClip(const Path& p) {
+    PushClip(Cover(p));
+}
 
 void Canvas::PopClip() {
     if (!clip_.empty()) clip_.pop_back();

@@ -37,7 +37,7 @@ struct Mask {
 // polygon, convex or not, in one pass and without supersampling. Colour is kept
 // premultiplied in floats until the picture is taken out.
 class Canvas {
-public:
+  public:
     Canvas(int w, int h);
     int Width() const { return w_; }
     int Height() const { return h_; }
@@ -51,8 +51,7 @@ public:
     // Gaussian-like blur (three box passes) with roughly this radius in pixels.
     static void Blur(Mask& m, float radius);
 
-    void Fill(const Path& p, const Paint& paint, Blend blend = Blend::Normal,
-              float opacity = 1.0f);
+    void Fill(const Path& p, const Paint& paint, Blend blend = Blend::Normal, float opacity = 1.0f);
     void Stroke(const Path& p, float width, const Paint& paint, Blend blend = Blend::Normal,
                 float opacity = 1.0f, bool closed = true);
     void FillMask(const Mask& m, const Paint& paint, Blend blend = Blend::Normal,
@@ -86,8 +85,7 @@ public:
     void PopClip();
 
     // Composite another canvas with its top-left corner at (dx, dy).
-    void Draw(const Canvas& src, int dx, int dy, float opacity = 1.0f,
-              Blend blend = Blend::Normal);
+    void Draw(const Canvas& src, int dx, int dy, float opacity = 1.0f, Blend blend = Blend::Normal);
     // Multiply the alpha of every pixel (fading a whole picture).
     void Fade(float opacity);
 
@@ -99,13 +97,15 @@ public:
     Picture ToPicture(std::string name, float pixelsPerUnit = 96.0f, float pivotX = 0.5f,
                       float pivotY = 0.5f) const;
 
-private:
+  private:
     void BlendSpan(float* dst, const float src[4], float cov, Blend blend) const;
     // Paints n pixels of row y from column x with the given coverage (clip applied here).
     // `colours` is scratch room for 4 * n floats.
     void PaintRow(int y, int x, int n, float* cov, const Paint& paint, Blend blend,
                   std::vector<float>& colours);
-    float ClipAt(int x, int y) const { return clip_.empty() ? 1.0f : clip_.back()[size_t(y) * w_ + x]; }
+    float ClipAt(int x, int y) const {
+        return clip_.empty() ? 1.0f : clip_.back()[size_t(y) * w_ + x];
+    }
 
     int w_, h_;
     std::vector<float> px_;                 // w * h * 4 premultiplied

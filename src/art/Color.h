@@ -21,11 +21,17 @@ inline Color Mix(Color p, Color q, float t) {
             p.a + (q.a - p.a) * t};
 }
 
-inline Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+inline Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 // Towards white / black, keeping alpha: the light and shade of a base colour.
-inline Color Lighter(Color c, float t) { return Mix(c, Color{1, 1, 1, c.a}, t); }
-inline Color Darker(Color c, float t) { return Mix(c, Color{0, 0, 0, c.a}, t); }
+inline Color Lighter(Color c, float t) {
+    return Mix(c, Color{1, 1, 1, c.a}, t);
+}
+inline Color Darker(Color c, float t) {
+    return Mix(c, Color{0, 0, 0, c.a}, t);
+}
 
 // Hue 0..360, saturation and value 0..1: handy for rainbows and colour families.
 inline Color Hsv(float h, float s, float v, float a = 1.0f) {
@@ -41,11 +47,13 @@ inline Color Hsv(float h, float s, float v, float a = 1.0f) {
         case 3: return {p, q, v, a};
         case 4: return {t, p, v, a};
         default: return {v, p, q, a};
-        // clang-format on
+            // clang-format on
     }
 }
 
-inline float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+inline float Clamp01(float v) {
+    return std::min(1.0f, std::max(0.0f, v));
+}
 
 inline float SmoothStep(float e0, float e1, float x) {
     float t = Clamp01((x - e0) / (e1 - e0));

@@ -13,7 +13,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kPpu = 96.0f;
 
-std::string S(std::string_view v) { return std::string(v); }
+std::string S(std::string_view v) {
+    return std::string(v);
+}
 
 // A faceted shard: a thin triangle lit on one half.
 void PaintShard(Canvas& cv, Vec2 c, float len, float width, float angle, Color col) {
@@ -56,17 +58,20 @@ Picture Crash(int colour) {
 Picture Burst() {
     Canvas cv(128, 128);
     Vec2 c{64, 64};
-    cv.Fill(Path::Ring(c, 60, 30),
-            Paint::Radial(c, 60, {{0.5f, Color{1, 1, 1, 0}}, {0.78f, Color{1, 1, 0.92f, 0.95f}},
-                                  {0.86f, Color{1, 1, 1, 0.7f}}, {1, Color{1, 1, 1, 0}}}));
+    cv.Fill(Path::Ring(c, 60, 30), Paint::Radial(c, 60,
+                                                 {{0.5f, Color{1, 1, 1, 0}},
+                                                  {0.78f, Color{1, 1, 0.92f, 0.95f}},
+                                                  {0.86f, Color{1, 1, 1, 0.7f}},
+                                                  {1, Color{1, 1, 1, 0}}}));
     for (int i = 0; i < 12; ++i) {
         float a = 2 * kPi * i / 12;
         Vec2 d{std::cos(a), std::sin(a)};
         Vec2 n{-d.y, d.x};
         float w = (i % 2) ? 2.5f : 4.0f;
-        Path ray = Path::Polygon({c + d * 14 + n * w, c + d * ((i % 2) ? 46.0f : 58.0f),
-                                  c + d * 14 - n * w});
-        cv.Fill(ray, Paint::Radial(c, 58, {{0, Color{1, 1, 1, 0.9f}}, {1, Color{1, 0.95f, 0.7f, 0}}}),
+        Path ray = Path::Polygon(
+            {c + d * 14 + n * w, c + d * ((i % 2) ? 46.0f : 58.0f), c + d * 14 - n * w});
+        cv.Fill(ray,
+                Paint::Radial(c, 58, {{0, Color{1, 1, 1, 0.9f}}, {1, Color{1, 0.95f, 0.7f, 0}}}),
                 Blend::Screen);
     }
     PaintGlow(cv, c, 26, Color{1, 1, 1, 0.9f});
@@ -106,12 +111,16 @@ Picture Bolt() {
         Path tail = Polyline(Zigzag({6, 24 + dice.Range(-6, 6)}, head, 9, 7, dice));
         Mask glow = cv.CoverStroke(tail, 7.0f, false, 8);
         Canvas::Blur(glow, 3.0f);
-        cv.FillMask(glow, Paint::Linear({0, 0}, {128, 0}, {{0, Hex(0x40A0FF, 0)}, {1, Hex(0x7AD0FF, 0.9f)}}),
-                    Blend::Screen);
-        cv.Stroke(tail, k == 0 ? 2.6f : 1.4f,
-                  Paint::Linear({0, 0}, {128, 0}, {{0, Color{1, 1, 1, 0}}, {0.4f, Color{1, 1, 1, 0.9f}},
-                                                   {1, Color{1, 1, 1, 1}}}),
-                  Blend::Normal, 1.0f, false);
+        cv.FillMask(
+            glow,
+            Paint::Linear({0, 0}, {128, 0}, {{0, Hex(0x40A0FF, 0)}, {1, Hex(0x7AD0FF, 0.9f)}}),
+            Blend::Screen);
+        cv.Stroke(
+            tail, k == 0 ? 2.6f : 1.4f,
+            Paint::Linear(
+                {0, 0}, {128, 0},
+                {{0, Color{1, 1, 1, 0}}, {0.4f, Color{1, 1, 1, 0.9f}}, {1, Color{1, 1, 1, 1}}}),
+            Blend::Normal, 1.0f, false);
     }
     PaintGlow(cv, head, 20, Hex(0x9FE0FF, 0.95f));
     PaintGlow(cv, head, 10, Color{1, 1, 1, 1});
@@ -121,13 +130,16 @@ Picture Bolt() {
 
 Picture Arrow() {
     Canvas cv(192, 48);
-    Path beam = Path::Polygon({{4, 21}, {150, 17}, {150, 9}, {186, 24}, {150, 39}, {150, 31}, {4, 27}});
+    Path beam =
+        Path::Polygon({{4, 21}, {150, 17}, {150, 9}, {186, 24}, {150, 39}, {150, 31}, {4, 27}});
     Mask glow = cv.Cover(beam, 10);
     Canvas::Blur(glow, 5.0f);
-    cv.FillMask(glow, Paint::Linear({0, 0}, {192, 0}, {{0, Hex(0xFF8A1A, 0)}, {1, Hex(0xFFB030, 0.95f)}}),
+    cv.FillMask(glow,
+                Paint::Linear({0, 0}, {192, 0}, {{0, Hex(0xFF8A1A, 0)}, {1, Hex(0xFFB030, 0.95f)}}),
                 Blend::Screen);
-    cv.Fill(beam, Paint::Linear({0, 0}, {192, 0}, {{0, Hex(0xFFF2B0, 0)}, {0.5f, Hex(0xFFF2B0, 0.9f)},
-                                                  {1, Hex(0xFFFFFF)}}));
+    cv.Fill(beam, Paint::Linear(
+                      {0, 0}, {192, 0},
+                      {{0, Hex(0xFFF2B0, 0)}, {0.5f, Hex(0xFFF2B0, 0.9f)}, {1, Hex(0xFFFFFF)}}));
     Path core = Path::Polygon({{30, 23}, {160, 21.5f}, {174, 24}, {160, 26.5f}, {30, 25}});
     cv.Fill(core, Paint::Solid(Color{1, 1, 1, 1}));
     for (int i = 0; i < 6; ++i) {
@@ -146,7 +158,8 @@ Picture Boom() {
         float a = 2 * kPi * i / 12 + dice.Range(-0.2f, 0.2f);
         Vec2 p = c + Vec2{std::cos(a), std::sin(a)} * dice.Range(52, 64);
         float r = dice.Range(16, 24);
-        cv.Fill(Path::Circle(p, r), Paint::Radial(p, r, {{0, Hex(0x6A4A5A, 0.55f)}, {1, Hex(0x3A2A3A, 0)}}));
+        cv.Fill(Path::Circle(p, r),
+                Paint::Radial(p, r, {{0, Hex(0x6A4A5A, 0.55f)}, {1, Hex(0x3A2A3A, 0)}}));
     }
     std::vector<Vec2> flame;
     for (int i = 0; i < 28; ++i) {
@@ -156,8 +169,12 @@ Picture Boom() {
     }
     Path fire = Path::RoundPolygon(flame, 6);
     cv.Shadow(fire, Hex(0xFF6A00, 0.8f), 6.0f, {0, 0}, Blend::Screen);
-    cv.Fill(fire, Paint::Radial(c, 86, {{0, Hex(0xFFFFFF)}, {0.25f, Hex(0xFFF3A0)}, {0.5f, Hex(0xFFB020)},
-                                        {0.8f, Hex(0xFF5A10)}, {1, Hex(0xD02800)}}));
+    cv.Fill(fire, Paint::Radial(c, 86,
+                                {{0, Hex(0xFFFFFF)},
+                                 {0.25f, Hex(0xFFF3A0)},
+                                 {0.5f, Hex(0xFFB020)},
+                                 {0.8f, Hex(0xFF5A10)},
+                                 {1, Hex(0xD02800)}}));
     std::vector<Vec2> inner;
     for (int i = 0; i < 18; ++i) {
         float a = 2 * kPi * i / 18 + 0.1f;
@@ -165,7 +182,9 @@ Picture Boom() {
         inner.push_back(c + Vec2{std::cos(a), std::sin(a)} * r);
     }
     cv.Fill(Path::RoundPolygon(inner, 5),
-            Paint::Radial(c, 46, {{0, Color{1, 1, 1, 1}}, {0.6f, Hex(0xFFF6C0, 0.9f)}, {1, Hex(0xFFD050, 0.3f)}}));
+            Paint::Radial(
+                c, 46,
+                {{0, Color{1, 1, 1, 1}}, {0.6f, Hex(0xFFF6C0, 0.9f)}, {1, Hex(0xFFD050, 0.3f)}}));
     for (int i = 0; i < 14; ++i) {
         float a = dice.Range(0, 2 * kPi), d = dice.Range(60, 90);
         Vec2 p = c + Vec2{std::cos(a), std::sin(a)} * d;
@@ -181,13 +200,16 @@ Picture SpecialGlow() {
     for (int i = 0; i < 8; ++i) {
         float a = 2 * kPi * i / 8 + kPi / 8;
         Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
-        cv.Fill(Path::Polygon({c + n * 7, c + d * 62, c - n * 7}),
-                Paint::Radial(c, 62, {{0.3f, Color{1, 1, 0.85f, 0.55f}}, {1, Color{1, 1, 0.85f, 0}}}),
-                Blend::Screen);
+        cv.Fill(
+            Path::Polygon({c + n * 7, c + d * 62, c - n * 7}),
+            Paint::Radial(c, 62, {{0.3f, Color{1, 1, 0.85f, 0.55f}}, {1, Color{1, 1, 0.85f, 0}}}),
+            Blend::Screen);
     }
-    cv.Fill(Path::Circle(c, 62), Paint::Radial(c, 62, {{0.45f, Color{1, 0.95f, 0.7f, 0.75f}},
-                                                      {0.7f, Color{1, 0.9f, 0.5f, 0.3f}},
-                                                      {1, Color{1, 0.9f, 0.5f, 0}}}),
+    cv.Fill(Path::Circle(c, 62),
+            Paint::Radial(c, 62,
+                          {{0.45f, Color{1, 0.95f, 0.7f, 0.75f}},
+                           {0.7f, Color{1, 0.9f, 0.5f, 0.3f}},
+                           {1, Color{1, 0.9f, 0.5f, 0}}}),
             Blend::Screen);
     return cv.ToPicture(S(names::kFxSpecialGlow), kPpu);
 }
@@ -210,9 +232,10 @@ Picture StarGlow() {
 Picture RedGlass() {
     const int w = 480, h = 800;
     Canvas cv(w, h);
-    cv.Fill(Path::Rect(0, 0, w, h),
-            Paint::Radial({w / 2.0f, h / 2.0f}, w * 0.78f, h * 0.66f,
-                          {{0.55f, Hex(0xFF1020, 0)}, {0.85f, Hex(0xFF1020, 0.35f)}, {1, Hex(0xC00010, 0.65f)}}));
+    cv.Fill(Path::Rect(0, 0, w, h), Paint::Radial({w / 2.0f, h / 2.0f}, w * 0.78f, h * 0.66f,
+                                                  {{0.55f, Hex(0xFF1020, 0)},
+                                                   {0.85f, Hex(0xFF1020, 0.35f)},
+                                                   {1, Hex(0xC00010, 0.65f)}}));
     return cv.ToPicture(S(names::kFxRedGlass), kPpu);
 }
 
@@ -231,8 +254,10 @@ void PaintIceShard(Canvas& cv, const Path& p) {
     float x0, y0, x1, y1;
     p.Bounds(x0, y0, x1, y1);
     cv.Shadow(p, {0, 0.1f, 0.2f, 0.3f}, 1.0f, {0, 1});
-    cv.Fill(p, Paint::Linear({x0, y0}, {x1, y1}, {{0, Hex(0xFFFFFF, 0.95f)}, {0.5f, Hex(0xBDEBFF, 0.8f)},
-                                                 {1, Hex(0x6CC2F0, 0.85f)}}));
+    cv.Fill(p, Paint::Linear({x0, y0}, {x1, y1},
+                             {{0, Hex(0xFFFFFF, 0.95f)},
+                              {0.5f, Hex(0xBDEBFF, 0.8f)},
+                              {1, Hex(0x6CC2F0, 0.85f)}}));
     cv.Stroke(p, 1.0f, Paint::Solid(Hex(0xFFFFFF, 0.95f)));
 }
 
@@ -301,10 +326,12 @@ void PaintBreakEffects(PictureList& out) {
         shackle.ArcTo(c + Vec2{6, -14}, 9, kPi * 1.1f, kPi * 2.1f);
         cv.Stroke(shackle, 5.0f, Paint::Solid(Hex(0x3A3F52)), Blend::Normal, 1.0f, false);
         cv.Stroke(shackle, 3.0f, Paint::Solid(Hex(0xC9CEDC)), Blend::Normal, 1.0f, false);
-        Path body = Path::RoundRect(c.x - 14, c.y - 6, 28, 22, 5).Transformed(Affine::RotateAbout(c, 0.25f));
+        Path body = Path::RoundRect(c.x - 14, c.y - 6, 28, 22, 5)
+                        .Transformed(Affine::RotateAbout(c, 0.25f));
         cv.Shadow(body, {0, 0, 0, 0.5f}, 2.0f, {0, 2});
-        cv.Fill(body, Paint::Linear({0, c.y - 6}, {0, c.y + 16},
-                                    {{0, Hex(0xFFE27A)}, {0.5f, Hex(0xF2A81C)}, {1, Hex(0xB56A00)}}));
+        cv.Fill(body,
+                Paint::Linear({0, c.y - 6}, {0, c.y + 16},
+                              {{0, Hex(0xFFE27A)}, {0.5f, Hex(0xF2A81C)}, {1, Hex(0xB56A00)}}));
         cv.Stroke(body, 1.6f, Paint::Solid(Hex(0x6A3A00)));
         for (int i = 0; i < 6; ++i) {
             float a = dice.Range(0, 2 * kPi);

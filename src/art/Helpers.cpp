@@ -59,8 +59,8 @@ Path StarShape(Vec2 c, float ro, float ri, float rounding, float rotation) {
 
 void PaintGlow(Canvas& cv, Vec2 c, float r, Color col, Blend blend) {
     cv.Fill(Path::Circle(c, r),
-            Paint::Radial(c, r, {{0, col}, {0.35f, WithAlpha(col, col.a * 0.45f)},
-                                 {1, WithAlpha(col, 0)}}),
+            Paint::Radial(
+                c, r, {{0, col}, {0.35f, WithAlpha(col, col.a * 0.45f)}, {1, WithAlpha(col, 0)}}),
             blend);
 }
 

@@ -51,7 +51,9 @@ void PaintSymbol(Canvas& cv, const Mask& m) {
     cv.FillMask(m, Paint::Linear({0, 18}, {0, 56}, {{0, Hex(0xFFFFFF)}, {1, Hex(0xE6E8F4)}}));
 }
 
-void PaintSymbol(Canvas& cv, const Path& p) { PaintSymbol(cv, cv.Cover(p, 4)); }
+void PaintSymbol(Canvas& cv, const Path& p) {
+    PaintSymbol(cv, cv.Cover(p, 4));
+}
 
 Mask StrokeMask(const Canvas& cv, const Path& p, float w, bool closed = false) {
     return cv.CoverStroke(p, w, closed, 4);
@@ -69,7 +71,8 @@ void Disc(Canvas& cv, Color base) {
     cv.Shadow(side, {0, 0, 0, 0.4f}, 2.5f, {0, 2.5f});
     cv.Fill(side, Paint::Solid(Darker(base, 0.45f)));
     Path face = Path::Circle(kC, 33);
-    PaintGlossy(cv, face, {Lighter(base, 0.35f), Darker(base, 0.12f), Lighter(base, 0.45f), 0.0f, 0.5f}, 0);
+    PaintGlossy(cv, face,
+                {Lighter(base, 0.35f), Darker(base, 0.12f), Lighter(base, 0.45f), 0.0f, 0.5f}, 0);
     cv.Stroke(Path::Circle(kC, 29.5f), 1.2f, Paint::Solid(Color{1, 1, 1, 0.25f}));
 }
 
@@ -98,7 +101,8 @@ void Symbol(Canvas& cv, std::string_view name) {
         // the head at the end of the turn, pointing the way it goes round
         Vec2 rad{std::cos(a1), std::sin(a1)}, tan{-std::sin(a1), std::cos(a1)};
         Vec2 e = kC + rad * r;
-        Path head = Path::Polygon({e + tan * 9.0f, e - tan * 2.0f + rad * 8.5f, e - tan * 2.0f - rad * 8.5f});
+        Path head = Path::Polygon(
+            {e + tan * 9.0f, e - tan * 2.0f + rad * 8.5f, e - tan * 2.0f - rad * 8.5f});
         Mask hm = cv.Cover(head, 4);
         for (int y = 0; y < m.h; ++y)
             for (int x = 0; x < m.w; ++x) {

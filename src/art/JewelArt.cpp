@@ -170,7 +170,7 @@ Gem GemFor(int colour) {
         case 4: return TriangleGem();
         case 5: return RhombusGem();
         default: return TwinkleGem();
-        // clang-format on
+            // clang-format on
     }
 }
 
@@ -224,8 +224,8 @@ void PaintGemBody(Canvas& cv, const Gem& g, const Palette& pal) {
     cv.Shadow(g.outline, {0, 0, 0, 0.42f}, 2.2f, {0, 2.5f});
     float x0, y0, x1, y1;
     g.outline.Bounds(x0, y0, x1, y1);
-    cv.Fill(g.outline, Paint::Linear({x0, y0}, {x1, y1}, {{0, pal.light}, {0.5f, pal.base},
-                                                          {1, pal.dark}}));
+    cv.Fill(g.outline,
+            Paint::Linear({x0, y0}, {x1, y1}, {{0, pal.light}, {0.5f, pal.base}, {1, pal.dark}}));
     cv.PushClip(g.outline);
     std::vector<std::vector<Vec2>> rings = {g.ring};
     // the table leans slightly towards the light, which reads as depth
@@ -242,14 +242,15 @@ void PaintGemBody(Canvas& cv, const Gem& g, const Palette& pal) {
                                       {1, Mix(pal.base, pal.dark, 0.2f)}}));
     // light caught inside the stone, low on the far side from the light
     Vec2 inner = g.centre + Vec2{7, 9};
-    cv.Fill(Path::Circle(inner, 20),
-            Paint::Radial(inner, 20, {{0, WithAlpha(pal.light, 0.45f)}, {1, WithAlpha(pal.light, 0)}}),
-            Blend::Screen);
+    cv.Fill(
+        Path::Circle(inner, 20),
+        Paint::Radial(inner, 20, {{0, WithAlpha(pal.light, 0.45f)}, {1, WithAlpha(pal.light, 0)}}),
+        Blend::Screen);
     PaintFacetLines(cv, rings);
     // rim light on the side away from the light
     cv.Stroke(g.outline, 5.0f,
-              Paint::Linear({x0, y0}, {x1, y1}, {{0.45f, WithAlpha(pal.light, 0)},
-                                                 {1, WithAlpha(pal.light, 0.75f)}}),
+              Paint::Linear({x0, y0}, {x1, y1},
+                            {{0.45f, WithAlpha(pal.light, 0)}, {1, WithAlpha(pal.light, 0.75f)}}),
               Blend::Screen);
     // glossy reflection of a window, top left
     Vec2 gc = g.centre + Vec2{-13, -17};
@@ -264,9 +265,9 @@ void PaintBomb(Canvas& cv) {
     Vec2 c{48, 53};
     const float r = 17;
     cv.Shadow(Path::Circle(c, r), {0, 0, 0, 0.5f}, 2.5f, {1, 2});
-    cv.Fill(Path::Circle(c, r), Paint::Radial(c + Vec2{-6, -7}, 26, {{0, Hex(0x6C6F86)},
-                                                                     {0.55f, Hex(0x25263A)},
-                                                                     {1, Hex(0x0B0B14)}}));
+    cv.Fill(Path::Circle(c, r),
+            Paint::Radial(c + Vec2{-6, -7}, 26,
+                          {{0, Hex(0x6C6F86)}, {0.55f, Hex(0x25263A)}, {1, Hex(0x0B0B14)}}));
     cv.Stroke(Path::Circle(c, r), 1.6f, Paint::Solid(Hex(0x05050A)));
     Vec2 hc = c + Vec2{-6, -7};
     cv.Fill(Path::Ellipse(hc, 6, 4).Transformed(Affine::RotateAbout(hc, -0.7f)),
@@ -277,14 +278,15 @@ void PaintBomb(Canvas& cv) {
                                {{0, Hex(0xB9BCD0)}, {1, Hex(0x4A4C60)}}));
     cv.Stroke(cap, 1.2f, Paint::Solid(Hex(0x141420)));
     Path fuse;
-    fuse.MoveTo({c.x, c.y - r - 5}).CubicTo({c.x + 1, c.y - r - 14}, {c.x + 10, c.y - r - 10},
-                                            {c.x + 13, c.y - r - 17});
+    fuse.MoveTo({c.x, c.y - r - 5})
+        .CubicTo({c.x + 1, c.y - r - 14}, {c.x + 10, c.y - r - 10}, {c.x + 13, c.y - r - 17});
     cv.Stroke(fuse, 4.2f, Paint::Solid(Hex(0x3A2410)), Blend::Normal, 1.0f, false);
     cv.Stroke(fuse, 2.4f, Paint::Solid(Hex(0xE0B070)), Blend::Normal, 1.0f, false);
     Vec2 spark{c.x + 13, c.y - r - 17};
     PaintGlow(cv, spark, 13, Color{1.0f, 0.6f, 0.1f, 0.9f});
-    cv.Fill(Path::Polygon(Path::StarPoints(spark, 8, 2.5f, 8, 0.2f)),
-            Paint::Radial(spark, 8, {{0, Hex(0xFFFFFF)}, {0.5f, Hex(0xFFF2A0)}, {1, Hex(0xFF9A20)}}));
+    cv.Fill(
+        Path::Polygon(Path::StarPoints(spark, 8, 2.5f, 8, 0.2f)),
+        Paint::Radial(spark, 8, {{0, Hex(0xFFFFFF)}, {0.5f, Hex(0xFFF2A0)}, {1, Hex(0xFF9A20)}}));
 }
 
 // A lightning across the jewel from left to right with an arrow head at each end;
@@ -300,7 +302,8 @@ void PaintLightning(Canvas& cv, const Palette& pal, const Affine& turn) {
     cv.Shadow(all, Color{1, 1, 1, 0.9f}, 3.0f, {0, 0}, Blend::Screen);
     cv.Shadow(all, WithAlpha(pal.dark, 0.6f), 1.2f, {0, 1.5f});
     Vec2 a = turn({48, 36}), b = turn({48, 60});
-    Paint hot = Paint::Linear(a, b, {{0, Hex(0xFFFFFF)}, {0.45f, Hex(0xFFF06A)}, {1, Hex(0xFF9A10)}});
+    Paint hot =
+        Paint::Linear(a, b, {{0, Hex(0xFFFFFF)}, {0.45f, Hex(0xFFF06A)}, {1, Hex(0xFF9A10)}});
     cv.Fill(all, hot);
     cv.Stroke(all, 1.8f, Paint::Solid(WithAlpha(Darker(pal.dark, 0.4f), 0.9f)));
 }
@@ -311,7 +314,9 @@ void PaintJewelCanvas(Canvas& cv, int colour) {
 
 }  // namespace
 
-Color JewelColour(int colour) { return kPalettes[std::clamp(colour, 0, 6)].base; }
+Color JewelColour(int colour) {
+    return kPalettes[std::clamp(colour, 0, 6)].base;
+}
 
 void PaintJewelSet(int colour, PictureList& out) {
     Canvas plain(kSize, kSize);
@@ -335,13 +340,19 @@ void PaintMagicJewel(PictureList& out) {
     Path rays = Path::RoundPolygon(Path::StarPoints(c, 48, 27, 8, kPi / 8), 1.5f);
     PaintGlow(cv, c, 48, Color{1, 1, 1, 0.45f});
     cv.Shadow(rays, {0, 0, 0, 0.35f}, 2.2f, {0, 2.5f});
-    cv.Fill(rays, Paint::Radial(c, 47, {{0.6f, Hex(0xFFFFFF)}, {0.85f, Hex(0xFFF2B0)}, {1, Hex(0xFFC84A)}}));
+    cv.Fill(rays, Paint::Radial(
+                      c, 47, {{0.6f, Hex(0xFFFFFF)}, {0.85f, Hex(0xFFF2B0)}, {1, Hex(0xFFC84A)}}));
     cv.Stroke(rays, 1.6f, Paint::Solid(Hex(0xB87A10)));
     cv.Shadow(orb, {0.2f, 0, 0.3f, 0.5f}, 2.0f, {0, 1.5f});
     cv.Fill(orb, Paint::Conic(c, -kPi / 2,
-                              {{0, Hex(0xFF3B5C)}, {0.16f, Hex(0xFF9A1F)}, {0.32f, Hex(0xFFE53B)},
-                               {0.48f, Hex(0x39E06A)}, {0.64f, Hex(0x2FC8FF)}, {0.8f, Hex(0x5C6BFF)},
-                               {0.92f, Hex(0xC04DFF)}, {1, Hex(0xFF3B5C)}}));
+                              {{0, Hex(0xFF3B5C)},
+                               {0.16f, Hex(0xFF9A1F)},
+                               {0.32f, Hex(0xFFE53B)},
+                               {0.48f, Hex(0x39E06A)},
+                               {0.64f, Hex(0x2FC8FF)},
+                               {0.8f, Hex(0x5C6BFF)},
+                               {0.92f, Hex(0xC04DFF)},
+                               {1, Hex(0xFF3B5C)}}));
     cv.PushClip(orb);
     // facets as light and shade over the rainbow
     auto ring = Path::RegularPoints(c, r * 1.1f, 12, kPi / 12);
@@ -353,7 +364,8 @@ void PaintMagicJewel(PictureList& out) {
         cv.Fill(Path::Polygon({ring[i], ring[j], table[j], table[i]}), Paint::Solid(shade));
     }
     cv.Fill(Path::Polygon(table),
-            Paint::Radial(c + Vec2{-5, -6}, 22, {{0, Color{1, 1, 1, 0.9f}}, {1, Color{1, 1, 1, 0.2f}}}));
+            Paint::Radial(c + Vec2{-5, -6}, 22,
+                          {{0, Color{1, 1, 1, 0.9f}}, {1, Color{1, 1, 1, 0.2f}}}));
     PaintFacetLines(cv, {ring, table});
     Vec2 gc = c + Vec2{-12, -15};
     cv.Fill(Path::Ellipse(gc, 15, 7.5f).Transformed(Affine::RotateAbout(gc, -0.6f)),
@@ -362,7 +374,8 @@ void PaintMagicJewel(PictureList& out) {
     cv.Stroke(orb, 2.0f, Paint::Solid(Hex(0x3A1466)));
     // a bright star in the heart of the orb
     PaintGlow(cv, c, 16, Color{1, 1, 1, 0.8f});
-    cv.Fill(Path::Polygon(Path::StarPoints(c, 12, 3.5f, 4, kPi / 4)), Paint::Solid(Color{1, 1, 1, 0.9f}));
+    cv.Fill(Path::Polygon(Path::StarPoints(c, 12, 3.5f, 4, kPi / 4)),
+            Paint::Solid(Color{1, 1, 1, 0.9f}));
     cv.Fill(Path::Polygon(Path::StarPoints(c, 17, 4, 4)), Paint::Solid(Color{1, 1, 1, 1}));
     PaintSparkle(cv, c + Vec2{-15, -17}, 6);
     out.push_back(cv.ToPicture(std::string(names::kJewelMagic), kPpu));
@@ -417,8 +430,8 @@ void PaintClockMark(PictureList& out) {
         cv.Fill(bell, Paint::Radial(b + Vec2{-2, -2}, 8, {{0, Hex(0xFFE9A0)}, {1, Hex(0xE08A00)}}));
         cv.Stroke(bell, 1.2f, Paint::Solid(Hex(0x6A3A00)));
     }
-    cv.Fill(face, Paint::Radial(c + Vec2{-4, -5}, r * 1.3f, {{0, Hex(0xFFFFFF)}, {0.7f, Hex(0xEAF2FF)},
-                                                             {1, Hex(0xB8CCEC)}}));
+    cv.Fill(face, Paint::Radial(c + Vec2{-4, -5}, r * 1.3f,
+                                {{0, Hex(0xFFFFFF)}, {0.7f, Hex(0xEAF2FF)}, {1, Hex(0xB8CCEC)}}));
     cv.Fill(Path::Ring(c, r, r - 4), Paint::Linear(c - Vec2{r, r}, c + Vec2{r, r},
                                                    {{0, Hex(0x7EC8FF)}, {1, Hex(0x1546B8)}}));
     cv.Stroke(face, 1.5f, Paint::Solid(Hex(0x0B2466)));

@@ -32,8 +32,10 @@ Path Line(std::initializer_list<Vec2> pts) {
     Path p;
     bool first = true;
     for (Vec2 q : pts) {
-        if (first) p.MoveTo({q.x, -q.y});
-        else p.LineTo({q.x, -q.y});
+        if (first)
+            p.MoveTo({q.x, -q.y});
+        else
+            p.LineTo({q.x, -q.y});
         first = false;
     }
     return p;
@@ -106,7 +108,8 @@ Canvas LogoCanvas() {
                                      {{0, Lighter(c, 0.45f)}, {0.55f, c}, {1, Darker(c, 0.35f)}}));
         // gloss along the upper side of each stroke
         cv.PushClip(m);
-        Mask gloss = cv.CoverStroke(letters[i].Transformed(Affine::Translate(-2, -5)), stroke * 0.4f, false);
+        Mask gloss =
+            cv.CoverStroke(letters[i].Transformed(Affine::Translate(-2, -5)), stroke * 0.4f, false);
         cv.FillMask(gloss, Paint::Solid({1, 1, 1, 0.55f}));
         cv.PopClip();
     }
@@ -116,7 +119,8 @@ Canvas LogoCanvas() {
         if (i % 2) p.y = dice.Range(140, 165);
         float r = dice.Range(5, 10);
         PaintGlow(cv, p, r * 1.8f, Color{1, 1, 0.85f, 0.6f});
-        cv.Fill(Path::Polygon(Path::StarPoints(p, r, r * 0.22f, 4)), Paint::Solid(Color{1, 1, 1, 0.95f}));
+        cv.Fill(Path::Polygon(Path::StarPoints(p, r, r * 0.22f, 4)),
+                Paint::Solid(Color{1, 1, 1, 0.95f}));
     }
     return cv;
 }

@@ -11,14 +11,17 @@ namespace velmora::art {
 namespace {
 
 constexpr float kPpu = 96.0f;
-std::string S(std::string_view v) { return std::string(v); }
+std::string S(std::string_view v) {
+    return std::string(v);
+}
 
 void PaintStar(Canvas& cv, Vec2 c, float r, bool on) {
     Path star = StarShape(c, r, r * 0.48f, r * 0.12f);
     if (on) {
         cv.Shadow(star, {0.35f, 0.15f, 0, 0.45f}, r * 0.06f + 1, {0, r * 0.07f + 0.5f});
-        cv.Fill(star, Paint::Linear(c - Vec2{0, r}, c + Vec2{0, r},
-                                    {{0, Hex(0xFFF6A0)}, {0.45f, Hex(0xFFC81E)}, {1, Hex(0xF08A00)}}));
+        cv.Fill(star,
+                Paint::Linear(c - Vec2{0, r}, c + Vec2{0, r},
+                              {{0, Hex(0xFFF6A0)}, {0.45f, Hex(0xFFC81E)}, {1, Hex(0xF08A00)}}));
         cv.PushClip(star);
         Vec2 g = c + Vec2{-r * 0.2f, -r * 0.35f};
         cv.Fill(Path::Ellipse(g, r * 0.5f, r * 0.25f).Transformed(Affine::RotateAbout(g, -0.4f)),
@@ -48,12 +51,14 @@ void LevelButton(PictureList& out, int kind) {
         cv.Shadow(Path::Circle(c, 31), {0, 0, 0, 0.4f}, 1.5f, {0, 1.0f});
     }
     Path face = Path::Circle(c, 31);
-    PaintGlossy(cv, face, {Lighter(base, 0.35f), Darker(base, 0.15f), Lighter(base, 0.5f), 0.0f,
-                           pressed ? 0.3f : 0.5f},
+    PaintGlossy(cv, face,
+                {Lighter(base, 0.35f), Darker(base, 0.15f), Lighter(base, 0.5f), 0.0f,
+                 pressed ? 0.3f : 0.5f},
                 0);
     // a raised inner ring that frames the number
-    cv.Stroke(Path::Circle(c, 24), 3.0f, Paint::Linear(c - Vec2{0, 24}, c + Vec2{0, 24},
-                                                      {{0, Darker(base, 0.3f)}, {1, Lighter(base, 0.5f)}}));
+    cv.Stroke(Path::Circle(c, 24), 3.0f,
+              Paint::Linear(c - Vec2{0, 24}, c + Vec2{0, 24},
+                            {{0, Darker(base, 0.3f)}, {1, Lighter(base, 0.5f)}}));
     if (kind == 0) {
         // padlock instead of a number
         Vec2 l = c + Vec2{0, 2};
@@ -61,7 +66,8 @@ void LevelButton(PictureList& out, int kind) {
         shackle.ArcTo(l + Vec2{0, -5}, 7.5f, 3.14159f, 6.28318f);
         cv.Stroke(shackle, 4.0f, Paint::Solid(Hex(0xF4F4FA)), Blend::Normal, 1.0f, false);
         Path body = Path::RoundRect(l.x - 11, l.y - 5, 22, 17, 4);
-        cv.Fill(body, Paint::Linear({0, l.y - 5}, {0, l.y + 12}, {{0, Hex(0xFFFFFF)}, {1, Hex(0xC8C8D8)}}));
+        cv.Fill(body, Paint::Linear({0, l.y - 5}, {0, l.y + 12},
+                                    {{0, Hex(0xFFFFFF)}, {1, Hex(0xC8C8D8)}}));
         cv.Stroke(body, 1.2f, Paint::Solid(Hex(0x4A4660)));
         cv.Fill(Path::Circle(l + Vec2{0, 2}, 2.6f), Paint::Solid(Hex(0x4A4660)));
         cv.Fill(Path::Rect(l.x - 1, l.y + 3, 2, 5), Paint::Solid(Hex(0x4A4660)));
@@ -82,8 +88,8 @@ void Marker(PictureList& out) {
     Path pin;
     pin.ArcTo(c, 22, 2.5f, 6.9f);
     pin.LineTo({32, 74}).Close();
-    cv.Fill(Path::Ellipse({32, 75}, 12, 4), Paint::Radial({32, 75}, 12, 4, {{0, Color{0, 0, 0, 0.45f}},
-                                                                         {1, Color{0, 0, 0, 0}}}));
+    cv.Fill(Path::Ellipse({32, 75}, 12, 4),
+            Paint::Radial({32, 75}, 12, 4, {{0, Color{0, 0, 0, 0.45f}}, {1, Color{0, 0, 0, 0}}}));
     PaintGlossy(cv, pin, {Hex(0xFF7AA8), Hex(0xD01850), Hex(0xFFB0CA), 0.3f, 0.5f}, 2);
     Path disc = Path::Circle(c, 14);
     cv.Fill(disc, Paint::Solid(Hex(0xFFFFFF)));

@@ -51,7 +51,8 @@ void Pad(Track& tr, const Song& s, float gain) {
             float f = Midi(float(note));
             float pan = (note % 12 - 6) / 12.0f;
             tr.Voice(b * bar, bar + env.Tail(), gain, pan,
-                     [=, &wave, p1 = 0.0f, p2 = 0.3f, i1 = f * 0.997f / kRate, i2 = f * 1.003f / kRate](float t) mutable {
+                     [=, &wave, p1 = 0.0f, p2 = 0.3f, i1 = f * 0.997f / kRate,
+                      i2 = f * 1.003f / kRate](float t) mutable {
                          float v = wave.At(p1) + wave.At(p2);
                          p1 = Wrap01(p1 + i1);
                          p2 = Wrap01(p2 + i2);
@@ -119,7 +120,8 @@ void Melody(Track& tr, const Song& s, float gain, float bell) {
         });
         if (bell > 0)
             tr.Voice(n.beat * beat, 0.6f, bell, -0.2f,
-                     [o2 = Osc(2 * f), o5 = Osc(5.4f * f), e1 = Decay(0.8f), e2 = Decay(0.3f)](float) mutable {
+                     [o2 = Osc(2 * f), o5 = Osc(5.4f * f), e1 = Decay(0.8f),
+                      e2 = Decay(0.3f)](float) mutable {
                          return e1.Next() * (o2.Next() + 0.3f * o5.Next() * e2.Next());
                      });
     }
@@ -134,9 +136,10 @@ void Kick(Track& tr, float at, float gain) {
 }
 
 void Hat(Track& tr, float at, float gain, std::uint32_t seed, float decay) {
-    tr.Voice(at, decay * 1.2f, gain, 0.3f, [n = Noise(seed), hp = HighPass(), decay](float t) mutable {
-        return hp.Run(n.Next(), 7000) * Strike(t, decay, 0.0005f);
-    });
+    tr.Voice(at, decay * 1.2f, gain, 0.3f,
+             [n = Noise(seed), hp = HighPass(), decay](float t) mutable {
+                 return hp.Run(n.Next(), 7000) * Strike(t, decay, 0.0005f);
+             });
 }
 
 void Clap(Track& tr, float at, float gain, std::uint32_t seed) {
@@ -152,36 +155,48 @@ void Clap(Track& tr, float at, float gain, std::uint32_t seed) {
 Song HomeSong() {
     // F major, gentle: F | Dm | Bb | C
     Song s{90, 16, {{65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}}, {}};
-    s.melody = {{0, 1, 69},  {1, 1, 72},    {2, 1.5f, 77}, {3.5f, 0.5f, 76}, {4, 1.5f, 74},
-                {5.5f, 0.5f, 72}, {6, 2, 69}, {8, 1, 70},    {9, 1, 74},       {10, 1, 77},
-                {11, 1, 79}, {12, 2, 76},   {14, 1, 72},   {15, 1, 67}};
+    s.melody = {{0, 1, 69},       {1, 1, 72},  {2, 1.5f, 77}, {3.5f, 0.5f, 76}, {4, 1.5f, 74},
+                {5.5f, 0.5f, 72}, {6, 2, 69},  {8, 1, 70},    {9, 1, 74},       {10, 1, 77},
+                {11, 1, 79},      {12, 2, 76}, {14, 1, 72},   {15, 1, 67}};
     return s;
 }
 
 Song MapSong() {
     // C major, walking: C | Am | F | G | C | G
-    Song s{100, 24, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {60, 64, 67}, {55, 59, 62}}, {}};
-    s.melody = {{0, 1, 76},    {1, 1, 79},      {2, 1, 84},   {3, 1, 79},   {4, 1.5f, 81},
-                {5.5f, 0.5f, 79}, {6, 2, 76},   {8, 1, 77},   {9, 1, 81},   {10, 1.5f, 84},
-                {11.5f, 0.5f, 81}, {12, 1, 79}, {13, 1, 77},  {14, 1, 76},  {15, 1, 74},
-                {16, 1, 76},   {17, 0.5f, 79},  {17.5f, 0.5f, 81}, {18, 1, 79}, {19, 1, 76},
-                {20, 2, 74},   {22, 1, 71},     {23, 1, 74}};
+    Song s{100,
+           24,
+           {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {60, 64, 67}, {55, 59, 62}},
+           {}};
+    s.melody = {{0, 1, 76},        {1, 1, 79},     {2, 1, 84},        {3, 1, 79},  {4, 1.5f, 81},
+                {5.5f, 0.5f, 79},  {6, 2, 76},     {8, 1, 77},        {9, 1, 81},  {10, 1.5f, 84},
+                {11.5f, 0.5f, 81}, {12, 1, 79},    {13, 1, 77},       {14, 1, 76}, {15, 1, 74},
+                {16, 1, 76},       {17, 0.5f, 79}, {17.5f, 0.5f, 81}, {18, 1, 79}, {19, 1, 76},
+                {20, 2, 74},       {22, 1, 71},    {23, 1, 74}};
     return s;
 }
 
 Song PlaySong() {
     // A minor, bouncy: Am | F | C | G | Am | F | C | E
-    Song s{120, 32,
-           {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {52, 56, 59}},
+    Song s{120,
+           32,
+           {{57, 60, 64},
+            {53, 57, 60},
+            {60, 64, 67},
+            {55, 59, 62},
+            {57, 60, 64},
+            {53, 57, 60},
+            {60, 64, 67},
+            {52, 56, 59}},
            {}};
-    s.melody = {{0, 0.5f, 69},  {0.5f, 0.5f, 72}, {1, 1, 76},      {2, 0.5f, 74},  {2.5f, 0.5f, 72}, {3, 1, 76},
-                {4, 1, 77},     {5, 0.5f, 76},    {5.5f, 0.5f, 74}, {6, 1, 72},    {7, 1, 69},
-                {8, 0.5f, 67},  {8.5f, 0.5f, 72}, {9, 1, 76},      {10, 1, 79},    {11, 1, 76},
-                {12, 1.5f, 74}, {13.5f, 0.5f, 71}, {14, 2, 67},    {16, 0.5f, 69}, {16.5f, 0.5f, 72},
-                {17, 1, 76},    {18, 1, 81},      {19, 1, 79},     {20, 0.5f, 77}, {20.5f, 0.5f, 76},
-                {21, 0.5f, 77}, {21.5f, 0.5f, 81}, {22, 2, 84},    {24, 1, 79},    {25, 1, 76},
-                {26, 0.5f, 72}, {26.5f, 0.5f, 74}, {27, 1, 76},    {28, 1, 71},    {29, 1, 68},
-                {30, 0.5f, 71}, {30.5f, 0.5f, 74}, {31, 1, 76}};
+    s.melody = {
+        {0, 0.5f, 69},     {0.5f, 0.5f, 72}, {1, 1, 76},        {2, 0.5f, 74},    {2.5f, 0.5f, 72},
+        {3, 1, 76},        {4, 1, 77},       {5, 0.5f, 76},     {5.5f, 0.5f, 74}, {6, 1, 72},
+        {7, 1, 69},        {8, 0.5f, 67},    {8.5f, 0.5f, 72},  {9, 1, 76},       {10, 1, 79},
+        {11, 1, 76},       {12, 1.5f, 74},   {13.5f, 0.5f, 71}, {14, 2, 67},      {16, 0.5f, 69},
+        {16.5f, 0.5f, 72}, {17, 1, 76},      {18, 1, 81},       {19, 1, 79},      {20, 0.5f, 77},
+        {20.5f, 0.5f, 76}, {21, 0.5f, 77},   {21.5f, 0.5f, 81}, {22, 2, 84},      {24, 1, 79},
+        {25, 1, 76},       {26, 0.5f, 72},   {26.5f, 0.5f, 74}, {27, 1, 76},      {28, 1, 71},
+        {29, 1, 68},       {30, 0.5f, 71},   {30.5f, 0.5f, 74}, {31, 1, 76}};
     return s;
 }
 
@@ -199,7 +214,8 @@ SoundClip Render(const std::string& name, const Song& s, int style) {
         Arpeggio(tr, s, 0.18f, 0, 0.5f, 0.45f);
         Bass(tr, s, 0.35f, false);
         Melody(tr, s, 0.3f, 0.08f);
-        for (int i = 0; i < s.beats * 2; ++i) Hat(tr, i * beat * 0.5f, i % 2 ? 0.05f : 0.08f, 100 + i, 0.05f);
+        for (int i = 0; i < s.beats * 2; ++i)
+            Hat(tr, i * beat * 0.5f, i % 2 ? 0.05f : 0.08f, 100 + i, 0.05f);
         tr.Echo(beat * 0.5f, beat * 0.75f, 0.3f, 0.22f);
     } else {  // play: bouncy, with drums
         Pad(tr, s, 0.12f);
@@ -207,8 +223,10 @@ SoundClip Render(const std::string& name, const Song& s, int style) {
         Bass(tr, s, 0.32f, true);
         Melody(tr, s, 0.26f, 0.12f);
         for (int b = 0; b < s.beats; ++b) {
-            if (b % 2 == 0) Kick(tr, b * beat, 0.55f);
-            else Clap(tr, b * beat, 0.22f, 300 + b);
+            if (b % 2 == 0)
+                Kick(tr, b * beat, 0.55f);
+            else
+                Clap(tr, b * beat, 0.22f, 300 + b);
             Hat(tr, (b + 0.5f) * beat, 0.07f, 500 + b, 0.04f);
         }
         tr.Echo(beat * 0.75f, beat * 0.5f, 0.25f, 0.18f);

@@ -122,7 +122,9 @@ void Paint::At(float x, float y, float out[4]) const {
             out[2] = solid_[2];
             out[3] = solid_[3];
             return;
-        case Kind::Linear: t = (x - ox_) * dx_ + (y - oy_) * dy_; break;
+        case Kind::Linear:
+            t = (x - ox_) * dx_ + (y - oy_) * dy_;
+            break;
         case Kind::Radial: {
             float u = (x - ox_) * dx_, v = (y - oy_) * dy_;
             t = std::sqrt(u * u + v * v);

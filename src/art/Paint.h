@@ -19,7 +19,7 @@ struct Stop {
 // What a shape is filled with. Gradients are baked into a 256-entry table of
 // premultiplied colours so filling costs one lookup per pixel.
 class Paint {
-public:
+  public:
     enum class Kind { Solid, Linear, Radial, Conic, Custom };
 
     static Paint Solid(Color c);
@@ -45,7 +45,7 @@ public:
     // True when every pixel of a row gets the same colour (solid, or a vertical gradient).
     bool RowUniform() const { return Uniform() || (kind_ == Kind::Linear && dx_ == 0.0f); }
 
-private:
+  private:
     void Bake(std::initializer_list<Stop> stops);
     Kind kind_ = Kind::Solid;
     std::array<float, 4> solid_{};

@@ -28,7 +28,7 @@ void PaintBorders(PictureList& out);       // sides and corners
 void PaintPlayMarks(PictureList& out);     // hint arrow, selection, check mark
 
 // effects
-void PaintCrashEffects(PictureList& out);  // per-colour crash, burst, particle star
+void PaintCrashEffects(PictureList& out);   // per-colour crash, burst, particle star
 void PaintStrikeEffects(PictureList& out);  // bolt, arrow, boom, glows, red flash
 void PaintBreakEffects(PictureList& out);   // ice and lock pieces
 
@@ -36,7 +36,7 @@ void PaintBreakEffects(PictureList& out);   // ice and lock pieces
 void PaintBars(PictureList& out);  // energy, time, loading bars and the HUD plate
 void PaintButtons(PictureList& out);
 void PaintRoundButtons(PictureList& out);
-void PaintPanels(PictureList& out);  // panel, popup, ribbon, dots, toggle
+void PaintPanels(PictureList& out);     // panel, popup, ribbon, dots, toggle
 void PaintMapPieces(PictureList& out);  // level buttons, marker, star badges and stars
 
 // scenery
@@ -50,7 +50,7 @@ void PaintSplash(PictureList& out);  // the logo, and the splash with the logo o
 // Helpers.
 // A small deterministic generator so every start paints the same pictures.
 class Dice {
-public:
+  public:
     explicit Dice(std::uint32_t seed) : s_(seed * 2654435761u + 1) {}
     std::uint32_t Next() {
         s_ ^= s_ << 13;
@@ -61,7 +61,7 @@ public:
     float Unit() { return (Next() >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
     float Range(float a, float b) { return a + (b - a) * Unit(); }
 
-private:
+  private:
     std::uint32_t s_;
 };
 

@@ -23,8 +23,12 @@ int CurveSteps(float hullLength) {
 }
 }  // namespace
 
-Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+float Length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 Vec2 Normalized(Vec2 v) {
     float l = Length(v);
     return l > 0 ? Vec2{v.x / l, v.y / l} : Vec2{0, 0};
@@ -41,8 +45,8 @@ Affine Affine::ScaleAbout(Vec2 o, float sx, float sy) {
     return Translate(o.x, o.y) * Scale(sx, sy) * Translate(-o.x, -o.y);
 }
 Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + b * o.d,     a * o.b + b * o.e,     a * o.c + b * o.f + c,
-            d * o.a + e * o.d,     d * o.b + e * o.e,     d * o.c + e * o.f + f};
+    return {a * o.a + b * o.d, a * o.b + b * o.e, a * o.c + b * o.f + c,
+            d * o.a + e * o.d, d * o.b + e * o.e, d * o.c + e * o.f + f};
 }
 
 std::vector<Vec2>& Path::Current() {
@@ -138,7 +142,9 @@ Path Path::Rect(float x, float y, float w, float h) {
     return Polygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
 }
 
-Path Path::Circle(Vec2 c, float r) { return Ellipse(c, r, r); }
+Path Path::Circle(Vec2 c, float r) {
+    return Ellipse(c, r, r);
+}
 
 Path Path::Ellipse(Vec2 c, float rx, float ry) {
     Path p;

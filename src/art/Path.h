@@ -6,9 +6,15 @@ namespace velmora::art {
 struct Vec2 {
     float x = 0, y = 0;
 };
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+inline Vec2 operator+(Vec2 a, Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vec2 operator-(Vec2 a, Vec2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vec2 operator*(Vec2 a, float s) {
+    return {a.x * s, a.y * s};
+}
 Vec2 Lerp(Vec2 a, Vec2 b, float t);
 float Length(Vec2 v);
 Vec2 Normalized(Vec2 v);
@@ -30,7 +36,7 @@ struct Affine {
 // lines as they are added, so the rasteriser only ever sees closed polygons. Filling uses
 // the non-zero rule on the sum of contours: a contour wound against the others cuts a hole.
 class Path {
-public:
+  public:
     Path& MoveTo(Vec2 p);
     Path& LineTo(Vec2 p);
     Path& QuadTo(Vec2 c, Vec2 p);
@@ -64,7 +70,7 @@ public:
     // A ring between two circles, the cheapest way to stroke a circle.
     static Path Ring(Vec2 c, float rOuter, float rInner);
 
-private:
+  private:
     std::vector<Vec2>& Current();
     std::vector<std::vector<Vec2>> contours_;
     bool open_ = false;

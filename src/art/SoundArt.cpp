@@ -32,7 +32,8 @@ void Bell(Track& tr, float at, float freq, float gain, float pan, float decay = 
     // the fourth partial only matters on long notes
     int count = decay < 0.5f ? 3 : 4;
     for (int k = 0; k < count; ++k)
-        if (freq * ratio[k] < 16000) parts.push_back({Osc(freq * ratio[k]), Decay(decay / (1 + k * 0.8f)), amp[k]});
+        if (freq * ratio[k] < 16000)
+            parts.push_back({Osc(freq * ratio[k]), Decay(decay / (1 + k * 0.8f)), amp[k]});
     // rendered down to about -45 dB; the rest would not be heard over anything
     tr.Voice(at, decay * 0.75f, gain * 0.6f, pan, [parts](float) mutable {
         float v = 0;
@@ -44,7 +45,8 @@ void Bell(Track& tr, float at, float freq, float gain, float pan, float decay = 
 // A soft plucked note with a little body.
 void Pluck(Track& tr, float at, float freq, float gain, float pan, float decay = 0.5f) {
     tr.Voice(at, decay * 0.8f, gain, pan,
-             [o1 = Osc(freq), o2 = Osc(2 * freq), o3 = Osc(3 * freq), env = Decay(decay, 0.003f)](float) mutable {
+             [o1 = Osc(freq), o2 = Osc(2 * freq), o3 = Osc(3 * freq),
+              env = Decay(decay, 0.003f)](float) mutable {
                  float e = env.Next();
                  return e * (o1.Next() + 0.35f * o2.Next() * e + 0.12f * o3.Next() * e * e);
              });
@@ -73,7 +75,8 @@ SoundClip Click() {
     HighPass hp;
     tr.Voice(0, 0.08f, 1.0f, 0, [&](float t) {
         float f = 1400 - 500 * std::min(1.0f, t / 0.03f);
-        return Sine(f * t) * Strike(t, 0.05f, 0.001f) + 0.35f * hp.Run(n.Next(), 3000) * Strike(t, 0.008f, 0.0005f);
+        return Sine(f * t) * Strike(t, 0.05f, 0.001f) +
+               0.35f * hp.Run(n.Next(), 3000) * Strike(t, 0.008f, 0.0005f);
     });
     tr.Master(0.7f);
     tr.FadeEnds(0.001f, 0.01f);
@@ -90,10 +93,12 @@ SoundClip JewelCrash() {
         phase += f / kRate;
         return Sine(phase) * Strike(t, 0.1f, 0.001f);
     });
-    const float chips[][3] = {{0.0f, 2350, -0.4f}, {0.02f, 3120, 0.3f}, {0.045f, 4180, -0.1f}, {0.07f, 2790, 0.5f}};
+    const float chips[][3] = {
+        {0.0f, 2350, -0.4f}, {0.02f, 3120, 0.3f}, {0.045f, 4180, -0.1f}, {0.07f, 2790, 0.5f}};
     for (const auto& c : chips) Bell(tr, c[0], c[1], 0.35f, c[2], 0.28f);
     HighPass hp;
-    tr.Voice(0, 0.2f, 0.35f, 0, [&](float t) { return hp.Run(n.Next(), 4000) * Strike(t, 0.12f, 0.001f); });
+    tr.Voice(0, 0.2f, 0.35f, 0,
+             [&](float t) { return hp.Run(n.Next(), 4000) * Strike(t, 0.12f, 0.001f); });
     tr.Master(0.75f);
     tr.FadeEnds(0.001f, 0.05f);
     return tr.ToClip("jewel_crash");
@@ -112,14 +117,16 @@ SoundClip LockCrash() {
         };
         std::vector<Ring> rings;
         for (int k = 0; k < 5; ++k)
-            rings.push_back({Osc(partials[k] * (1 + 0.03f * hit)), Decay(0.35f / (1 + k * 0.6f)), 0.5f / (1 + k * 0.5f)});
+            rings.push_back({Osc(partials[k] * (1 + 0.03f * hit)), Decay(0.35f / (1 + k * 0.6f)),
+                             0.5f / (1 + k * 0.5f)});
         tr.Voice(at, 0.5f, g, hit == 1 ? 0.4f : -0.2f, [rings](float) mutable {
             float v = 0;
             for (auto& r : rings) v += r.amp * r.osc.Next() * r.env.Next();
             return v;
         });
         BandPass bp;
-        tr.Voice(at, 0.1f, g * 0.6f, 0, [&](float t) { return bp.Run(n.Next(), 2500, 2) * Strike(t, 0.06f, 0.0005f); });
+        tr.Voice(at, 0.1f, g * 0.6f, 0,
+                 [&](float t) { return bp.Run(n.Next(), 2500, 2) * Strike(t, 0.06f, 0.0005f); });
     }
     tr.Master(0.75f);
     tr.FadeEnds(0.001f, 0.08f);
@@ -130,7 +137,8 @@ SoundClip IceCrash() {
     Track tr(0.75f, false);
     Noise n(31), pick(37);
     HighPass hp;
-    tr.Voice(0, 0.35f, 0.6f, 0, [&](float t) { return hp.Run(n.Next(), 5000) * Strike(t, 0.25f, 0.001f); });
+    tr.Voice(0, 0.35f, 0.6f, 0,
+             [&](float t) { return hp.Run(n.Next(), 5000) * Strike(t, 0.25f, 0.001f); });
     for (int i = 0; i < 14; ++i) {
         float at = pick.Unit() * 0.3f;
         Bell(tr, at, 2800 + pick.Unit() * 4200, 0.22f * (1 - at), pick.Next() * 0.8f, 0.2f);
@@ -148,8 +156,10 @@ SoundClip Win() {
         Brass(tr, i * 0.12f, 0.1f, Midi(run[i]), 0.5f, -0.3f + 0.2f * i);
         Bell(tr, i * 0.12f, Midi(run[i] + 12), 0.25f, 0.3f - 0.2f * i, 0.6f);
     }
-    for (float note : {60.0f, 67.0f, 72.0f, 76.0f}) Brass(tr, 0.5f, 0.8f, Midi(note), 0.36f, (note - 66) / 20);
-    for (int i = 0; i < 4; ++i) Bell(tr, 0.5f + i * 0.09f, Midi(84.0f + (i % 3) * 4), 0.15f, i % 2 ? 0.6f : -0.6f, 0.45f);
+    for (float note : {60.0f, 67.0f, 72.0f, 76.0f})
+        Brass(tr, 0.5f, 0.8f, Midi(note), 0.36f, (note - 66) / 20);
+    for (int i = 0; i < 4; ++i)
+        Bell(tr, 0.5f + i * 0.09f, Midi(84.0f + (i % 3) * 4), 0.15f, i % 2 ? 0.6f : -0.6f, 0.45f);
     tr.Echo(0.21f, 0.29f, 0.3f, 0.25f);
     tr.Master(0.8f);
     tr.FadeEnds(0.002f, 0.3f);
@@ -209,7 +219,8 @@ SoundClip Fire() {
         float f = 2200 * std::exp(-t * 7) + 180;
         phase += f / kRate;
         // a buzzy zap: a saw made of its first harmonics
-        float v = Sine(phase) + 0.5f * Sine(2 * phase) + 0.33f * Sine(3 * phase) + 0.25f * Sine(4 * phase);
+        float v = Sine(phase) + 0.5f * Sine(2 * phase) + 0.33f * Sine(3 * phase) +
+                  0.25f * Sine(4 * phase);
         return v * Strike(t, 0.3f, 0.002f);
     });
     tr.Master(0.72f);
@@ -268,7 +279,8 @@ SoundClip CellThrow() {
 // Praise jingles grow with the combo: more notes, higher, with a sparkle on top.
 SoundClip Praise(int level) {
     Track tr(1.4f, false);
-    const float chord[4][5] = {{72, 76, 79, 0, 0}, {72, 76, 79, 84, 0}, {74, 77, 81, 86, 89}, {76, 79, 83, 88, 91}};
+    const float chord[4][5] = {
+        {72, 76, 79, 0, 0}, {72, 76, 79, 84, 0}, {74, 77, 81, 86, 89}, {76, 79, 83, 88, 91}};
     int notes = 3 + std::min(level, 2);
     for (int i = 0; i < notes; ++i) {
         float note = chord[level][i];
@@ -276,7 +288,9 @@ SoundClip Praise(int level) {
         Bell(tr, i * 0.075f, Midi(note + 12), 0.18f, 0.5f - i * 0.25f, 0.45f);
     }
     if (level >= 2) {
-        for (int i = 0; i < 4; ++i) Bell(tr, 0.35f + i * 0.04f, Midi(chord[level][0] + 24.0f + i * 2), 0.12f, i % 2 ? 0.7f : -0.7f, 0.4f);
+        for (int i = 0; i < 4; ++i)
+            Bell(tr, 0.35f + i * 0.04f, Midi(chord[level][0] + 24.0f + i * 2), 0.12f,
+                 i % 2 ? 0.7f : -0.7f, 0.4f);
     }
     tr.Echo(0.18f, 0.24f, 0.3f, 0.25f);
     tr.Master(0.72f);
@@ -338,7 +352,8 @@ void SynthAll(SoundBank& bank, int threads) {
         std::vector<std::thread> workers;
         for (int t = 0; t < std::min<int>(threads, static_cast<int>(todo.size())); ++t)
             workers.emplace_back([&] {
-                for (size_t k = next++; k < order.size(); k = next++) done[order[k]] = SynthClip(todo[order[k]]);
+                for (size_t k = next++; k < order.size(); k = next++)
+                    done[order[k]] = SynthClip(todo[order[k]]);
             });
         for (auto& w : workers) w.join();
     }

@@ -11,8 +11,8 @@ namespace velmora::art {
 
 // The effects in the order of the sound controller's list.
 inline constexpr std::string_view kEffectSounds[11] = {
-    "click", "jewel_crash", "lock_crash", "ice_crash", "win",       "lose",
-    "star_in", "fire",      "gun",        "boom",      "cell_throw"};
+    "click",   "jewel_crash", "lock_crash", "ice_crash", "win",       "lose",
+    "star_in", "fire",        "gun",        "boom",      "cell_throw"};
 // Combo praise, from a small cheer to a big one.
 inline constexpr std::string_view kPraiseSounds[4] = {"praise_1", "praise_2", "praise_3",
                                                       "praise_4"};
@@ -37,7 +37,7 @@ std::vector<std::string_view> AllSoundNames();
 // Makes the clips missing from a bank on one worker thread, effects first, while the
 // game goes on; finished clips move into the bank only in Collect.
 class BackgroundSynth {
-public:
+  public:
     explicit BackgroundSynth(const SoundBank& bank);
     ~BackgroundSynth();  // stops after the clip in hand and waits for the thread
     BackgroundSynth(const BackgroundSynth&) = delete;
@@ -47,7 +47,7 @@ public:
     bool Collect(SoundBank& bank);
     void Finish(SoundBank& bank);
 
-private:
+  private:
     struct State;
     State* state_;
 };

@@ -3,10 +3,10 @@
 // envelopes, filters and a stereo track that notes are mixed into. A looping track
 // wraps: whatever sounds past its end is added at its start, so a loop's last sample
 // runs on into its first one.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ inline float Wrap01(float x) {
 }
 // One period of a waveform made of harmonics with the given amplitudes, read by phase.
 class Wavetable {
-public:
+  public:
     explicit Wavetable(std::initializer_list<float> harmonics);
     float At(float turns) const {
         float x = Wrap01(turns) * kSize;
@@ -35,7 +35,7 @@ public:
         return t_[i] + (t_[i + 1] - t_[i]) * (x - i);
     }
 
-private:
+  private:
     static constexpr int kSize = 2048;
     std::vector<float> t_;
 };
@@ -69,7 +69,9 @@ inline float Sine(float turns) {
 }
 
 // Equal-tempered frequency of a MIDI note number (69 = A4 = 440 Hz).
-inline float Midi(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
+inline float Midi(float note) {
+    return 440.0f * std::exp2((note - 69.0f) / 12.0f);
+}
 
 // e^x for x <= 0 to about 1e-4, without libm: envelopes call it for every sample.
 inline float FastExp(float x) {
@@ -83,7 +85,7 @@ inline float FastExp(float x) {
 }
 
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : s_(seed ? seed : 1) {}
     float Next() {  // uniform in [-1, 1)
         s_ ^= s_ << 13;
@@ -93,34 +95,34 @@ public:
     }
     float Unit() { return (Next() + 1) * 0.5f; }
 
-private:
+  private:
     std::uint32_t s_;
 };
 
 // One-pole filters; cutoff in Hz may change every sample.
 class LowPass {
-public:
+  public:
     float Run(float x, float cutoff) {
         float a = 1.0f - FastExp(-kTwoPi * cutoff / kRate);
         y_ += a * (x - y_);
         return y_;
     }
 
-private:
+  private:
     float y_ = 0;
 };
 
 class HighPass {
-public:
+  public:
     float Run(float x, float cutoff) { return x - lp_.Run(x, cutoff); }
 
-private:
+  private:
     LowPass lp_;
 };
 
 // State-variable band-pass with resonance q (0.5 broad .. 10 sharp).
 class BandPass {
-public:
+  public:
     float Run(float x, float centre, float q) {
         float f = 2.0f * Sine(0.5f * std::min(centre, kRate * 0.2f) / kRate);
         low_ += f * band_;
@@ -129,7 +131,7 @@ public:
         return band_;
     }
 
-private:
+  private:
     float low_ = 0, band_ = 0;
 };
 
@@ -137,7 +139,8 @@ private:
 // for long notes.
 struct Osc {
     float phase = 0, inc = 0;
-    explicit Osc(float freq, float start = 0) : phase(Wrap01(start)), inc(freq / float(SoundClip::kRate)) {}
+    explicit Osc(float freq, float start = 0)
+        : phase(Wrap01(start)), inc(freq / float(SoundClip::kRate)) {}
     float Next() {
         float x = phase * SineTable::kSize;
         int i = static_cast<int>(x);
@@ -198,7 +201,7 @@ inline float Strike(float t, float decay60, float attack = 0.002f) {
 
 // A stereo mixing track.
 class Track {
-public:
+  public:
     Track(float seconds, bool loops);
     int Frames() const { return frames_; }
     bool Loops() const { return loops_; }
@@ -236,7 +239,7 @@ public:
     void FadeEnds(float in, float out);
     SoundClip ToClip(std::string name) const;
 
-private:
+  private:
     int frames_;
     bool loops_;
     std::vector<float> l_, r_;

@@ -12,7 +12,9 @@ namespace velmora::art {
 namespace {
 
 constexpr float kPpu = 96.0f;
-std::string S(std::string_view v) { return std::string(v); }
+std::string S(std::string_view v) {
+    return std::string(v);
+}
 
 // A blurred rounded rectangle from its distance function: for big panels this is far
 // cheaper than rasterising and blurring.
@@ -44,14 +46,15 @@ void PaintBarFrame(Canvas& cv, Color rim) {
     float w = float(cv.Width()), h = float(cv.Height());
     Path outer = Path::RoundRect(1, 2, w - 2, h - 4, (h - 4) / 2);
     cv.Shadow(outer, {0, 0, 0, 0.4f}, 1.5f, {0, 1.5f});
-    cv.Fill(outer, Paint::Linear({0, 0}, {0, h}, {{0, Lighter(rim, 0.45f)}, {0.5f, rim},
-                                                  {1, Darker(rim, 0.35f)}}));
+    cv.Fill(outer, Paint::Linear({0, 0}, {0, h},
+                                 {{0, Lighter(rim, 0.45f)}, {0.5f, rim}, {1, Darker(rim, 0.35f)}}));
     float i = names::kBarInset - 2;
     Path trough = Path::RoundRect(i, i, w - 2 * i, h - 2 * i, (h - 2 * i) / 2);
     cv.Fill(trough, Paint::Linear({0, i}, {0, h - i}, {{0, Hex(0x0E0A26)}, {1, Hex(0x2A2250)}}));
     cv.Stroke(trough, 1.2f, Paint::Solid(Color{0, 0, 0, 0.5f}));
     cv.Stroke(outer, 1.4f, Paint::Solid(Darker(rim, 0.6f)));
-    cv.Fill(Path::RoundRect(h * 0.4f, 3, w - h * 0.8f, 2.5f, 1.2f), Paint::Solid(Color{1, 1, 1, 0.4f}));
+    cv.Fill(Path::RoundRect(h * 0.4f, 3, w - h * 0.8f, 2.5f, 1.2f),
+            Paint::Solid(Color{1, 1, 1, 0.4f}));
 }
 
 // The liquid that fills a bar: rounded at the left, square at the right where the
@@ -96,9 +99,10 @@ void Button(PictureList& out, std::string_view name, std::string_view pressedNam
                     Paint::Solid(Darker(base, 0.45f)));
         Color top = pressed ? Mix(base, Lighter(base, 0.4f), 0.4f) : Lighter(base, 0.4f);
         Color bottom = pressed ? Darker(base, 0.3f) : Darker(base, 0.1f);
-        PaintGlossy(cv, shape, {top, bottom, Lighter(base, 0.5f), pressed ? 0.2f : 0.3f,
-                                pressed ? 0.35f : 0.55f},
-                    drop);
+        PaintGlossy(
+            cv, shape,
+            {top, bottom, Lighter(base, 0.5f), pressed ? 0.2f : 0.3f, pressed ? 0.35f : 0.55f},
+            drop);
         out.push_back(cv.ToPicture(S(pressed ? pressedName : name), kPpu));
     }
 }
@@ -135,8 +139,8 @@ void Ribbon(PictureList& out) {
     // folded tails behind the band
     for (int side = 0; side < 2; ++side) {
         float x = side ? w - 4.0f : 4.0f, dir = side ? -1.0f : 1.0f;
-        Path tail = Path::Polygon({{x, 30}, {x + dir * 64, 30}, {x + dir * 64, 74}, {x, 74},
-                                   {x + dir * 18, 52}});
+        Path tail = Path::Polygon(
+            {{x, 30}, {x + dir * 64, 30}, {x + dir * 64, 74}, {x, 74}, {x + dir * 18, 52}});
         cv.Shadow(tail, {0, 0, 0, 0.3f}, 2, {0, 3});
         cv.Fill(tail, Paint::Solid(Darker(red, 0.2f)));
         cv.Fill(Path::Polygon({{x + dir * 48, 64}, {x + dir * 64, 74}, {x + dir * 64, 64}}),
@@ -144,9 +148,14 @@ void Ribbon(PictureList& out) {
         cv.Stroke(tail, 1.4f, Paint::Solid(Darker(deep, 0.4f)));
     }
     Path band;
-    band.MoveTo({48, 14}).QuadTo({180, 4}, {312, 14}).LineTo({312, 64}).QuadTo({180, 54}, {48, 64}).Close();
+    band.MoveTo({48, 14})
+        .QuadTo({180, 4}, {312, 14})
+        .LineTo({312, 64})
+        .QuadTo({180, 54}, {48, 64})
+        .Close();
     cv.Shadow(band, {0, 0, 0, 0.35f}, 2.5f, {0, 3});
-    cv.Fill(band, Paint::Linear({0, 8}, {0, 64}, {{0, Lighter(red, 0.35f)}, {0.6f, red}, {1, deep}}));
+    cv.Fill(band,
+            Paint::Linear({0, 8}, {0, 64}, {{0, Lighter(red, 0.35f)}, {0.6f, red}, {1, deep}}));
     Path seam1, seam2;
     seam1.MoveTo({52, 20}).QuadTo({180, 10}, {308, 20});
     seam2.MoveTo({52, 58}).QuadTo({180, 48}, {308, 58});
@@ -177,7 +186,8 @@ void Toggles(PictureList& out) {
         Canvas cv(96, 48);
         Path track = Path::RoundRect(4, 6, 88, 34, 17);
         Color c = on ? Hex(0x2FC85A) : Hex(0x9A98B0);
-        PaintGlossy(cv, track, {Lighter(c, 0.2f), Darker(c, 0.2f), Lighter(c, 0.4f), 0.3f, 0.3f}, 2);
+        PaintGlossy(cv, track, {Lighter(c, 0.2f), Darker(c, 0.2f), Lighter(c, 0.4f), 0.3f, 0.3f},
+                    2);
         Vec2 k{on ? 71.0f : 25.0f, 22};
         Path knob = Path::Circle(k, 15);
         PaintGlossy(cv, knob, {Hex(0xFFFFFF), Hex(0xD8DAE6), Hex(0xFFFFFF), 0.35f, 0.6f}, 2);
@@ -201,19 +211,22 @@ void PaintBars(PictureList& out) {
         float i = names::kBarInset - 2;
         band.Add(Path::RoundRect(i, i, w - 2 * i, h - 2 * i, (h - 2 * i) / 2).Reverse());
         cv.Shadow(band, Hex(0xFF2030, 0.9f), 2.5f, {0, 0}, Blend::Screen);
-        cv.Fill(band, Paint::Linear({0, 0}, {0, float(h)}, {{0, Hex(0xFF8A8A)}, {1, Hex(0xD01020)}}));
+        cv.Fill(band,
+                Paint::Linear({0, 0}, {0, float(h)}, {{0, Hex(0xFF8A8A)}, {1, Hex(0xD01020)}}));
         cv.Fill(Path::RoundRect(i, i, w - 2 * i, h - 2 * i, (h - 2 * i) / 2),
                 Paint::Solid(Hex(0xFF2030, 0.25f)));
         out.push_back(cv.ToPicture(S(names::kTimeBarWarning), kPpu));
     }
-    Bar(out, names::kLoadingBarFrame, names::kLoadingBarFill, 360, 40, Hex(0xE08A1C),
-        Hex(0xFF5CA8), Hex(0xFFC23A), true);
+    Bar(out, names::kLoadingBarFrame, names::kLoadingBarFill, 360, 40, Hex(0xE08A1C), Hex(0xFF5CA8),
+        Hex(0xFFC23A), true);
     {
         Canvas cv(200, 64);
         Path plate = Path::RoundRect(4, 4, 192, 54, 20);
         cv.Shadow(plate, {0, 0, 0, 0.35f}, 2.5f, {0, 3});
-        cv.Fill(plate, Paint::Linear({0, 4}, {0, 58}, {{0, Hex(0x3A2A7A, 0.85f)}, {1, Hex(0x1A1240, 0.85f)}}));
-        cv.Stroke(plate, 2.0f, Paint::Linear({0, 4}, {0, 58}, {{0, Hex(0xC8B4FF)}, {1, Hex(0x6A4BD8)}}));
+        cv.Fill(plate, Paint::Linear({0, 4}, {0, 58},
+                                     {{0, Hex(0x3A2A7A, 0.85f)}, {1, Hex(0x1A1240, 0.85f)}}));
+        cv.Stroke(plate, 2.0f,
+                  Paint::Linear({0, 4}, {0, 58}, {{0, Hex(0xC8B4FF)}, {1, Hex(0x6A4BD8)}}));
         cv.Fill(Path::RoundRect(14, 7, 172, 4, 2), Paint::Solid(Color{1, 1, 1, 0.25f}));
         out.push_back(cv.ToPicture(S(names::kHudPlate), kPpu));
     }

@@ -8,7 +8,7 @@ namespace velmora {
 
 // The persistent music player: one looping source, one track per screen.
 class MusicController : public Behaviour {
-public:
+  public:
     static inline MusicController* Music = nullptr;
 
     enum Track { MENU, MAP, PLAY, TRACK_COUNT };
@@ -29,7 +29,7 @@ public:
 
     static GameObject* Create();
 
-private:
+  private:
     void PlayTrack(int index);
 };
 

@@ -11,12 +11,24 @@ namespace velmora {
 // source; effects mix, a new one never cuts a sounding one. Reached through `Sound`, e.g.
 //   if (SoundController::Sound) SoundController::Sound->JewelCrash();
 class SoundController : public Behaviour {
-public:
+  public:
     static inline SoundController* Sound = nullptr;
 
     // Indexes of SoundClips, in the order the effect operations use them.
-    enum Clip { CLICK, JEWEL_CRASH, LOCK_CRASH, ICE_CRASH, WIN, LOSE, STAR_IN, FIRE, GUN, BOOM,
-                CELL_THROW, CLIP_COUNT };
+    enum Clip {
+        CLICK,
+        JEWEL_CRASH,
+        LOCK_CRASH,
+        ICE_CRASH,
+        WIN,
+        LOSE,
+        STAR_IN,
+        FIRE,
+        GUN,
+        BOOM,
+        CELL_THROW,
+        CLIP_COUNT
+    };
 
     std::vector<int> SoundClips;       // SoundBank ids, CLIP_COUNT of them
     std::vector<int> SoundGratzClips;  // combo praise, weakest first
@@ -45,7 +57,7 @@ public:
     // already finds a SoundController keeps that one; the new copy removes itself.
     static GameObject* Create();
 
-private:
+  private:
     void PlayClip(int index);
 };
 

@@ -138,13 +138,14 @@ const std::vector<Vec2>& Supporter::getListPos(int x, int y) {
 
 namespace {
 bool Combines(int power) {
-    return power == Power::BOOM || power == Power::ROW_LIGHTING || power == Power::COLLUMN_LIGHTING ||
-           power == Power::MAGIC;
+    return power == Power::BOOM || power == Power::ROW_LIGHTING ||
+           power == Power::COLLUMN_LIGHTING || power == Power::MAGIC;
 }
 }  // namespace
 
 bool Supporter::StarRefuses(const JewelObj& a, const JewelObj& b) {
-    const bool star = a.jewel.JewelType == JewelKinds::STAR || b.jewel.JewelType == JewelKinds::STAR;
+    const bool star =
+        a.jewel.JewelType == JewelKinds::STAR || b.jewel.JewelType == JewelKinds::STAR;
     return star && (Combines(a.jewel.JewelPower) || Combines(b.jewel.JewelPower));
 }
 

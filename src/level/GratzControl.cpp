@@ -12,6 +12,8 @@ void GratzControl::OnEnable() {
     if (auto* a = gameObject().Get<Animator>(); a && a->HasClip(CLIP)) a->Play(CLIP);
 }
 
-void GratzControl::OnFinished() { gameObject().SetActive(false); }
+void GratzControl::OnFinished() {
+    gameObject().SetActive(false);
+}
 
 }  // namespace velmora

@@ -10,7 +10,7 @@ class UiImage;
 // The paged help panel of the first levels. The game waits while it is open; the page the
 // player closed it on is where it opens again.
 class HelpMenuManager : public Behaviour {
-public:
+  public:
     std::vector<GameObject*> arrImgGui;   // each page's picture
     std::vector<GameObject*> arrImgText;  // each page's text
     std::vector<UiImage*> arrImgDot;      // one dot per page
@@ -26,7 +26,7 @@ public:
     void ShowImgTextAt(int iIndex);
     void ShowDotAt(int iIndex);
 
-private:
+  private:
     void ShowPage(int iIndex);
     bool opened_ = false;
 };

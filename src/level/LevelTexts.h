@@ -12,7 +12,7 @@ namespace n = art::names;
 
 struct HelpPage {
     std::string_view title;
-    std::string_view text;  // lines separated by '\n'
+    std::string_view text;                     // lines separated by '\n'
     std::array<std::string_view, 3> pictures;  // shown in a row; empty entries are skipped
 };
 
@@ -46,7 +46,8 @@ inline constexpr std::array<Tip, 9> kTips{{
     {n::kClockMark, "A jewel with a clock adds seconds\nto the clock when it is cleared."},
     {n::kJewelMagic, "Swap two special jewels into each\nother for a combined blast."},
     {n::kButtonHint, "Stuck? The hint button shows a move.\nA short video buys 10 more hints."},
-    {n::kEnergyBarFill, "Every cleared jewel charges the energy\nbar. When it is full, lightning strikes."},
+    {n::kEnergyBarFill,
+     "Every cleared jewel charges the energy\nbar. When it is full, lightning strikes."},
     {n::kCellLock, "A locked jewel cannot move. Clear a\njewel next to it to break the lock."},
     {n::kCellIce, "Ice cracks when a jewel next\nto it is cleared."},
     {n::kJewelStar, "Clear the marks in the star's column\nearly: its way down is then short."},

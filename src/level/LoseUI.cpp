@@ -3,9 +3,9 @@
 #include <string>
 
 #include "level/Timer.h"
-#include "play/PLayerInfo.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/render/Ui.h"
+#include "play/PLayerInfo.h"
 #include "services/AdmobManager.h"
 #include "services/AnalyticsEvents.h"
 
@@ -24,7 +24,8 @@ void LoseUI::FirstShow() {
     const int level = record ? record->Level : 1;
     const int score = PLayerInfo::Info ? PLayerInfo::Info->Score : 0;
     const bool classic = PLayerInfo::MODE != 1;
-    playerScore = classic ? score + level * Timer::ClassicBaseScore - Timer::ClassicBaseScore : score;
+    playerScore =
+        classic ? score + level * Timer::ClassicBaseScore - Timer::ClassicBaseScore : score;
     if (Score) Score->text = std::to_string(playerScore);
     if (classic && record && playerScore > record->HightScore) {
         record->HightScore = playerScore;

@@ -4,12 +4,16 @@
 
 namespace velmora {
 
-void MenuHintManager::OnEnable() { PauseProtocol::Suspend(); }
+void MenuHintManager::OnEnable() {
+    PauseProtocol::Suspend();
+}
 
 void MenuHintManager::OnDisable() {
     if (!gameObject().IsDestroying()) PauseProtocol::Release();
 }
 
-void MenuHintManager::OnClickBtn_Close() { gameObject().SetActive(false); }
+void MenuHintManager::OnClickBtn_Close() {
+    gameObject().SetActive(false);
+}
 
 }  // namespace velmora

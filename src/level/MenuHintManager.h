@@ -5,7 +5,7 @@ namespace velmora {
 
 // Sits on the hint offer panel: the game waits while the offer is open.
 class MenuHintManager : public Behaviour {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
     void OnClickBtn_Close();

@@ -5,8 +5,8 @@
 #include "audio/SoundController.h"
 #include "level/Timer.h"
 #include "level/TimerUpdate.h"
-#include "play/GameController.h"
 #include "platform/core/Time.h"
+#include "play/GameController.h"
 #include "services/AdmobManager.h"
 
 namespace velmora {

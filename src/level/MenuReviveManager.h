@@ -7,7 +7,7 @@ namespace velmora {
 // is paused and the engine's time stands still; a watched rewarded video buys 135 more
 // seconds, declining loses the level at the next clock step.
 class MenuReviveManager : public Behaviour {
-public:
+  public:
     static constexpr int REVIVE_FRAMES = 135;  // one second of clock per frame
 
     void OnEnable() override;

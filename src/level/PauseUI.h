@@ -6,7 +6,7 @@ namespace velmora {
 // The pause panel. Its buttons call the Timer (resume, restart, home, music); the panel
 // itself only moves the banner out of the way while it is open.
 class PauseUI : public Behaviour {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 };

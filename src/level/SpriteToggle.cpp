@@ -38,6 +38,8 @@ void SpriteToggle::OnButtonClick_Hint() {
     store.Flush();
 }
 
-void SpriteToggle::ToggleChange() { m_bIsOn = !m_bIsOn; }
+void SpriteToggle::ToggleChange() {
+    m_bIsOn = !m_bIsOn;
+}
 
 }  // namespace velmora

@@ -7,7 +7,7 @@ class UiImage;
 
 // The hint switch: an on/off button whose state is kept under "UseHint".
 class SpriteToggle : public Behaviour {
-public:
+  public:
     static constexpr const char* KEY = "UseHint";
 
     int m_pSpriteOn = -1;
@@ -25,7 +25,7 @@ public:
     void OnButtonClick_Hint();
     void ToggleChange();
 
-private:
+  private:
     void ShowPicture();
     bool read_ = false;
 };

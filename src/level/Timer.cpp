@@ -8,15 +8,15 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "level/TimerUpdate.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Ui.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
 #include "progress/ButtonActionController.h"
 #include "progress/CameraMovement.h"
 #include "progress/Configure.h"
@@ -27,7 +27,9 @@ namespace velmora {
 
 namespace {
 
-int State() { return GameController::action ? GameController::action->GameState : PLAYING; }
+int State() {
+    return GameController::action ? GameController::action->GameState : PLAYING;
+}
 
 void SetState(int s) {
     if (GameController::action) GameController::action->GameState = s;
@@ -41,7 +43,9 @@ void ClickSound() {
     if (SoundController::Sound) SoundController::Sound->Click();
 }
 
-int Level() { return PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1; }
+int Level() {
+    return PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1;
+}
 
 // Shortest text that reads back as the same float ("12.5", "-3").
 std::string FloatText(float v) {
@@ -51,7 +55,8 @@ std::string FloatText(float v) {
 }
 
 void ShowScore() {
-    if (EffectSpawner::effect && PLayerInfo::Info) EffectSpawner::effect->SetScore(PLayerInfo::Info->Score);
+    if (EffectSpawner::effect && PLayerInfo::Info)
+        EffectSpawner::effect->SetScore(PLayerInfo::Info->Score);
 }
 
 }  // namespace
@@ -192,7 +197,8 @@ void Timer::Resume() {
 void Timer::DisableJewel(bool b) {
     auto* sp = JewelSpawner::spawn;
     if (!sp) return;
-    JewelObj* star = (b && GameController::action) ? GameController::action->JewelStar.get() : nullptr;
+    JewelObj* star =
+        (b && GameController::action) ? GameController::action->JewelStar.get() : nullptr;
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 9; ++y) {
             JewelObj* j = sp->JewelGribScript(x, y).get();
@@ -239,7 +245,9 @@ std::vector<Handle<JewelObj>> FetchSpecials() {
     return out;
 }
 
-bool IsLightning(int power) { return power == Power::ROW_LIGHTING || power == Power::COLLUMN_LIGHTING; }
+bool IsLightning(int power) {
+    return power == Power::ROW_LIGHTING || power == Power::COLLUMN_LIGHTING;
+}
 
 // Destroys every listed jewel of the kind that still stands on the board; an earlier pass
 // may already have taken it with its blast.
@@ -319,7 +327,8 @@ Seq Timer::IEWin() {
     SetState(WIN);
     auto* gc = GameController::action;
     Handle<JewelObj> star = gc ? gc->JewelStar : Handle<JewelObj>();
-    if (star && EffectSpawner::effect) EffectSpawner::effect->StarWinEffect(star->gameObject().WorldPosition());
+    if (star && EffectSpawner::effect)
+        EffectSpawner::effect->StarWinEffect(star->gameObject().WorldPosition());
     if (SoundController::Sound) SoundController::Sound->Win();
     if (star) {
         if (GameObject* first = star->gameObject().Child(0)) first->SetActive(false);
@@ -384,7 +393,8 @@ void Timer::Restart(const std::string& strName) {
 
 Seq Timer::IERestart() {
     co_await Wait(1.0f);
-    if (ButtonActionController::Click) ButtonActionController::Click->ArcadeScene(PLayerInfo::MapPlayer);
+    if (ButtonActionController::Click)
+        ButtonActionController::Click->ArcadeScene(PLayerInfo::MapPlayer);
 }
 
 void Timer::Home(const std::string& strName) {
@@ -428,7 +438,8 @@ Seq Timer::IENextLevel() {
 void Timer::NextLevel_PlayScene() {
     const int level = Level();
     if (level >= Configure::MAX_LEVEL || level >= int(DataLoader::MyData.size())) return;
-    if (ButtonActionController::Click) ButtonActionController::Click->ArcadeScene(DataLoader::MyData[level]);
+    if (ButtonActionController::Click)
+        ButtonActionController::Click->ArcadeScene(DataLoader::MyData[level]);
 }
 
 }  // namespace velmora

@@ -23,7 +23,7 @@ struct TimeLine {
 // resume, and the end of the level (win, loss, revive, classic level-up, the end panels'
 // buttons).
 class Timer : public Behaviour {
-public:
+  public:
     static inline Timer* timer = nullptr;
     static constexpr float MAX_TIME = 270.0f;  // every level's clock and every cap on it
     static constexpr int ClassicBaseScore = 5000;
@@ -94,7 +94,7 @@ public:
     Seq IEHome();
     Seq IENextLevel();
 
-private:
+  private:
     Seq IEPlayTimeLineStart();
     Seq IEShowMenuHelp();
     Seq IEShowMenuRate();

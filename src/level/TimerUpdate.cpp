@@ -4,7 +4,9 @@
 
 namespace velmora {
 
-void TimerUpdate::Awake() { Instance = this; }
+void TimerUpdate::Awake() {
+    Instance = this;
+}
 
 void TimerUpdate::OnDestroy() {
     if (Instance == this) Instance = nullptr;

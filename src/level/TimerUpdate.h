@@ -7,7 +7,7 @@ namespace velmora {
 // switch is set. Two switches, because the loss turns the driver off for good while pauses,
 // the win and the reshuffle only hold the tick.
 class TimerUpdate : public Behaviour {
-public:
+  public:
     static inline TimerUpdate* Instance = nullptr;
     bool bIsAllowUpdateTick = true;
 

@@ -1,7 +1,7 @@
 #include "level/TipsManager.h"
 
-#include "play/PLayerInfo.h"
 #include "platform/core/Random.h"
+#include "play/PLayerInfo.h"
 
 namespace velmora {
 

@@ -8,14 +8,14 @@ namespace velmora {
 // The tip card: one random tip, offered only once the player has won a level in this run
 // (a first-time player gets the help pages instead).
 class TipsManager : public Behaviour {
-public:
+  public:
     std::vector<GameObject*> arrImgTips;   // each tip's picture
     std::vector<GameObject*> arrTextTips;  // each tip's text, same index
 
     void OnEnable() override;
     void ShowTips(int iIndex);
 
-private:
+  private:
     bool opened_ = false;
 };
 

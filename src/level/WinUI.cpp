@@ -5,8 +5,8 @@
 #include <string>
 
 #include "level/Timer.h"
-#include "play/PLayerInfo.h"
 #include "platform/render/Ui.h"
+#include "play/PLayerInfo.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
 #include "services/AdmobManager.h"

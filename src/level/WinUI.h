@@ -10,7 +10,7 @@ class UiText;
 // The win panel: the final score, what the time left was worth, the best score, the stars
 // earned shown one by one, and the save that opens the next level.
 class WinUI : public Behaviour {
-public:
+  public:
     static constexpr int TWO_STARS = 60000;
     static constexpr int THREE_STARS = 80000;
     static constexpr float STAR_DELAY = 0.7f;
@@ -28,7 +28,7 @@ public:
     Seq StarAnimation(int star);
     void SaveData();
 
-private:
+  private:
     void FirstShow();
     bool shown_ = false;
 };

@@ -9,7 +9,7 @@ namespace velmora {
 
 // The play screen's backdrop: a random one of its pictures, and the play music.
 class BGManager : public Behaviour {
-public:
+  public:
     std::vector<int> m_arrSprites;
     Sprite* sprite = nullptr;  // whichever of the two the scene gives it
     UiImage* image = nullptr;
@@ -18,7 +18,7 @@ public:
 
 // The play screen's background picture chosen by the level record.
 class SetBackground : public Behaviour {
-public:
+  public:
     std::vector<int> Background;  // indexed by PLayerInfo::BACKGROUND
     Sprite* sprite = nullptr;
     UiImage* image = nullptr;

@@ -10,7 +10,7 @@ namespace velmora {
 // Every scene switch of the game goes through here; it also prepares the level context
 // (PLayerInfo::MODE and MapPlayer) before the play scene loads. Persistent single instance.
 class ButtonActionController : public Behaviour {
-public:
+  public:
     static inline ButtonActionController* Click = nullptr;
 
     // Switch pictures: [0] music on, [1] music off, [2] sound on, [3] sound off.
@@ -22,9 +22,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void ClassicScene(int level);         // classic mode at `level`, loads at once
-    void ArcadeScene(PlayerRef player);   // the map's record itself, loads next frame
-    void SelectMap(int mode);             // 1: the map; anything else: home
+    void ClassicScene(int level);        // classic mode at `level`, loads at once
+    void ArcadeScene(PlayerRef player);  // the map's record itself, loads next frame
+    void SelectMap(int mode);            // 1: the map; anything else: home
     void HomeScene();
     Seq GotoScreen(std::string screen);
 

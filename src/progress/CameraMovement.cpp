@@ -19,7 +19,9 @@ std::string CameraMovement::LevelText(int level) {
     return buf;
 }
 
-void CameraMovement::Awake() { mcamera = this; }
+void CameraMovement::Awake() {
+    mcamera = this;
+}
 
 void CameraMovement::OnDestroy() {
     if (mcamera == this) mcamera = nullptr;
@@ -59,7 +61,8 @@ void CameraMovement::SetPoint() {
 }
 
 void CameraMovement::CameraPosUpdate() {
-    if (container) gameObject().transform.localPosition.y = distance * (ANCHOR_BASE - container->anchoredY);
+    if (container)
+        gameObject().transform.localPosition.y = distance * (ANCHOR_BASE - container->anchoredY);
     if (setstate) movement = true;
 }
 

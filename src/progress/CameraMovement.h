@@ -9,7 +9,7 @@ namespace velmora {
 // The world map's camera: follows the scroll container, opens the level popup, puts the
 // marker where the player last was, handles the back key and the map's rate trigger.
 class CameraMovement : public Behaviour {
-public:
+  public:
     static inline CameraMovement* mcamera = nullptr;
     // The level the marker glides to when the map is built; -1 none. Set by the win panel's
     // next button and kept for the rest of the run.
@@ -28,7 +28,7 @@ public:
     GameObject* Rate = nullptr;       // the map's rate popup
     float distance = 0.0099901706f;   // world units per unit of anchored position
     bool isPopup = false;
-    PlayerRef map;                    // the record shown in the popup
+    PlayerRef map;  // the record shown in the popup
 
     void Awake() override;
     void Start() override;

@@ -15,7 +15,9 @@ namespace {
 // The shape of what the camera draws into. The engine letterboxes the game to its design
 // shape inside the window, so this is the drawn view's ratio, not the window's: a wide
 // window must not zoom in and cut the path's ends off.
-float ScreenRatio() { return Screen::viewW / Screen::viewH; }
+float ScreenRatio() {
+    return Screen::viewW / Screen::viewH;
+}
 }  // namespace
 
 float CameraResolution::aiken(float r, const std::string& scene) {
@@ -27,7 +29,9 @@ float CameraResolution::aiken(float r, const std::string& scene) {
     return YMap[a - 1] + (r - XMap[a - 1]) * (YMap[a] - YMap[a - 1]) / (XMap[a] - XMap[a - 1]);
 }
 
-float CameraResolution::aiken(float r) const { return aiken(r, Engine::Get().ActiveScene()); }
+float CameraResolution::aiken(float r) const {
+    return aiken(r, Engine::Get().ActiveScene());
+}
 
 void CameraResolution::Awake() {
     float r = ScreenRatio();
@@ -35,7 +39,8 @@ void CameraResolution::Awake() {
     if (size < 0) return;  // not the map: the camera keeps its own size
     if (Camera* cam = Camera::main()) cam->orthographicSize = size;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "fScreenRatio: %g aiken(fScreenRatio): %g", double(r), double(size));
+    std::snprintf(buf, sizeof buf, "fScreenRatio: %g aiken(fScreenRatio): %g", double(r),
+                  double(size));
     Log::Line(buf);
 }
 

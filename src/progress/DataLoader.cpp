@@ -28,9 +28,8 @@ int DataLoader::DefaultBackground(int level) {
     struct Range {
         int last, background;
     };
-    static constexpr Range kRanges[] = {{24, 0},  {46, 3},  {48, 1},  {85, 2},
-                                        {101, 0}, {121, 1}, {140, 2}, {181, 3},
-                                        {223, 2}, {241, 1}, {279, 0}, {500, 2}};
+    static constexpr Range kRanges[] = {{24, 0},  {46, 3},  {48, 1},  {85, 2},  {101, 0}, {121, 1},
+                                        {140, 2}, {181, 3}, {223, 2}, {241, 1}, {279, 0}, {500, 2}};
     for (const Range& r : kRanges)
         if (level <= r.last) return r.background;
     return 2;
@@ -82,7 +81,9 @@ void DataLoader::OnDestroy() {
     if (Data == this) Data = nullptr;
 }
 
-void DataLoader::MapPosD() { mappos = MapPositions::Table(); }
+void DataLoader::MapPosD() {
+    mappos = MapPositions::Table();
+}
 
 Seq DataLoader::MapButtonDrawer() {
     enableclick = false;

@@ -11,23 +11,23 @@ namespace velmora {
 // The world map's start: progress records, the 500 level buttons built over 100 frames behind
 // the loading bar, and the marker's glide to the level chosen by the win panel's next button.
 class DataLoader : public Behaviour {
-public:
+  public:
     static inline DataLoader* Data = nullptr;
-    static inline PlayerList MyData;           // the 500 records, index = level - 1
-    static inline std::vector<Vec2> mappos;    // button positions, index = level - 1
-    static inline bool enableclick = false;    // level buttons take touches
+    static inline PlayerList MyData;         // the 500 records, index = level - 1
+    static inline std::vector<Vec2> mappos;  // button positions, index = level - 1
+    static inline bool enableclick = false;  // level buttons take touches
 
     static constexpr std::string_view KEY_DATA = "DATA";
     static constexpr std::string_view KEY_FRISTTIME = "one";
     static constexpr float STARMOVE_TIME = 1.5f;
-    static const std::string& datadefaut();    // the first-run progress string
-    static int DefaultBackground(int level);   // the background of a level's range
+    static const std::string& datadefaut();   // the first-run progress string
+    static int DefaultBackground(int level);  // the background of a level's range
 
-    Template map;                      // one level button
-    GameObject* mapParent = nullptr;   // under which the buttons stand
+    Template map;                     // one level button
+    GameObject* mapParent = nullptr;  // under which the buttons stand
     std::vector<Handle<GameObject>> listmap;
-    UiImage* processbar = nullptr;     // the loading bar; its grandparent is the loading panel
-    UiImage* fade = nullptr;           // blocks touches while the map is built
+    UiImage* processbar = nullptr;  // the loading bar; its grandparent is the loading panel
+    UiImage* fade = nullptr;        // blocks touches while the map is built
     // [0] locked, [1] open never won, [2] won, [3] open pressed, [4] won pressed
     int MapSprite[5] = {-1, -1, -1, -1, -1};
 
@@ -45,7 +45,7 @@ public:
     static void UnlockToGetScreenshot();
     bool Built() const { return built_; }
 
-private:
+  private:
     bool built_ = false;
 };
 

@@ -23,6 +23,8 @@ void Home::Update() {
     if (Input::BackPressed()) ExitOK();
 }
 
-void Home::ExitOK() { ServicesHooks::Get().Quit(); }
+void Home::ExitOK() {
+    ServicesHooks::Get().Quit();
+}
 
 }  // namespace velmora

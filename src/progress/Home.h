@@ -5,7 +5,7 @@ namespace velmora {
 
 // The home screen's own behaviour: menu music, and the back key leaves the app at once.
 class Home : public Behaviour {
-public:
+  public:
     void Awake() override;
     void Start() override;
     void Update() override;

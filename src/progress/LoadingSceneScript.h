@@ -10,14 +10,14 @@ namespace velmora {
 // The app's start: splash with a fade in and out, then the loading bar over 120 frames and
 // the home screen.
 class LoadingSceneScript : public Behaviour {
-public:
+  public:
     static constexpr int LOADING_FRAMES = 120;
 
     UiImage* imgSplash = nullptr;
     UiImage* imgBG = nullptr;
-    UiImage* imgLoadingBar = nullptr;    // drawn with a horizontal fill amount 0-1
+    UiImage* imgLoadingBar = nullptr;  // drawn with a horizontal fill amount 0-1
     UiImage* imgLoadingBarBG = nullptr;
-    UiImage* imgFade = nullptr;          // full-screen black, its opacity varies
+    UiImage* imgFade = nullptr;  // full-screen black, its opacity varies
 
     // The sounds are made on a worker thread while the splash shows, so no screen later
     // stalls a frame making its music.
@@ -30,7 +30,7 @@ public:
     Seq IEFadeOut();
     Seq IELoading();
 
-private:
+  private:
     void SetFade(float a);
     std::unique_ptr<art::BackgroundSynth> synth_;
 };

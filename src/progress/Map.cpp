@@ -52,7 +52,8 @@ void Map::OnTouchDown() {
     if (!DataLoader::enableclick || !map) return;
     if (render && DataLoader::Data)
         render->SetPicture(DataLoader::Data->MapSprite[map->Stars > 0 ? 4 : 3]);
-    if (GameObject* pic = gameObject().Child(0)) pic->transform.localScale = {PRESS_SCALE, PRESS_SCALE, 1};
+    if (GameObject* pic = gameObject().Child(0))
+        pic->transform.localScale = {PRESS_SCALE, PRESS_SCALE, 1};
 }
 
 void Map::OnTouchUp() {

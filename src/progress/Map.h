@@ -8,11 +8,11 @@ namespace velmora {
 // One level button on the world map. Children: 0 the picture, 1 the level number,
 // 2-4 the one-, two- and three-star badges. It has a touch collider.
 class Map : public Behaviour {
-public:
-    PlayerRef map;            // its level record
+  public:
+    PlayerRef map;             // its level record
     Sprite* render = nullptr;  // the picture of child 0
 
-    static constexpr float SCALE = 0.5f;        // the picture's scale at rest
+    static constexpr float SCALE = 0.5f;         // the picture's scale at rest
     static constexpr float PRESS_SCALE = 0.55f;  // while the finger is down on it
 
     void Awake() override;

@@ -11,7 +11,7 @@ namespace velmora {
 // itself instead of being a canvas widget, because a drag may start on a level button, which
 // must still get its own touch down.
 class MapContainer : public Behaviour {
-public:
+  public:
     float anchoredY = 0;
     float minY = -1e9f, maxY = 1e9f;
     float dragSlop = 12;              // canvas units a press may wander before it scrolls
@@ -26,7 +26,7 @@ public:
     void Update() override;
     bool Dragging() const { return dragging_; }
 
-private:
+  private:
     bool Covered() const;
     bool pressing_ = false;
     bool dragging_ = false;

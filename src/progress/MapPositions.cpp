@@ -30,11 +30,13 @@ std::optional<std::vector<Vec2>> MapPositions::Parse(std::string_view text) {
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
         if (line.empty() || line.front() == '#') continue;
         Vec2 p;
         if (!ReadFloat(line, p.x) || !ReadFloat(line, p.y)) return std::nullopt;
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
         if (!line.empty()) return std::nullopt;
         out.push_back(p);
     }
@@ -67,6 +69,8 @@ const std::vector<Vec2>& MapPositions::Table() {
     return *g_table;
 }
 
-void MapPositions::Forget() { g_table.reset(); }
+void MapPositions::Forget() {
+    g_table.reset();
+}
 
 }  // namespace velmora

@@ -20,10 +20,11 @@ struct MapPositions {
     };
     // The rows the path is laid through; every table must keep them.
     static constexpr Row kFixed[13] = {
-        {1, 0.95f, -3.352f},  {2, 0.54f, -2.882f},  {3, -0.033f, -2.495f}, {10, 1.194f, -0.73f},
-        {50, 1.575f, 13.159f}, {100, 0.13f, 26.8f},  {101, 1.05f, 26.82f},  {126, 1.4f, 34.09f},
-        {127, -1.95f, 37.11f}, {250, -0.73f, 78.629f}, {400, -0.85f, 129.03f},
-        {499, 0.43f, 174.75f}, {500, 0.79f, 175.42f}};
+        {1, 0.95f, -3.352f},    {2, 0.54f, -2.882f},    {3, -0.033f, -2.495f},
+        {10, 1.194f, -0.73f},   {50, 1.575f, 13.159f},  {100, 0.13f, 26.8f},
+        {101, 1.05f, 26.82f},   {126, 1.4f, 34.09f},    {127, -1.95f, 37.11f},
+        {250, -0.73f, 78.629f}, {400, -0.85f, 129.03f}, {499, 0.43f, 174.75f},
+        {500, 0.79f, 175.42f}};
 
     // Exactly COUNT lines of two numbers (blank lines and "#" comments skipped); else nothing.
     static std::optional<std::vector<Vec2>> Parse(std::string_view text);

@@ -11,7 +11,7 @@ namespace velmora {
 // (they stay active, with their touch areas), so drawing costs the same at level 1 as at
 // level 500.
 class MapScenery : public Behaviour {
-public:
+  public:
     static constexpr float BAND = 8.0f;  // world units per band
     float margin = 1.0f;                 // shown beyond the view's edge
 
@@ -21,7 +21,7 @@ public:
     int ShownBands() const;
     int DrawnButtons() const;
 
-private:
+  private:
     struct Entry {
         Handle<GameObject> band;
         float bottom;

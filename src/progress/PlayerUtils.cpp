@@ -45,7 +45,8 @@ struct BadFields {
     std::string first;
     void Note(int level, const char* field, std::string_view text) {
         if (count++ == 0)
-            first = "level " + std::to_string(level) + " " + field + " \"" + std::string(text) + "\"";
+            first =
+                "level " + std::to_string(level) + " " + field + " \"" + std::string(text) + "\"";
     }
 };
 
@@ -59,7 +60,9 @@ void PlayerUtils::Save(const PlayerList& Maps) {
     store.Flush();
 }
 
-PlayerList PlayerUtils::Load() { return Parse(SettingsStore::Get().GetString(KEY_DATA)); }
+PlayerList PlayerUtils::Load() {
+    return Parse(SettingsStore::Get().GetString(KEY_DATA));
+}
 
 PlayerList PlayerUtils::Parse(std::string_view text) {
     dataSplit.clear();

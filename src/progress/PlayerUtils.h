@@ -10,7 +10,7 @@ namespace velmora {
 // Writes and reads the progress string kept under "DATA": one group
 // "Locked,Stars,HightScore,Background," per level, levels 1-500 in order, nothing else.
 class PlayerUtils {
-public:
+  public:
     static constexpr std::string_view KEY_DATA = "DATA";
     static constexpr int LEVELS = 500;
 

@@ -17,7 +17,9 @@ ServicesHooks& ServicesHooks::Get() {
 }
 
 void ServicesHooks::Restore() {
-    ShowBanner = [](bool show) { Log::Line(std::string("Ads: banner ") + (show ? "shown" : "hidden")); };
+    ShowBanner = [](bool show) {
+        Log::Line(std::string("Ads: banner ") + (show ? "shown" : "hidden"));
+    };
     AnalyticHitScreen = [] { Log::Line("Analytics: hit screen"); };
     SetOpenMapLevel = [] { Log::Line("Ads: map level opened"); };
     ClearOpenFirstInThisSession = [] { Log::Line("Ads: first home visit cleared"); };
@@ -27,8 +29,10 @@ void ServicesHooks::Restore() {
     EnableAdsGame = [] { Log::Line("Promo: promoted game"); };
     ShowMapRate = [] { Log::Line("Rate: map rule"); };
     OpenUrl = [](const std::string& url) {
-        if (auto* system = service_access::Device()) system->OpenUrl(url);
-        else Log::Line("Open address: " + url);
+        if (auto* system = service_access::Device())
+            system->OpenUrl(url);
+        else
+            Log::Line("Open address: " + url);
     };
     Quit = [] {
         // Every setting is already committed; flushing makes sure the disk has it too.

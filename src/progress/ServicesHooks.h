@@ -25,7 +25,7 @@ struct ServicesHooks {
 
     void Restore();  // back to the logging stand-ins
 
-private:
+  private:
     ServicesHooks() { Restore(); }
 };
 

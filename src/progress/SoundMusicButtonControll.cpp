@@ -17,13 +17,17 @@ void Show(UiImage* img, int i) {
 }
 void MusicOn(bool on) {
     if (!MusicController::Music) return;
-    if (on) MusicController::Music->MusicON();
-    else MusicController::Music->MusicOFF();
+    if (on)
+        MusicController::Music->MusicON();
+    else
+        MusicController::Music->MusicOFF();
 }
 void SoundOn(bool on) {
     if (!SoundController::Sound) return;
-    if (on) SoundController::Sound->SoundON();
-    else SoundController::Sound->SoundOFF();
+    if (on)
+        SoundController::Sound->SoundON();
+    else
+        SoundController::Sound->SoundOFF();
 }
 }  // namespace
 

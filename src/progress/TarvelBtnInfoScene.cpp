@@ -66,7 +66,8 @@ void TarvelBtnInfoScene::OnClickButton_CloseHelp(GameObject* objMenu) {
     ClickSound();
     // The panel's show animation backwards; a panel without one simply waits and hides.
     if (objMenu)
-        if (auto* anim = objMenu->Get<Animator>(); anim && anim->HasClip("Hide")) anim->Play("Hide");
+        if (auto* anim = objMenu->Get<Animator>(); anim && anim->HasClip("Hide"))
+            anim->Play("Hide");
     StartSequence(IEDeactiveObj(objMenu, fTime));
 }
 

@@ -7,7 +7,7 @@ namespace velmora {
 
 // The buttons of the home and info screens.
 class TarvelBtnInfoScene : public Behaviour {
-public:
+  public:
     static constexpr float fTime = 0.4f;  // the help panel's closing time
 
     void OnClickOpenInfo_HomeScene();

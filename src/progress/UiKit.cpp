@@ -8,8 +8,8 @@ GameObject* CanvasRoot(std::string name, int sortingOrder) {
     return o;
 }
 
-UiImage& Image(GameObject* parent, std::string name, std::string_view picture, Vec2 pos,
-               Vec2 size, Color color) {
+UiImage& Image(GameObject* parent, std::string name, std::string_view picture, Vec2 pos, Vec2 size,
+               Color color) {
     GameObject* o = GameObject::Create(std::move(name), parent);
     o->transform.localPosition = {pos.x, pos.y, 0};
     auto& img = o->AddComponent<UiImage>();

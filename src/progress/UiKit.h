@@ -10,8 +10,8 @@ namespace velmora::ui {
 
 // Small builders for the screens' widgets: what a scene editor's panel layout would hold.
 GameObject* CanvasRoot(std::string name, int sortingOrder);
-UiImage& Image(GameObject* parent, std::string name, std::string_view picture, Vec2 pos,
-               Vec2 size, Color color = {});
+UiImage& Image(GameObject* parent, std::string name, std::string_view picture, Vec2 pos, Vec2 size,
+               Color color = {});
 UiText& Text(GameObject* parent, std::string name, std::string text, Vec2 pos, Vec2 size,
              float fontSize, Color color = {}, TextAlign align = TextAlign::Center);
 // An image button; the label is optional.

@@ -14,9 +14,15 @@ std::vector<WorldText*>& Registry() {
 }
 }  // namespace
 
-WorldText::WorldText() { Registry().push_back(this); }
-WorldText::~WorldText() { std::erase(Registry(), this); }
-const std::vector<WorldText*>& WorldText::All() { return Registry(); }
+WorldText::WorldText() {
+    Registry().push_back(this);
+}
+WorldText::~WorldText() {
+    std::erase(Registry(), this);
+}
+const std::vector<WorldText*>& WorldText::All() {
+    return Registry();
+}
 
 void WorldTextLayer::Awake() {
     for (int i = 0; i < poolSize; ++i) {

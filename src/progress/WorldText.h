@@ -11,7 +11,7 @@ namespace velmora {
 // text only on the canvas, so a WorldTextLayer shows the ones in view through a small pool
 // of canvas texts that follow the camera.
 class WorldText : public Component {
-public:
+  public:
     WorldText();
     ~WorldText() override;
     std::string text;
@@ -21,13 +21,13 @@ public:
 };
 
 class WorldTextLayer : public Behaviour {
-public:
+  public:
     int poolSize = 64;  // more than fit on a screen at once
     void Awake() override;
     void LateUpdate() override;
     int Shown() const { return shown_; }
 
-private:
+  private:
     std::vector<UiText*> pool_;
     int shown_ = 0;
 };

@@ -14,7 +14,8 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas);
 GameObject* BuildAdsGamePanel(GameObject* canvas);
 // A native-style promotion block (picture, name, go button) at `pos` under `parent`.
 GameObject* BuildAdsNativeBlock(GameObject* parent, Vec2 pos);
-// The update button (top, beside the help button) and its popup, shown when a newer version is listed.
+// The update button (top, beside the help button) and its popup, shown when a newer version is
+// listed.
 GameObject* BuildUpdateGame(GameObject* canvas);
 // All of the above, in drawing order.
 void BuildPromotionPanels(GameObject* canvas);

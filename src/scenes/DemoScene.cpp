@@ -32,11 +32,25 @@ constexpr float kFallSpeed = 12.0f;  // cells per second
 constexpr float kBurstTime = 0.35f;
 
 // Sorting orders of the demo board's layers.
-enum Order { kBackground = -10, kSquare = 0, kLayer = 1, kBorder = 2, kJewel = 5, kClock = 6, kMark = 7, kCover = 8, kFx = 20 };
+enum Order {
+    kBackground = -10,
+    kSquare = 0,
+    kLayer = 1,
+    kBorder = 2,
+    kJewel = 5,
+    kClock = 6,
+    kMark = 7,
+    kCover = 8,
+    kFx = 20
+};
 
-Vec3 WorldOfPixel(float px, float py) { return {(px - 240.0f) / L::kCell, (400.0f - py) / L::kCell, 0}; }
+Vec3 WorldOfPixel(float px, float py) {
+    return {(px - 240.0f) / L::kCell, (400.0f - py) / L::kCell, 0};
+}
 // Design pixels (top-left origin, y down) to canvas units (centre origin, y up).
-Vec2 Canvas(float px, float py) { return {px - 240.0f, 400.0f - py}; }
+Vec2 Canvas(float px, float py) {
+    return {px - 240.0f, 400.0f - py};
+}
 
 // What stands on a demo cell. colour -1: the magic jewel or the star.
 struct Piece {
@@ -54,12 +68,12 @@ std::string_view PictureOf(const Piece& p) {
         case 8: return n::kJewelMagic;
         case 99: return n::kJewelStar;
         default: return n::kJewel[p.colour];
-        // clang-format on
+            // clang-format on
     }
 }
 
-Sprite& AddSprite(GameObject* parent, std::string name, std::string_view picture, Vec3 pos, int order,
-                  Vec2 size = {0, 0}) {
+Sprite& AddSprite(GameObject* parent, std::string name, std::string_view picture, Vec3 pos,
+                  int order, Vec2 size = {0, 0}) {
     GameObject* o = GameObject::Create(std::move(name), parent);
     o->transform.localPosition = pos;
     auto& s = o->AddComponent<Sprite>();
@@ -83,7 +97,7 @@ Vec2 Fit(std::string_view name, float w, float h) {
 
 // A burst that grows and fades, then removes itself.
 class DemoBurst : public Behaviour {
-public:
+  public:
     float life = kBurstTime;
     float grow = 0.6f;
     void Update() override {
@@ -96,14 +110,14 @@ public:
         if (age_ >= life) Destroy(&gameObject());
     }
 
-private:
+  private:
     float age_ = 0;
 };
 
 // The demo's board: a full 7 x 9 grid. Tap a jewel, then a neighbour (or drag from one to
 // the other) to swap them; a swap that makes no line slides back.
 class DemoBoard : public Behaviour {
-public:
+  public:
     static constexpr int W = L::kCols, H = L::kRows;
 
     void Build() {
@@ -119,7 +133,8 @@ public:
                 MakeJewel(x, y, float(y));
             }
         // Cells with mission layers, and the covers over some jewels.
-        const std::array<std::array<int, 3>, 6> layers = {{{1, 3, 0}, {2, 3, 1}, {3, 3, 2}, {4, 3, 0}, {5, 3, 1}, {3, 5, 2}}};
+        const std::array<std::array<int, 3>, 6> layers = {
+            {{1, 3, 0}, {2, 3, 1}, {3, 3, 2}, {4, 3, 0}, {5, 3, 1}, {3, 5, 2}}};
         for (auto& l : layers) layer_[l[0]][l[1]] = AddLayer(l[0], l[1], l[2] + 1);
         cover_[1][0] = AddCover(1, 0, n::kCellLock);
         cover_[5][0] = AddCover(5, 0, n::kCellLock);
@@ -138,16 +153,19 @@ public:
         AddPiece(n::kCorner[2], 0, 0, n::kCornerOffset[2]);
         AddPiece(n::kCorner[3], W - 1, 0, n::kCornerOffset[3]);
         // A hint between two jewels and the selection frame, as play shows them.
-        hint_ = &AddSprite(&gameObject(), "Hint", n::kHintArrow, {2.5f, 6, -0.5f}, kMark, {0.6f, 0.6f})
-                     .gameObject();
-        selection_ = &AddSprite(&gameObject(), "Selection", n::kSelection, {0, 0, -0.5f}, kMark).gameObject();
+        hint_ =
+            &AddSprite(&gameObject(), "Hint", n::kHintArrow, {2.5f, 6, -0.5f}, kMark, {0.6f, 0.6f})
+                 .gameObject();
+        selection_ = &AddSprite(&gameObject(), "Selection", n::kSelection, {0, 0, -0.5f}, kMark)
+                          .gameObject();
         selection_->SetActive(false);
     }
 
     void Update() override {
         Camera* cam = Camera::main();
         if (!cam || busy_) return;
-        if (Input::GetMouseButtonDown() && !Input::PointerOverUi()) pressed_ = CellAt(cam, Input::mousePosition());
+        if (Input::GetMouseButtonDown() && !Input::PointerOverUi())
+            pressed_ = CellAt(cam, Input::mousePosition());
         if (!Input::GetMouseButtonUp() || pressed_.x < 0) return;
         Cell press = pressed_, release = CellAt(cam, Input::mousePosition());
         pressed_ = {-1, -1};
@@ -177,12 +195,14 @@ public:
         Select({-1, -1});
     }
 
-private:
+  private:
     struct Cell {
         int x = -1, y = -1;
     };
 
-    static bool Neighbours(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
+    static bool Neighbours(Cell a, Cell b) {
+        return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
+    }
 
     Cell CellAt(Camera* cam, Vec2 px) const {
         Vec3 w = cam->ScreenToWorldPoint(px) - gameObject().WorldPosition();
@@ -233,19 +253,23 @@ private:
     }
 
     Handle<GameObject> AddLayer(int x, int y, int layers) {
-        return &AddSprite(&gameObject(), "Layer", n::kCellLayer[layers - 1], {float(x), float(y), 0}, kLayer)
+        return &AddSprite(&gameObject(), "Layer", n::kCellLayer[layers - 1],
+                          {float(x), float(y), 0}, kLayer)
                     .gameObject();
     }
 
     Handle<GameObject> AddCover(int x, int y, std::string_view picture) {
-        return &AddSprite(&gameObject(), "Cover", picture, {float(x), float(y), -0.3f}, kCover).gameObject();
+        return &AddSprite(&gameObject(), "Cover", picture, {float(x), float(y), -0.3f}, kCover)
+                    .gameObject();
     }
 
     void AddPiece(std::string_view picture, int x, int y, n::Offset off) {
-        AddSprite(&gameObject(), "Border", picture, {float(x) + off.x, float(y) + off.y, 0}, kBorder);
+        AddSprite(&gameObject(), "Border", picture, {float(x) + off.x, float(y) + off.y, 0},
+                  kBorder);
     }
 
-    void Effect(std::string_view picture, Vec3 at, float size, float rotation = 0, float life = kBurstTime) {
+    void Effect(std::string_view picture, Vec3 at, float size, float rotation = 0,
+                float life = kBurstTime) {
         Sprite& s = AddSprite(&gameObject(), "Fx", picture, {at.x, at.y, -1}, kFx, {size, size});
         s.gameObject().transform.localRotation = rotation;
         s.gameObject().AddComponent<DemoBurst>().life = life;
@@ -316,7 +340,7 @@ private:
                     case 2: Effect(n::kFxArrow, at, 7.0f, 0, 0.4f); break;
                     case 3: Effect(n::kFxArrow, at, 9.0f, 90, 0.4f); break;
                     default: break;
-                    // clang-format on
+                        // clang-format on
                 }
                 if (p.colour >= 0) Effect(n::kFxCrash[p.colour], at, 1.4f);
                 Effect(n::kFxBurst, at, 1.2f);
@@ -329,7 +353,8 @@ private:
                     Effect(n::kFxParticleStar, at, 0.6f, 0, 0.5f);
                 }
                 if (cover_[x][y]) {
-                    bool ice = cover_[x][y]->Get<Sprite>()->picture == PictureBank::Get().Id(n::kCellIce);
+                    bool ice =
+                        cover_[x][y]->Get<Sprite>()->picture == PictureBank::Get().Id(n::kCellIce);
                     Destroy(cover_[x][y]);
                     cover_[x][y] = nullptr;
                     Effect(ice ? n::kFxIceCrash : n::kFxLockCrash, at, 1.4f, 0, 0.5f);
@@ -398,15 +423,17 @@ private:
 // A services card as the ad and review stand-ins put them up: drawn over everything, and a
 // tap on it goes to it, not to the game (tapping it puts it away).
 class DemoCard : public Behaviour {
-public:
+  public:
     void Awake() override {
-        if (Services::Installed() && Services::Get().overlays) Services::Get().overlays->Attach(&card_);
+        if (Services::Installed() && Services::Get().overlays)
+            Services::Get().overlays->Attach(&card_);
     }
     void OnDestroy() override {
-        if (Services::Installed() && Services::Get().overlays) Services::Get().overlays->Detach(&card_);
+        if (Services::Installed() && Services::Get().overlays)
+            Services::Get().overlays->Detach(&card_);
     }
 
-private:
+  private:
     struct Card : OverlaySource {
         bool shown = true;
         OverlayRect rect{4, 750, 292, 46};
@@ -435,7 +462,8 @@ struct Area {
 };
 
 // Lays every picture nobody else shows into tiles over the gallery areas, as big as fit.
-void Gallery(GameObject* canvas, const std::vector<std::string_view>& names, const std::vector<Area>& areas) {
+void Gallery(GameObject* canvas, const std::vector<std::string_view>& names,
+             const std::vector<Area>& areas) {
     float tile = 64;
     auto capacity = [&](float t) {
         int c = 0;
@@ -450,8 +478,10 @@ void Gallery(GameObject* canvas, const std::vector<std::string_view>& names, con
         for (int r = 0; r < rows && i < names.size(); ++r)
             for (int c = 0; c < cols && i < names.size(); ++c, ++i) {
                 float px = a.x + padX + (c + 0.5f) * tile, py = a.y + padY + (r + 0.5f) * tile;
-                ui::Image(canvas, "Tile", n::kWhite, Canvas(px, py), {tile - 2, tile - 2}, {0, 0, 0, 0.28f});
-                ui::Image(canvas, std::string(names[i]), names[i], Canvas(px, py), Fit(names[i], tile - 6, tile - 6));
+                ui::Image(canvas, "Tile", n::kWhite, Canvas(px, py), {tile - 2, tile - 2},
+                          {0, 0, 0, 0.28f});
+                ui::Image(canvas, std::string(names[i]), names[i], Canvas(px, py),
+                          Fit(names[i], tile - 6, tile - 6));
             }
     }
 }
@@ -471,26 +501,29 @@ void BuildDemoScene() {
     cam.orthographicSize = kOrtho;
     cam.background = {0.05f, 0.04f, 0.1f, 1};
 
-    AddSprite(nullptr, "Background", use(n::kBgPlay[0]), {0, 0, 5}, kBackground, {480 / L::kCell, 800 / L::kCell});
+    AddSprite(nullptr, "Background", use(n::kBgPlay[0]), {0, 0, 5}, kBackground,
+              {480 / L::kCell, 800 / L::kCell});
 
     GameObject* boardObj = GameObject::Create("Board");
-    boardObj->transform.localPosition = WorldOfPixel(L::kLeft + L::kCell * 0.5f, L::kTop + L::kCell * (L::kRows - 0.5f));
+    boardObj->transform.localPosition =
+        WorldOfPixel(L::kLeft + L::kCell * 0.5f, L::kTop + L::kCell * (L::kRows - 0.5f));
     auto& board = boardObj->AddComponent<DemoBoard>();
     boardObj->AddComponent<AudioSource>();
     board.Build();
     Handle<DemoBoard> boardHandle(&board);
     for (auto names : {n::kJewel, n::kJewelBomb, n::kJewelRow, n::kJewelColumn, n::kFxCrash})
         for (int c = 0; c < n::kColours; ++c) use(names[c]);
-    for (auto s : {n::kJewelMagic, n::kJewelStar, n::kClockMark, n::kCellLock, n::kCellIce, n::kHintArrow,
-                   n::kSelection, n::kFxBurst, n::kFxBoom, n::kFxArrow, n::kFxParticleStar, n::kFxIceCrash,
-                   n::kFxLockCrash})
+    for (auto s : {n::kJewelMagic, n::kJewelStar, n::kClockMark, n::kCellLock, n::kCellIce,
+                   n::kHintArrow, n::kSelection, n::kFxBurst, n::kFxBoom, n::kFxArrow,
+                   n::kFxParticleStar, n::kFxIceCrash, n::kFxLockCrash})
         use(s);
     for (auto s : n::kBoardSquare) use(s);
     for (auto s : n::kCellLayer) use(s);
     for (auto s : n::kBorder) use(s);
     for (int i = 0; i < 4; ++i) use(n::kCorner[i]);
     // Effects burst and vanish on the board; the gallery keeps one of each in view.
-    for (auto s : {n::kFxBurst, n::kFxBoom, n::kFxArrow, n::kFxParticleStar, n::kFxIceCrash, n::kFxLockCrash})
+    for (auto s : {n::kFxBurst, n::kFxBoom, n::kFxArrow, n::kFxParticleStar, n::kFxIceCrash,
+                   n::kFxLockCrash})
         shown.erase(s);
     for (int c = 0; c < n::kColours; ++c) shown.erase(n::kFxCrash[c]);
 
@@ -498,7 +531,8 @@ void BuildDemoScene() {
 
     // The play screen's top bar: score plate, time and energy bars, level and pause.
     ui::Image(canvas, "Plate", use(n::kHudPlate), Canvas(72, 34), {136, 56});
-    ui::Text(canvas, "ScoreCaption", "SCORE", Canvas(72, 20), {120, 20}, 14, {1, 0.9f, 0.6f, 1}).bold = true;
+    ui::Text(canvas, "ScoreCaption", "SCORE", Canvas(72, 20), {120, 20}, 14, {1, 0.9f, 0.6f, 1})
+        .bold = true;
     UiText& score = ui::Text(canvas, "Score", "12 340", Canvas(72, 44), {120, 30}, 24);
     score.bold = true;
     score.outline = {0.15f, 0.05f, 0.2f, 1};
@@ -510,45 +544,60 @@ void BuildDemoScene() {
     auto& timeFill = ui::Image(canvas, "TimeFill", use(n::kTimeBarFill),
                                Canvas(148 + inset + fillSize.x * 0.5f, 20), fillSize);
     timeFill.fillAmount = 0.35f;
-    ui::Image(canvas, "TimeWarning", use(n::kTimeBarWarning), Canvas(barX, 20), barSize, {1, 1, 1, 0.7f});
+    ui::Image(canvas, "TimeWarning", use(n::kTimeBarWarning), Canvas(barX, 20), barSize,
+              {1, 1, 1, 0.7f});
     Vec2 energySize = Fit(n::kEnergyBarFrame, 220, 22);
     ui::Image(canvas, "EnergyFrame", use(n::kEnergyBarFrame), Canvas(barX, 48), energySize);
     float einset = n::kBarInset * energySize.x / PictureSize(n::kEnergyBarFrame).x;
     Vec2 efill = Fit(n::kEnergyBarFill, energySize.x - 2 * einset, energySize.y);
-    ui::Image(canvas, "EnergyFill", use(n::kEnergyBarFill), Canvas(148 + einset + efill.x * 0.5f, 48), efill)
+    ui::Image(canvas, "EnergyFill", use(n::kEnergyBarFill),
+              Canvas(148 + einset + efill.x * 0.5f, 48), efill)
         .fillAmount = 0.7f;
-    ui::Text(canvas, "Level", "Level 12", Canvas(418, 16), {110, 22}, 16, {1, 1, 1, 1}, TextAlign::Right).bold = true;
-    ui::Button(canvas, "Pause", use(n::kButtonPause), Canvas(398, 46), {34, 34}, [] { Log::Line("demo: pause"); });
-    ui::Button(canvas, "Hint", use(n::kButtonHint), Canvas(440, 46), {34, 34}, [] { Log::Line("demo: hint"); });
+    ui::Text(canvas, "Level", "Level 12", Canvas(418, 16), {110, 22}, 16, {1, 1, 1, 1},
+             TextAlign::Right)
+        .bold = true;
+    ui::Button(canvas, "Pause", use(n::kButtonPause), Canvas(398, 46), {34, 34},
+               [] { Log::Line("demo: pause"); });
+    ui::Button(canvas, "Hint", use(n::kButtonHint), Canvas(440, 46), {34, 34},
+               [] { Log::Line("demo: hint"); });
 
     // Buttons with labels (pressed: smaller and darker while the finger is on them).
     auto go = [](const char* scene) {
         return [scene] {
-            if (Engine::Get().HasScene(scene)) Engine::Get().LoadScene(scene);
-            else Log::Line(std::string("demo: no scene ") + scene);
+            if (Engine::Get().HasScene(scene))
+                Engine::Get().LoadScene(scene);
+            else
+                Log::Line(std::string("demo: no scene ") + scene);
         };
     };
-    ui::Button(canvas, "Home", use(n::kButtonGreen), Canvas(84, 500), {148, 48}, go("HomeScene"), "Home", 22);
-    ui::Button(canvas, "Map", use(n::kButtonBlue), Canvas(240, 500), {148, 48}, go("MapScene"), "Map", 22);
-    ui::Button(canvas, "Shuffle", use(n::kButtonOrange), Canvas(396, 500), {148, 48},
-               [boardHandle] {
-                   if (boardHandle) boardHandle->Redeal();
-               },
-               "Shuffle", 22);
+    ui::Button(canvas, "Home", use(n::kButtonGreen), Canvas(84, 500), {148, 48}, go("HomeScene"),
+               "Home", 22);
+    ui::Button(canvas, "Map", use(n::kButtonBlue), Canvas(240, 500), {148, 48}, go("MapScene"),
+               "Map", 22);
+    ui::Button(
+        canvas, "Shuffle", use(n::kButtonOrange), Canvas(396, 500), {148, 48},
+        [boardHandle] {
+            if (boardHandle) boardHandle->Redeal();
+        },
+        "Shuffle", 22);
 
     // A scroll container of the scenery pictures, with its scroll bar.
-    const std::vector<std::string_view> scenery = {n::kBgPlay[0], n::kBgPlay[1], n::kBgPlay[2], n::kBgPlay[3],
-                                                   n::kBgHome,    n::kBgLoading, n::kBgMap,     n::kSplash};
-    constexpr float viewX = 300, viewY = 530, viewW = 164, viewH = 264, thumbW = 76, thumbH = 126, gap = 4;
+    const std::vector<std::string_view> scenery = {n::kBgPlay[0], n::kBgPlay[1], n::kBgPlay[2],
+                                                   n::kBgPlay[3], n::kBgHome,    n::kBgLoading,
+                                                   n::kBgMap,     n::kSplash};
+    constexpr float viewX = 300, viewY = 530, viewW = 164, viewH = 264, thumbW = 76, thumbH = 126,
+                    gap = 4;
     GameObject* list = GameObject::Create("Scenery", canvas);
-    list->transform.localPosition = {Canvas(viewX + viewW / 2, viewY + viewH / 2).x, Canvas(viewX + viewW / 2, viewY + viewH / 2).y, 0};
+    list->transform.localPosition = {Canvas(viewX + viewW / 2, viewY + viewH / 2).x,
+                                     Canvas(viewX + viewW / 2, viewY + viewH / 2).y, 0};
     ui::Image(list, "Back", n::kWhite, {0, 0}, {viewW, viewH}, {0, 0, 0, 0.35f});
     GameObject* content = GameObject::Create("Content", list);
     int rows = int((scenery.size() + 1) / 2);
     for (size_t i = 0; i < scenery.size(); ++i) {
         float cx = (i % 2 == 0 ? -1.0f : 1.0f) * (thumbW + gap) * 0.5f;
         float cy = viewH * 0.5f - gap - thumbH * 0.5f - float(i / 2) * (thumbH + gap);
-        ui::Image(content, std::string(scenery[i]), use(scenery[i]), {cx, cy}, Fit(scenery[i], thumbW, thumbH));
+        ui::Image(content, std::string(scenery[i]), use(scenery[i]), {cx, cy},
+                  Fit(scenery[i], thumbW, thumbH));
     }
     GameObject* barObj = GameObject::Create("ScrollBar", canvas);
     Vec2 barAt = Canvas(viewX + viewW + 7, viewY + viewH / 2);
@@ -580,6 +629,8 @@ void BuildDemoScene() {
 
 }  // namespace
 
-void RegisterDemoScene() { Engine::Get().RegisterScene("DemoScene", BuildDemoScene); }
+void RegisterDemoScene() {
+    Engine::Get().RegisterScene("DemoScene", BuildDemoScene);
+}
 
 }  // namespace velmora

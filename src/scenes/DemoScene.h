@@ -12,9 +12,9 @@ void RegisterDemoScene();
 // click on it.
 struct DemoBoardLayout {
     static constexpr int kCols = 7, kRows = 9;
-    static constexpr float kCell = 44;    // pixels per cell
-    static constexpr float kLeft = 86;    // left edge of column 0
-    static constexpr float kTop = 72;     // top edge of row 8
+    static constexpr float kCell = 44;  // pixels per cell
+    static constexpr float kLeft = 86;  // left edge of column 0
+    static constexpr float kTop = 72;   // top edge of row 8
 };
 
 }  // namespace velmora

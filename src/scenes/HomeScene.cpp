@@ -21,24 +21,21 @@ namespace velmora {
 namespace {
 namespace n = art::names;
 
-ButtonActionController* Switch() { return ButtonActionController::Click; }
+ButtonActionController* Switch() {
+    return ButtonActionController::Click;
+}
 
 GameObject* BuildHelp(GameObject* canvas, Handle<TarvelBtnInfoScene> buttons) {
     GameObject* help = GameObject::Create("MenuHelp", canvas, false);
     ui::Image(help, "Cover", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0.55f});
     GameObject* panel = GameObject::Create("Panel", help);
     ui::Image(panel, "Back", n::kPanel, {0, 0}, {440, 600});
-    ui::Text(panel, "Title", "How to play", {0, 250}, {400, 50}, 36, {0.42f, 0.18f, 0.55f, 1}).bold = true;
+    ui::Text(panel, "Title", "How to play", {0, 250}, {400, 50}, 36, {0.42f, 0.18f, 0.55f, 1})
+        .bold = true;
     const char* lines[] = {
-        "Swap two neighbouring jewels to",
-        "line up three or more of a colour.",
-        "",
-        "Four in a line make lightning,",
-        "an L or T a bomb, five a magic jewel.",
-        "",
-        "Clear every marked cell, then bring",
-        "the star down to the bottom.",
-        "",
+        "Swap two neighbouring jewels to",     "line up three or more of a colour.",    "",
+        "Four in a line make lightning,",      "an L or T a bomb, five a magic jewel.", "",
+        "Clear every marked cell, then bring", "the star down to the bottom.",          "",
         "80000 points earn three stars.",
     };
     float y = 180;
@@ -48,9 +45,12 @@ GameObject* BuildHelp(GameObject* canvas, Handle<TarvelBtnInfoScene> buttons) {
     }
     GameObject* h = help;
     Handle<GameObject> helpHandle(h);
-    ui::Button(panel, "Close", n::kButtonGreen, {0, -240}, {200, 64}, [buttons, helpHandle] {
-        if (buttons && helpHandle) buttons->OnClickButton_CloseHelp(helpHandle.get());
-    }, "OK", 28);
+    ui::Button(
+        panel, "Close", n::kButtonGreen, {0, -240}, {200, 64},
+        [buttons, helpHandle] {
+            if (buttons && helpHandle) buttons->OnClickButton_CloseHelp(helpHandle.get());
+        },
+        "OK", 28);
     auto hide = std::make_shared<Clip>();
     hide->name = "Hide";
     hide->length = TarvelBtnInfoScene::fTime;
@@ -72,16 +72,28 @@ void BuildHomeScene() {
     ui::Image(canvas, "Background", n::kBgHome, {0, 0}, {480, 800});
     ui::Image(canvas, "Logo", n::kLogo, {0, 262}, {360, 154});
 
-    ui::Button(canvas, "Arcade", n::kButtonGreen, {0, 118}, {260, 84},
-               [] { if (Switch()) Switch()->SelectMap(1); }, "Play", 36);
-    ui::Button(canvas, "Classic", n::kButtonBlue, {0, 24}, {260, 84},
-               [] { if (Switch()) Switch()->ClassicScene(1); }, "Classic", 32);
+    ui::Button(
+        canvas, "Arcade", n::kButtonGreen, {0, 118}, {260, 84},
+        [] {
+            if (Switch()) Switch()->SelectMap(1);
+        },
+        "Play", 36);
+    ui::Button(
+        canvas, "Classic", n::kButtonBlue, {0, 24}, {260, 84},
+        [] {
+            if (Switch()) Switch()->ClassicScene(1);
+        },
+        "Classic", 32);
     int best = SettingsStore::Get().GetInt(PLayerInfo::KEY_CLASSIC_HISCORE, 0);
     if (best > 0)
         ui::Text(canvas, "ClassicBest", "Classic best: " + std::to_string(best), {0, -30},
                  {300, 28}, 20, {1, 0.95f, 0.75f, 1});
-    ui::Button(canvas, "Promoted", n::kButtonOrange, {0, -80}, {260, 64},
-               [b] { if (b) b->OnClickButton_AdsGame(); }, "New game!", 26);
+    ui::Button(
+        canvas, "Promoted", n::kButtonOrange, {0, -80}, {260, 64},
+        [b] {
+            if (b) b->OnClickButton_AdsGame();
+        },
+        "New game!", 26);
     // The round buttons along the bottom.
     auto& music = ui::Image(canvas, "Music", n::kButtonMusicOn, {-180, -335}, {76, 76});
     auto& sound = ui::Image(canvas, "Sound", n::kButtonSoundOn, {-90, -335}, {76, 76});
@@ -89,14 +101,21 @@ void BuildHomeScene() {
     switches.Music = &music;
     switches.Sound = &sound;
     Handle<SoundMusicButtonControll> sw(&switches);
-    music.owner()->AddComponent<UiButton>().onClick = [sw] { if (sw) sw->BMusic(); };
-    sound.owner()->AddComponent<UiButton>().onClick = [sw] { if (sw) sw->BSound(); };
-    ui::Button(canvas, "Info", n::kButtonInfo, {0, -335}, {76, 76},
-               [b] { if (b) b->OnClickOpenInfo_HomeScene(); });
-    ui::Button(canvas, "Rate", n::kButtonRate, {90, -335}, {76, 76},
-               [b] { if (b) b->OnClickRateHomeScene(); });
-    ui::Button(canvas, "MoreGames", n::kButtonMoreGames, {180, -335}, {76, 76},
-               [b] { if (b) b->OnClickButton_MoreGame(); });
+    music.owner()->AddComponent<UiButton>().onClick = [sw] {
+        if (sw) sw->BMusic();
+    };
+    sound.owner()->AddComponent<UiButton>().onClick = [sw] {
+        if (sw) sw->BSound();
+    };
+    ui::Button(canvas, "Info", n::kButtonInfo, {0, -335}, {76, 76}, [b] {
+        if (b) b->OnClickOpenInfo_HomeScene();
+    });
+    ui::Button(canvas, "Rate", n::kButtonRate, {90, -335}, {76, 76}, [b] {
+        if (b) b->OnClickRateHomeScene();
+    });
+    ui::Button(canvas, "MoreGames", n::kButtonMoreGames, {180, -335}, {76, 76}, [b] {
+        if (b) b->OnClickButton_MoreGame();
+    });
     // Update button (covered by the panels built after it), more-games list and the
     // promotion that doubles as the exit prompt (on canvases above this one).
     BuildPromotionPanels(canvas);
@@ -106,7 +125,8 @@ void BuildHomeScene() {
     // come after the other buttons.
     ManagerUnlockAllLevel::Build(canvas, {0, -158});
     // The help button comes before its panel, so the open panel covers it.
-    auto& helpButton = ui::Button(canvas, "Help", n::kButtonInfo, {190, 360}, {60, 60}, {}, "?", 30);
+    auto& helpButton =
+        ui::Button(canvas, "Help", n::kButtonInfo, {190, 360}, {60, 60}, {}, "?", 30);
     GameObject* help = BuildHelp(canvas, b);
     Handle<GameObject> helpHandle(help);
     helpButton.onClick = [b, helpHandle] {
@@ -114,6 +134,8 @@ void BuildHomeScene() {
     };
 }
 
-void RegisterHomeScene() { Engine::Get().RegisterScene("HomeScene", BuildHomeScene); }
+void RegisterHomeScene() {
+    Engine::Get().RegisterScene("HomeScene", BuildHomeScene);
+}
 
 }  // namespace velmora

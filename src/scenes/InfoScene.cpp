@@ -17,7 +17,7 @@ namespace n = art::names;
 
 // The phone's back key leaves the info screen the way its back button does.
 class InfoBack : public Behaviour {
-public:
+  public:
     TarvelBtnInfoScene* buttons = nullptr;
     void Update() override {
         if (Input::BackPressed() && buttons) buttons->OnClickButtonBack_InfoScene();
@@ -61,13 +61,17 @@ void BuildInfoScene() {
     };
     float y = 130;
     for (const Line& l : lines) {
-        ui::Text(canvas, "Line", l.text, {0, y}, {400, 30}, l.size, l.bold ? title : ink).bold = l.bold;
+        ui::Text(canvas, "Line", l.text, {0, y}, {400, 30}, l.size, l.bold ? title : ink).bold =
+            l.bold;
         y -= l.size + 12;
     }
-    ui::Button(canvas, "Back", n::kButtonBack, {0, -300}, {80, 80},
-               [b] { if (b) b->OnClickButtonBack_InfoScene(); });
+    ui::Button(canvas, "Back", n::kButtonBack, {0, -300}, {80, 80}, [b] {
+        if (b) b->OnClickButtonBack_InfoScene();
+    });
 }
 
-void RegisterInfoScene() { Engine::Get().RegisterScene("InfoScene", BuildInfoScene); }
+void RegisterInfoScene() {
+    Engine::Get().RegisterScene("InfoScene", BuildInfoScene);
+}
 
 }  // namespace velmora

@@ -34,6 +34,8 @@ void BuildLoadingScene() {
     script.imgFade = &fade;
 }
 
-void RegisterLoadingScene() { Engine::Get().RegisterScene(kLoadingScene, BuildLoadingScene); }
+void RegisterLoadingScene() {
+    Engine::Get().RegisterScene(kLoadingScene, BuildLoadingScene);
+}
 
 }  // namespace velmora

@@ -115,8 +115,8 @@ GameObject* BuildPopUp(GameObject* canvas, CameraMovement& cam) {
     GameObject* pop = GameObject::Create("PopUp", canvas, false);
     ui::Image(pop, "Panel", n::kPopup, {0, 0}, {400, 320});
     for (int i = 1; i <= 3; ++i)
-        ui::Image(pop, "Star" + std::to_string(i), n::kStarBigOff, {float(i - 2) * 92, i == 2 ? 92.0f : 78.0f},
-                  {80, 80});
+        ui::Image(pop, "Star" + std::to_string(i), n::kStarBigOff,
+                  {float(i - 2) * 92, i == 2 ? 92.0f : 78.0f}, {80, 80});
     ui::Text(pop, "Score", "0", {0, -12}, {300, 40}, 30, {0.45f, 0.22f, 0.08f, 1}).bold = true;
     auto& level = ui::Text(pop, "Level", "01", {0, 136}, {200, 50}, 40);
     level.bold = true;
@@ -124,9 +124,15 @@ GameObject* BuildPopUp(GameObject* canvas, CameraMovement& cam) {
     CameraMovement* c = &cam;
     Handle<CameraMovement> h(c);
     ui::Text(pop, "BestCaption", "Best score", {0, 22}, {300, 30}, 20, {0.55f, 0.4f, 0.3f, 1});
-    ui::Button(pop, "Play", n::kButtonGreen, {0, -100}, {200, 70},
-               [h] { if (h) h->ArcadeScene(); }, "Play", 30);
-    ui::Button(pop, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] { if (h) h->UnfreezeMap(); });
+    ui::Button(
+        pop, "Play", n::kButtonGreen, {0, -100}, {200, 70},
+        [h] {
+            if (h) h->ArcadeScene();
+        },
+        "Play", 30);
+    ui::Button(pop, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] {
+        if (h) h->UnfreezeMap();
+    });
     pop->AddComponent<Animator>().AddClip(PopUpClip());
     return pop;
 }
@@ -173,7 +179,8 @@ void BuildMapScene() {
     GameObject* popUp = BuildPopUp(popCanvas, cam);
 
     GameObject* loadCanvas = ui::CanvasRoot("LoadingCanvas", 20);
-    auto& buildCover = ui::Image(loadCanvas, "BuildCover", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0});
+    auto& buildCover =
+        ui::Image(loadCanvas, "BuildCover", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0});
     GameObject* panel = GameObject::Create("LoadingPanel", loadCanvas);
     // Opaque: the map is hidden while it is built, and an opaque cover is cheap to draw.
     ui::Image(panel, "Backdrop", n::kBgLoading, {0, 0}, {480, 800});
@@ -200,6 +207,8 @@ void BuildMapScene() {
     for (int i = 0; i < 5; ++i) loader.MapSprite[i] = PictureBank::Get().Id(n::kMapLevel[i]);
 }
 
-void RegisterMapScene() { Engine::Get().RegisterScene("MapScene", BuildMapScene); }
+void RegisterMapScene() {
+    Engine::Get().RegisterScene("MapScene", BuildMapScene);
+}
 
 }  // namespace velmora

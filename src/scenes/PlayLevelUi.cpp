@@ -20,13 +20,13 @@
 #include "level/TimerUpdate.h"
 #include "level/TipsManager.h"
 #include "level/WinUI.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Ui.h"
+#include "play/EffectSpawner.h"
+#include "play/GameController.h"
+#include "play/PLayerInfo.h"
 #include "progress/SoundMusicButtonControll.h"
 #include "progress/UiKit.h"
 #include "services/MenuRate.h"
@@ -53,9 +53,13 @@ T* FindInScene() {
     return nullptr;
 }
 
-bool Arcade() { return PLayerInfo::MODE == 1; }
+bool Arcade() {
+    return PLayerInfo::MODE == 1;
+}
 
-int LevelNumber() { return PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1; }
+int LevelNumber() {
+    return PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1;
+}
 
 UiImage& Deco(GameObject* parent, std::string name, std::string_view picture, Vec2 pos, Vec2 size,
               Color color = {}) {
@@ -64,22 +68,23 @@ UiImage& Deco(GameObject* parent, std::string name, std::string_view picture, Ve
     return img;
 }
 
-UiText& Label(GameObject* parent, std::string name, std::string text, Vec2 pos, Vec2 size, float fontSize,
-              Color color = kInk, bool bold = false) {
+UiText& Label(GameObject* parent, std::string name, std::string text, Vec2 pos, Vec2 size,
+              float fontSize, Color color = kInk, bool bold = false) {
     UiText& t = ui::Text(parent, std::move(name), std::move(text), pos, size, fontSize, color);
     t.bold = bold;
     return t;
 }
 
-UiText& PlateText(GameObject* parent, std::string name, std::string text, Vec2 pos, Vec2 size, float fontSize) {
+UiText& PlateText(GameObject* parent, std::string name, std::string text, Vec2 pos, Vec2 size,
+                  float fontSize) {
     UiText& t = Label(parent, std::move(name), std::move(text), pos, size, fontSize, kGold, true);
     t.outline = kOutline;
     return t;
 }
 
 // Several lines of text, one widget per line, centred on `pos`.
-GameObject* Lines(GameObject* parent, std::string name, std::string_view text, Vec2 pos, float width,
-                  float fontSize, Color color = kInk) {
+GameObject* Lines(GameObject* parent, std::string name, std::string_view text, Vec2 pos,
+                  float width, float fontSize, Color color = kInk) {
     GameObject* box = GameObject::Create(std::move(name), parent);
     box->transform.localPosition = {pos.x, pos.y, 0};
     std::vector<std::string> lines;
@@ -101,7 +106,8 @@ struct PanelParts {
     GameObject* frame;
 };
 
-PanelParts Panel(GameObject* canvas, std::string name, std::string_view picture, Vec2 size, float y = 0) {
+PanelParts Panel(GameObject* canvas, std::string name, std::string_view picture, Vec2 size,
+                 float y = 0) {
     GameObject* root = GameObject::Create(std::move(name), canvas, false);
     ui::Image(root, "Cover", n::kWhite, {0, 0}, {480, 800}, kCover);
     GameObject* frame = GameObject::Create("Frame", root);
@@ -112,7 +118,8 @@ PanelParts Panel(GameObject* canvas, std::string name, std::string_view picture,
 
 void Ribbon(GameObject* parent, std::string text, Vec2 pos, float fontSize = 30) {
     Deco(parent, "Ribbon", n::kRibbon, pos, {360, 84});
-    UiText& t = Label(parent, "Title", std::move(text), {pos.x, pos.y + 4}, {260, 50}, fontSize, {}, true);
+    UiText& t =
+        Label(parent, "Title", std::move(text), {pos.x, pos.y + 4}, {260, 50}, fontSize, {}, true);
     t.outline = {0.45f, 0.05f, 0.2f, 0.9f};
 }
 
@@ -148,7 +155,8 @@ void BuildTopBand(GameObject* hud, Timer& timer, Handle<Supporter> supporter, Hu
     });
 
     Deco(top, "LevelPlate", n::kHudPlate, {-86, 362}, {118, 64});
-    Label(top, "LevelLabel", Arcade() ? "LEVEL" : "CLASSIC", {-86, 380}, {110, 20}, 14, {0.8f, 0.75f, 1, 1}, true);
+    Label(top, "LevelLabel", Arcade() ? "LEVEL" : "CLASSIC", {-86, 380}, {110, 20}, 14,
+          {0.8f, 0.75f, 1, 1}, true);
     out.level = &PlateText(top, "Level", std::to_string(LevelNumber()), {-86, 354}, {110, 34}, 28);
 
     Deco(top, "ScorePlate", n::kHudPlate, {62, 362}, {166, 64});
@@ -164,7 +172,8 @@ void BuildTopBand(GameObject* hud, Timer& timer, Handle<Supporter> supporter, Hu
     // The clock bar. In classic mode the same bar shows the score against the level's target.
     Deco(top, "BarFrame", n::kTimeBarFrame, {14, 303}, {408, 30});
     const float inset = float(n::kBarInset);
-    UiImage& fill = Deco(top, "BarFill", n::kTimeBarFill, {14, 303}, {408 - 2 * inset, 30 - 2 * inset});
+    UiImage& fill =
+        Deco(top, "BarFill", n::kTimeBarFill, {14, 303}, {408 - 2 * inset, 30 - 2 * inset});
     fill.fillAmount = 0;
     timer.Timebar = &fill;
     GameObject* warn = Deco(top, "BarWarning", n::kTimeBarWarning, {14, 303}, {408, 30}).owner();
@@ -177,10 +186,12 @@ void BuildTopBand(GameObject* hud, Timer& timer, Handle<Supporter> supporter, Hu
     marker.handle = 0.05f;
     marker.raycastTarget = false;
     timer.m_pScrollBar = &marker;
-    out.clockIcon = Deco(top, "Clock", Arcade() ? n::kClockMark : n::kStarSmallOn, {-206, 303}, {44, 44}).owner();
+    out.clockIcon =
+        Deco(top, "Clock", Arcade() ? n::kClockMark : n::kStarSmallOn, {-206, 303}, {44, 44})
+            .owner();
     if (!Arcade())
-        PlateText(top, "Goal", "GOAL " + std::to_string(LevelNumber() * Timer::ClassicBaseScore), {14, 303},
-                  {300, 24}, 16);
+        PlateText(top, "Goal", "GOAL " + std::to_string(LevelNumber() * Timer::ClassicBaseScore),
+                  {14, 303}, {300, 24}, 16);
 }
 
 void BuildBottomBand(GameObject* hud, Hud& out) {
@@ -201,7 +212,8 @@ void BuildBottomBand(GameObject* hud, Hud& out) {
     GameObject* energy = GameObject::Create("Energy", bottom, Arcade());
     Deco(energy, "Frame", n::kEnergyBarFrame, {0, -378}, {420, 24});
     const float inset = float(n::kBarInset);
-    UiImage& fill = Deco(energy, "Fill", n::kEnergyBarFill, {0, -378}, {420 - 2 * inset, 24 - 2 * inset});
+    UiImage& fill =
+        Deco(energy, "Fill", n::kEnergyBarFill, {0, -378}, {420 - 2 * inset, 24 - 2 * inset});
     fill.fillAmount = 0;
     out.energy = &fill;
 }
@@ -220,8 +232,10 @@ void BuildTimeLines(GameObject* canvas, Timer& timer) {
     in->name = "TimeLineStart";
     in->length = 1.6f;
     in->Add("Banner", AnimProp::Active, {{0, 1}, {1.6f, 0}});
-    in->Add("Banner", AnimProp::ScaleX, {{0, 0.3f}, {0.2f, 1.05f}, {0.3f, 1}, {1.3f, 1}, {1.6f, 0.2f}}, true);
-    in->Add("Banner", AnimProp::ScaleY, {{0, 0.3f}, {0.2f, 1.05f}, {0.3f, 1}, {1.3f, 1}, {1.6f, 0.2f}}, true);
+    in->Add("Banner", AnimProp::ScaleX,
+            {{0, 0.3f}, {0.2f, 1.05f}, {0.3f, 1}, {1.3f, 1}, {1.6f, 0.2f}}, true);
+    in->Add("Banner", AnimProp::ScaleY,
+            {{0, 0.3f}, {0.2f, 1.05f}, {0.3f, 1}, {1.3f, 1}, {1.6f, 0.2f}}, true);
     auto& a = start->AddComponent<Animator>();
     a.AddClip(in);
     timer.m_pTimeLine_Start = {&a, "TimeLineStart"};
@@ -242,7 +256,8 @@ void BuildTimeLines(GameObject* canvas, Timer& timer) {
 GameObject* Caption(GameObject* canvas, std::string name, std::string text, std::string sub) {
     GameObject* c = GameObject::Create(std::move(name), canvas, false);
     Ribbon(c, std::move(text), {0, 40}, 32);
-    if (!sub.empty()) Label(c, "Sub", std::move(sub), {0, -14}, {440, 30}, 22, {}, true).outline = kOutline;
+    if (!sub.empty())
+        Label(c, "Sub", std::move(sub), {0, -14}, {440, 30}, 22, {}, true).outline = kOutline;
     return c;
 }
 
@@ -251,8 +266,10 @@ std::vector<GameObject*> BuildGratz(GameObject* canvas) {
     auto clip = std::make_shared<Clip>();
     clip->name = GratzControl::CLIP;
     clip->length = 1.2f;
-    clip->Add("", AnimProp::ScaleX, {{0, 0.2f}, {0.18f, 1.15f}, {0.3f, 1}, {1.0f, 1}, {1.2f, 0.6f}}, true);
-    clip->Add("", AnimProp::ScaleY, {{0, 0.2f}, {0.18f, 1.15f}, {0.3f, 1}, {1.0f, 1}, {1.2f, 0.6f}}, true);
+    clip->Add("", AnimProp::ScaleX, {{0, 0.2f}, {0.18f, 1.15f}, {0.3f, 1}, {1.0f, 1}, {1.2f, 0.6f}},
+              true);
+    clip->Add("", AnimProp::ScaleY, {{0, 0.2f}, {0.18f, 1.15f}, {0.3f, 1}, {1.0f, 1}, {1.2f, 0.6f}},
+              true);
     clip->Event(1.2f, "OnFinished");
     std::vector<GameObject*> out;
     for (const char* w : words) {
@@ -277,14 +294,18 @@ void BuildTips(GameObject* canvas) {
     auto& tips = card->AddComponent<TipsManager>();
     for (size_t i = 0; i < lt::kTips.size(); ++i) {
         const auto& tip = lt::kTips[i];
-        tips.arrImgTips.push_back(Deco(card, "TipPicture" + std::to_string(i), tip.picture, {-150, 6}, {64, 64})
-                                      .owner());
-        tips.arrTextTips.push_back(Lines(card, "TipText" + std::to_string(i), tip.text, {40, 6}, 300, 17));
+        tips.arrImgTips.push_back(
+            Deco(card, "TipPicture" + std::to_string(i), tip.picture, {-150, 6}, {64, 64}).owner());
+        tips.arrTextTips.push_back(
+            Lines(card, "TipText" + std::to_string(i), tip.text, {40, 6}, 300, 17));
     }
     Handle<GameObject> h(card);
-    ui::Button(card, "Ok", n::kButtonGreen, {0, -62}, {150, 54}, [h] {
-        if (h) h->SetActive(false);
-    }, "Got it", 22);
+    ui::Button(
+        card, "Ok", n::kButtonGreen, {0, -62}, {150, 54},
+        [h] {
+            if (h) h->SetActive(false);
+        },
+        "Got it", 22);
 }
 
 GameObject* BuildPause(GameObject* canvas, Timer& timer) {
@@ -294,9 +315,12 @@ GameObject* BuildPause(GameObject* canvas, Timer& timer) {
     root->AddComponent<PauseUI>();
     Ribbon(frame, "Paused", {0, 262});
     Handle<Timer> t(&timer);
-    ui::Button(frame, "Resume", n::kButtonGreen, {0, 140}, {260, 84}, [t] {
-        if (t) t->Resume();
-    }, "Resume", 34);
+    ui::Button(
+        frame, "Resume", n::kButtonGreen, {0, 140}, {260, 84},
+        [t] {
+            if (t) t->Resume();
+        },
+        "Resume", 34);
     ui::Button(frame, "Restart", n::kButtonRestart, {-70, 20}, {kRound, kRound}, [t] {
         if (t) t->Restart("pause");
     });
@@ -357,7 +381,8 @@ GameObject* BuildHelp(GameObject* canvas) {
             x += 110;
         }
         help.arrImgGui.push_back(pic);
-        help.arrImgText.push_back(Lines(frame, "Text" + std::to_string(p), page.text, {0, -70}, 400, 19));
+        help.arrImgText.push_back(
+            Lines(frame, "Text" + std::to_string(p), page.text, {0, -70}, 400, 19));
         help.arrImgText.back()->SetActive(false);
     }
     help.arrSpriteDot[0] = PictureBank::Get().Id(n::kDotOn);
@@ -368,12 +393,18 @@ GameObject* BuildHelp(GameObject* canvas) {
         help.arrImgDot.push_back(&dot);
     }
     Handle<HelpMenuManager> h(&help);
-    ui::Button(frame, "Close", n::kButtonOrange, {-90, -240}, {160, 72}, [h] {
-        if (h) h->OnClickBtn_CloseHelp();
-    }, "Play", 28);
-    ui::Button(frame, "Next", n::kButtonGreen, {90, -240}, {160, 72}, [h] {
-        if (h) h->OnClickBtn_Next();
-    }, "Next", 28);
+    ui::Button(
+        frame, "Close", n::kButtonOrange, {-90, -240}, {160, 72},
+        [h] {
+            if (h) h->OnClickBtn_CloseHelp();
+        },
+        "Play", 28);
+    ui::Button(
+        frame, "Next", n::kButtonGreen, {90, -240}, {160, 72},
+        [h] {
+            if (h) h->OnClickBtn_Next();
+        },
+        "Next", 28);
     return root;
 }
 
@@ -392,10 +423,14 @@ void BuildHintOffer(GameObject* canvas, Supporter* supporter) {
         Lines(g, "Text", text, {0, -20}, 380, 21);
         return g;
     };
-    GameObject* content = picture("ImgContent", n::kButtonHint, "You are out of hints.\nWatch a short video\nfor 10 more?");
-    GameObject* success = picture("ImgSuccess", n::kCheck, "Thanks for watching!\n10 hints were added.");
-    GameObject* skipped = picture("ImgSkiped", n::kButtonClose, "The video was skipped,\nso no hints this time.");
-    GameObject* failed = picture("ImgFalse", n::kButtonClose, "No video right now.\nPlease try again later.");
+    GameObject* content = picture("ImgContent", n::kButtonHint,
+                                  "You are out of hints.\nWatch a short video\nfor 10 more?");
+    GameObject* success =
+        picture("ImgSuccess", n::kCheck, "Thanks for watching!\n10 hints were added.");
+    GameObject* skipped =
+        picture("ImgSkiped", n::kButtonClose, "The video was skipped,\nso no hints this time.");
+    GameObject* failed =
+        picture("ImgFalse", n::kButtonClose, "No video right now.\nPlease try again later.");
 
     Handle<Supporter> sp(supporter);
     Handle<MenuHintManager> m(&menu);
@@ -405,13 +440,20 @@ void BuildHintOffer(GameObject* canvas, Supporter* supporter) {
         else if (m)
             m->OnClickBtn_Close();
     };
-    GameObject* no = ui::Button(frame, "BtnNo", n::kButtonOrange, {-92, -124}, {160, 70}, close, "No thanks", 22)
-                         .owner();
-    GameObject* yes = ui::Button(frame, "BtnYes", n::kButtonGreen, {92, -124}, {160, 70}, [sp] {
-        if (sp) ShowVideoForHints(*sp);
-    }, "Watch", 28).owner();
-    GameObject* x = ui::Button(frame, "BtnClose", n::kButtonClose, {176, 140}, {64, 64}, close).owner();
-    GameObject* ok = ui::Button(frame, "BtnOk", n::kButtonGreen, {0, -124}, {180, 70}, close, "OK", 28).owner();
+    GameObject* no =
+        ui::Button(frame, "BtnNo", n::kButtonOrange, {-92, -124}, {160, 70}, close, "No thanks", 22)
+            .owner();
+    GameObject* yes = ui::Button(
+                          frame, "BtnYes", n::kButtonGreen, {92, -124}, {160, 70},
+                          [sp] {
+                              if (sp) ShowVideoForHints(*sp);
+                          },
+                          "Watch", 28)
+                          .owner();
+    GameObject* x =
+        ui::Button(frame, "BtnClose", n::kButtonClose, {176, 140}, {64, 64}, close).owner();
+    GameObject* ok =
+        ui::Button(frame, "BtnOk", n::kButtonGreen, {0, -124}, {180, 70}, close, "OK", 28).owner();
     ok->SetActive(false);
 
     if (!supporter) return;
@@ -433,15 +475,23 @@ GameObject* BuildRevive(GameObject* canvas) {
     auto& revive = root->AddComponent<MenuReviveManager>();
     Ribbon(frame, "Time's up!", {0, 186}, 30);
     Deco(frame, "Clock", n::kClockMark, {0, 88}, {96, 96});
-    Lines(frame, "Text", "Watch a short video to get\n" + std::to_string(MenuReviveManager::REVIVE_FRAMES) +
-                             " more seconds?", {0, 4}, 380, 22);
+    Lines(frame, "Text",
+          "Watch a short video to get\n" + std::to_string(MenuReviveManager::REVIVE_FRAMES) +
+              " more seconds?",
+          {0, 4}, 380, 22);
     Handle<MenuReviveManager> r(&revive);
-    ui::Button(frame, "Revive", n::kButtonGreen, {0, -74}, {260, 78}, [r] {
-        if (r) r->OnClickBtn_Revive();
-    }, "Keep playing", 28);
-    ui::Button(frame, "No", n::kButtonOrange, {0, -150}, {180, 60}, [r] {
-        if (r) r->OnClickBtn_No();
-    }, "No thanks", 22);
+    ui::Button(
+        frame, "Revive", n::kButtonGreen, {0, -74}, {260, 78},
+        [r] {
+            if (r) r->OnClickBtn_Revive();
+        },
+        "Keep playing", 28);
+    ui::Button(
+        frame, "No", n::kButtonOrange, {0, -150}, {180, 60},
+        [r] {
+            if (r) r->OnClickBtn_No();
+        },
+        "No thanks", 22);
     ui::Button(frame, "Close", n::kButtonClose, {176, 160}, {64, 64}, [r] {
         if (r) r->OnClickBtn_Close();
     });
@@ -466,7 +516,8 @@ void EndButtons(GameObject* frame, Timer& timer, const std::string& panel, bool 
 }
 
 UiText& ScoreLine(GameObject* frame, std::string name, std::string label, float y) {
-    Label(frame, name + "Label", std::move(label), {-90, y}, {170, 34}, 24, kSoftInk, true).align = TextAlign::Left;
+    Label(frame, name + "Label", std::move(label), {-90, y}, {170, 34}, 24, kSoftInk, true).align =
+        TextAlign::Left;
     Deco(frame, name + "Plate", n::kHudPlate, {88, y}, {170, 46});
     return PlateText(frame, std::move(name), "0", {88, y}, {160, 34}, 26);
 }
@@ -480,9 +531,11 @@ GameObject* BuildWin(GameObject* canvas, Timer& timer) {
     auto& win = root->AddComponent<WinUI>();
     Ribbon(frame, Arcade() ? "Level " + std::to_string(LevelNumber()) : "Well done", {0, 262});
     const Vec2 starPos[3] = {{-112, 160}, {0, 180}, {112, 160}};
-    for (int s = 0; s < 3; ++s) Deco(frame, "StarSlot" + std::to_string(s), n::kStarBigOff, starPos[s], {96, 96});
+    for (int s = 0; s < 3; ++s)
+        Deco(frame, "StarSlot" + std::to_string(s), n::kStarBigOff, starPos[s], {96, 96});
     for (int s = 0; s < 3; ++s) {
-        GameObject* gold = Deco(frame, "Star" + std::to_string(s), n::kStarBigOn, starPos[s], {96, 96}).owner();
+        GameObject* gold =
+            Deco(frame, "Star" + std::to_string(s), n::kStarBigOn, starPos[s], {96, 96}).owner();
         gold->SetActive(false);
         win.Stargold.push_back(gold);
     }
@@ -513,7 +566,8 @@ GameObject* BuildLose(GameObject* canvas, Timer& timer) {
 
 // The touch blocker over the board, when the play scene has not laid one already.
 GameObject* BuildNoSelect(GameObject* canvas) {
-    GameObject* block = ui::Image(canvas, "NoSelect", n::kWhite, {0, -8}, {480, 580}, {0, 0, 0, 0}).owner();
+    GameObject* block =
+        ui::Image(canvas, "NoSelect", n::kWhite, {0, -8}, {480, 580}, {0, 0, 0, 0}).owner();
     return block;
 }
 
@@ -551,7 +605,9 @@ Timer& BuildPlayLevelUi(GameObject* canvas) {
     timer->update = update;
 
     // The board's touch blocker comes first, so the HUD's buttons stay above it.
-    GameObject* noSelect = gc && gc->NoSelect ? gc->NoSelect : timer->NoSelect ? timer->NoSelect : BuildNoSelect(canvas);
+    GameObject* noSelect = gc && gc->NoSelect ? gc->NoSelect
+                           : timer->NoSelect  ? timer->NoSelect
+                                              : BuildNoSelect(canvas);
     timer->NoSelect = noSelect;
     if (gc) gc->NoSelect = noSelect;
 

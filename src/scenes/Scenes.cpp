@@ -20,6 +20,8 @@ void RegisterAllScenes() {
     RegisterDemoScene();
 }
 
-std::string FirstScene() { return kLoadingScene; }
+std::string FirstScene() {
+    return kLoadingScene;
+}
 
 }  // namespace velmora

@@ -23,7 +23,9 @@ const PictureBank& Bank() {
     return bank;
 }
 
-float Alpha(const Picture& p, int x, int y) { return (p.px[size_t(y) * p.w + x] >> 24) / 255.0f; }
+float Alpha(const Picture& p, int x, int y) {
+    return (p.px[size_t(y) * p.w + x] >> 24) / 255.0f;
+}
 
 // Intersection over union of the pictures' solid parts (alpha above one half).
 float Iou(const Picture& a, const Picture& b) {
@@ -72,31 +74,58 @@ std::vector<Size> ExpectedSizes() {
     all(n::kBoardSquare, 96, 96);
     all(n::kCellLayer, 96, 96);
     s.insert(s.end(), {{n::kCellLock, 96, 96}, {n::kCellIce, 96, 96}, {n::kWhite, 8, 8}});
-    s.insert(s.end(), {{n::kBorder[0], 96, t}, {n::kBorder[1], 96, t}, {n::kBorder[2], t, 96}, {n::kBorder[3], t, 96}});
+    s.insert(s.end(), {{n::kBorder[0], 96, t},
+                       {n::kBorder[1], 96, t},
+                       {n::kBorder[2], t, 96},
+                       {n::kBorder[3], t, 96}});
     all(n::kCorner, t, t);
     all(n::kMissionIcon, 64, 64);
     s.insert(s.end(), {{n::kCheck, 48, 48}, {n::kHintArrow, 48, 48}, {n::kSelection, 96, 96}});
     all(n::kFxCrash, 128, 128);
-    s.insert(s.end(), {{n::kFxBurst, 128, 128},      {n::kFxParticleStar, 32, 32}, {n::kFxBolt, 128, 48},
-                       {n::kFxArrow, 192, 48},       {n::kFxBoom, 192, 192},       {n::kFxIceCrash, 128, 128},
-                       {n::kFxIceShard, 32, 32},     {n::kFxLockCrash, 128, 128},  {n::kFxLockPiece, 32, 32},
-                       {n::kFxSpecialGlow, 128, 128}, {n::kFxStarGlow, 192, 192},  {n::kFxRedGlass, 480, 800}});
-    s.insert(s.end(), {{n::kEnergyBarFrame, 300, 36}, {n::kEnergyBarFill, 288, 24}, {n::kTimeBarFrame, 360, 40},
-                       {n::kTimeBarFill, 348, 28},    {n::kTimeBarWarning, 360, 40}, {n::kHudPlate, 200, 64},
-                       {n::kLoadingBarFrame, 360, 40}, {n::kLoadingBarFill, 348, 28}});
-    for (auto b : {n::kButtonGreen, n::kButtonGreenPressed, n::kButtonBlue, n::kButtonBluePressed, n::kButtonOrange,
-                   n::kButtonOrangePressed})
+    s.insert(s.end(), {{n::kFxBurst, 128, 128},
+                       {n::kFxParticleStar, 32, 32},
+                       {n::kFxBolt, 128, 48},
+                       {n::kFxArrow, 192, 48},
+                       {n::kFxBoom, 192, 192},
+                       {n::kFxIceCrash, 128, 128},
+                       {n::kFxIceShard, 32, 32},
+                       {n::kFxLockCrash, 128, 128},
+                       {n::kFxLockPiece, 32, 32},
+                       {n::kFxSpecialGlow, 128, 128},
+                       {n::kFxStarGlow, 192, 192},
+                       {n::kFxRedGlass, 480, 800}});
+    s.insert(s.end(), {{n::kEnergyBarFrame, 300, 36},
+                       {n::kEnergyBarFill, 288, 24},
+                       {n::kTimeBarFrame, 360, 40},
+                       {n::kTimeBarFill, 348, 28},
+                       {n::kTimeBarWarning, 360, 40},
+                       {n::kHudPlate, 200, 64},
+                       {n::kLoadingBarFrame, 360, 40},
+                       {n::kLoadingBarFill, 348, 28}});
+    for (auto b : {n::kButtonGreen, n::kButtonGreenPressed, n::kButtonBlue, n::kButtonBluePressed,
+                   n::kButtonOrange, n::kButtonOrangePressed})
         s.push_back({b, 220, 84});
     all(n::kRoundButtons, 80, 80);
-    s.insert(s.end(), {{n::kPanel, 440, 600}, {n::kPopup, 400, 320}, {n::kRibbon, 360, 84}, {n::kDotOn, 20, 20},
-                       {n::kDotOff, 20, 20},  {n::kToggleOn, 96, 48}, {n::kToggleOff, 96, 48}});
+    s.insert(s.end(), {{n::kPanel, 440, 600},
+                       {n::kPopup, 400, 320},
+                       {n::kRibbon, 360, 84},
+                       {n::kDotOn, 20, 20},
+                       {n::kDotOff, 20, 20},
+                       {n::kToggleOn, 96, 48},
+                       {n::kToggleOff, 96, 48}});
     all(n::kMapLevel, 80, 80);
     all(n::kStarBadge, 84, 32);
-    s.insert(s.end(), {{n::kMapMarker, 64, 80},  {n::kStarSmallOn, 28, 28}, {n::kStarSmallOff, 28, 28},
-                       {n::kStarBigOn, 96, 96},  {n::kStarBigOff, 96, 96}});
+    s.insert(s.end(), {{n::kMapMarker, 64, 80},
+                       {n::kStarSmallOn, 28, 28},
+                       {n::kStarSmallOff, 28, 28},
+                       {n::kStarBigOn, 96, 96},
+                       {n::kStarBigOff, 96, 96}});
     all(n::kBgPlay, 480, 800);
-    s.insert(s.end(), {{n::kBgHome, 480, 800}, {n::kBgLoading, 480, 800}, {n::kBgMap, 480, 800},
-                       {n::kSplash, 480, 800}, {n::kLogo, 420, 180}});
+    s.insert(s.end(), {{n::kBgHome, 480, 800},
+                       {n::kBgLoading, 480, 800},
+                       {n::kBgMap, 480, 800},
+                       {n::kSplash, 480, 800},
+                       {n::kLogo, 420, 180}});
     return s;
 }
 
@@ -150,7 +179,8 @@ TEST(Art, PlainJewelsDifferInOutline) {
     // the magic jewel and the star stand apart from every colour too
     for (auto special : {n::kJewelMagic, n::kJewelStar}) {
         for (int c = 0; c < n::kColours; ++c) {
-            EXPECT_LT(Iou(*bank.Find(special), *bank.Find(n::kJewel[c])), 0.8f) << special << " vs " << c;
+            EXPECT_LT(Iou(*bank.Find(special), *bank.Find(n::kJewel[c])), 0.8f)
+                << special << " vs " << c;
         }
     }
 }

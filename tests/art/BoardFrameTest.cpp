@@ -16,7 +16,7 @@ namespace {
 // cell, outer corners on cells, inner corners around holes), each at the documented
 // offset, and records the frame's coverage at 96 pixels per unit.
 class FrameLayout {
-public:
+  public:
     static constexpr int kW = 5, kH = 4;  // a small board
     explicit FrameLayout(std::vector<std::string> rows) : rows_(std::move(rows)) {
         art::PaintAll(bank_);
@@ -24,20 +24,29 @@ public:
         for (int x = 0; x < kW; ++x)
             for (int y = 0; y < kH; ++y) {
                 if (Cell(x, y)) {
-                    bool l = !Cell(x - 1, y), r = !Cell(x + 1, y), t = !Cell(x, y + 1), b = !Cell(x, y - 1);
+                    bool l = !Cell(x - 1, y), r = !Cell(x + 1, y), t = !Cell(x, y + 1),
+                         b = !Cell(x, y - 1);
                     if (l) Place(n::kBorder[2], x, y, n::kBorderOffset[2]);
                     if (r) Place(n::kBorder[3], x, y, n::kBorderOffset[3]);
                     if (t) Place(n::kBorder[1], x, y, n::kBorderOffset[1]);
                     if (b) Place(n::kBorder[0], x, y, n::kBorderOffset[0]);
-                    if (t && l && !Cell(x - 1, y + 1)) Place(n::kCorner[0], x, y, n::kCornerOffset[0]);
-                    if (t && r && !Cell(x + 1, y + 1)) Place(n::kCorner[1], x, y, n::kCornerOffset[1]);
-                    if (b && l && !Cell(x - 1, y - 1)) Place(n::kCorner[2], x, y, n::kCornerOffset[2]);
-                    if (b && r && !Cell(x + 1, y - 1)) Place(n::kCorner[3], x, y, n::kCornerOffset[3]);
+                    if (t && l && !Cell(x - 1, y + 1))
+                        Place(n::kCorner[0], x, y, n::kCornerOffset[0]);
+                    if (t && r && !Cell(x + 1, y + 1))
+                        Place(n::kCorner[1], x, y, n::kCornerOffset[1]);
+                    if (b && l && !Cell(x - 1, y - 1))
+                        Place(n::kCorner[2], x, y, n::kCornerOffset[2]);
+                    if (b && r && !Cell(x + 1, y - 1))
+                        Place(n::kCorner[3], x, y, n::kCornerOffset[3]);
                 } else {
-                    if (Cell(x - 1, y) && Cell(x, y + 1)) Place(n::kCorner[4], x - 1, y, n::kCornerOffset[4]);
-                    if (Cell(x + 1, y) && Cell(x, y + 1)) Place(n::kCorner[5], x, y, n::kCornerOffset[5]);
-                    if (Cell(x - 1, y) && Cell(x, y - 1)) Place(n::kCorner[6], x - 1, y - 1, n::kCornerOffset[6]);
-                    if (Cell(x + 1, y) && Cell(x, y - 1)) Place(n::kCorner[7], x, y - 1, n::kCornerOffset[7]);
+                    if (Cell(x - 1, y) && Cell(x, y + 1))
+                        Place(n::kCorner[4], x - 1, y, n::kCornerOffset[4]);
+                    if (Cell(x + 1, y) && Cell(x, y + 1))
+                        Place(n::kCorner[5], x, y, n::kCornerOffset[5]);
+                    if (Cell(x - 1, y) && Cell(x, y - 1))
+                        Place(n::kCorner[6], x - 1, y - 1, n::kCornerOffset[6]);
+                    if (Cell(x + 1, y) && Cell(x, y - 1))
+                        Place(n::kCorner[7], x, y - 1, n::kCornerOffset[7]);
                 }
             }
     }
@@ -52,7 +61,7 @@ public:
         return alpha_[size_t(py) * Px(kW + 2) + px];
     }
 
-private:
+  private:
     static int Px(int units) { return units * 96; }
     void Place(std::string_view name, int x, int y, n::Offset off) {
         const Picture& p = *bank_.Find(name);
@@ -106,7 +115,8 @@ TEST(BoardFrame, PiecesAtTheirOffsetsCloseTheOutline) {
             for (int sx : {-1, 1})
                 for (int sy : {-1, 1})
                     if (!f.Cell(x + sx, y) && !f.Cell(x, y + sy) && !f.Cell(x + sx, y + sy)) {
-                        EXPECT_GT(f.At(x + sx * (0.5f + out * 0.6f), y + sy * (0.5f + out * 0.6f)), 0.9f)
+                        EXPECT_GT(f.At(x + sx * (0.5f + out * 0.6f), y + sy * (0.5f + out * 0.6f)),
+                                  0.9f)
                             << "outer corner of " << x << "," << y;
                         ++checked;
                     }

@@ -28,8 +28,7 @@ TEST(Canvas, CoverageMatchesAreaOfShapes) {
     Case cases[] = {
         {"square off grid", Path::Rect(3.3f, 4.7f, 20.5f, 10.25f), 20.5f * 10.25f},
         {"circle", Path::Circle({32.2f, 30.9f}, 17.0f), pi * 17 * 17},
-        {"concave L",
-         Path::Polygon({{2, 2}, {40, 2}, {40, 12}, {12.5f, 12}, {12.5f, 50}, {2, 50}}),
+        {"concave L", Path::Polygon({{2, 2}, {40, 2}, {40, 12}, {12.5f, 12}, {12.5f, 50}, {2, 50}}),
          38 * 10 + 10.5f * 38},
         {"ring", Path::Ring({32, 32}, 20, 12), pi * (400 - 144)},
         {"star (concave)", Path::Polygon(Path::StarPoints({32, 32}, 28, 12, 5)), 0},
@@ -53,10 +52,10 @@ TEST(Canvas, CoverageMatchesAreaOfShapes) {
 TEST(Canvas, EdgesAreAntiAliasedAndInteriorIsSolid) {
     Canvas canvas(40, 40);
     Mask m = canvas.Cover(Path::Rect(10.5f, 10, 20, 20));
-    EXPECT_NEAR(m.At(10, 15), 0.5f, 1e-4f);   // half the pixel is inside
+    EXPECT_NEAR(m.At(10, 15), 0.5f, 1e-4f);  // half the pixel is inside
     EXPECT_NEAR(m.At(20, 20), 1.0f, 1e-4f);
     EXPECT_NEAR(m.At(5, 20), 0.0f, 1e-6f);
-    EXPECT_NEAR(m.At(30, 20), 0.5f, 1e-4f);   // right edge at 30.5
+    EXPECT_NEAR(m.At(30, 20), 0.5f, 1e-4f);  // right edge at 30.5
 }
 
 TEST(Canvas, StrokeCoversABandAroundTheOutline) {

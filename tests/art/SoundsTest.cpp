@@ -45,9 +45,9 @@ TEST(Sounds, EveryNamedClipIsThereAndAudibleWithoutClipping) {
         EXPECT_EQ(c->name, name);
         ASSERT_GT(c->Frames(), 0);
         EXPECT_EQ(c->samples.size() % 2, 0u);
-        EXPECT_GT(Rms(*c), 300.0);        // clearly audible, not a whisper of noise
-        EXPECT_LT(Peak(*c), 32000);       // headroom: never at full scale
-        EXPECT_GT(Peak(*c), 8000);        // and brought up to a sensible level
+        EXPECT_GT(Rms(*c), 300.0);   // clearly audible, not a whisper of noise
+        EXPECT_LT(Peak(*c), 32000);  // headroom: never at full scale
+        EXPECT_GT(Peak(*c), 8000);   // and brought up to a sensible level
     }
 }
 
@@ -73,7 +73,8 @@ TEST(Sounds, EffectsAreShortAndMusicLoopsForSeveralSeconds) {
 // A one-shot must start and end at silence, or the mixer clicks.
 TEST(Sounds, OneShotsStartAndEndQuietly) {
     const auto& bank = Bank();
-    std::vector<std::string_view> shots(std::begin(art::kEffectSounds), std::end(art::kEffectSounds));
+    std::vector<std::string_view> shots(std::begin(art::kEffectSounds),
+                                        std::end(art::kEffectSounds));
     shots.insert(shots.end(), std::begin(art::kPraiseSounds), std::end(art::kPraiseSounds));
     for (auto name : shots) {
         SCOPED_TRACE(std::string(name));
@@ -96,7 +97,8 @@ TEST(Sounds, MusicLoopsJoinWithoutAClick) {
         size_t frames = s.size() / 2;
         std::vector<int> steps;
         for (size_t i = 1; i < frames; ++i)
-            for (int ch = 0; ch < 2; ++ch) steps.push_back(std::abs(s[i * 2 + ch] - s[(i - 1) * 2 + ch]));
+            for (int ch = 0; ch < 2; ++ch)
+                steps.push_back(std::abs(s[i * 2 + ch] - s[(i - 1) * 2 + ch]));
         std::sort(steps.begin(), steps.end());
         int typical = steps[steps.size() * 99 / 100];  // 99th percentile of ordinary steps
         for (int ch = 0; ch < 2; ++ch) {

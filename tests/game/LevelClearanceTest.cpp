@@ -56,7 +56,10 @@ TEST(LevelClearance, EverySpecialLeftIsFiredBeforeTheBonus) {
         float earliest;         // caption, passes that run, the fetch
     };
     const Case cases[] = {
-        {"a bomb", {{{3, 4}, "3b"}}, {"pListSpecialJewels.Count = 1", "iCountType1: 1", "iCountType23: 0", "iCountType8: 0"}, 2 + 1.5f + 0.5f},
+        {"a bomb",
+         {{{3, 4}, "3b"}},
+         {"pListSpecialJewels.Count = 1", "iCountType1: 1", "iCountType23: 0", "iCountType8: 0"},
+         2 + 1.5f + 0.5f},
         {"two lightnings",
          {{{1, 1}, "3h"}, {{5, 7}, "1v"}},
          {"pListSpecialJewels.Count = 2", "iCountType1: 0", "iCountType23: 2", "iCountType8: 0"},

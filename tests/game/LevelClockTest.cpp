@@ -83,9 +83,9 @@ TEST(LevelClock, RatePopupOnChosenLevelsOnly) {
         int level, rateCount;
         bool shows;
     };
-    const Case cases[] = {{20, 0, true},   {50, 0, true},  {100, 0, true}, {500, 0, true},
-                          {150, 0, true},  {30, 0, false}, {31, 0, false}, {19, 0, false},
-                          {20, 6, false},  {20, 5, true}};
+    const Case cases[] = {{20, 0, true},  {50, 0, true},  {100, 0, true}, {500, 0, true},
+                          {150, 0, true}, {30, 0, false}, {31, 0, false}, {19, 0, false},
+                          {20, 6, false}, {20, 5, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " with RATE_COUNT " + std::to_string(c.rateCount));
         LevelWorld w(c.level);

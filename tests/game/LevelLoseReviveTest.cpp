@@ -53,7 +53,8 @@ TEST(LevelRevive, AWatchedVideoRefillsTheClockOneSecondAFrame) {
         int frames;  // frames until the clock runs again
     };
     // Reaching the cap ends the refill at once, without the wait of its last frame.
-    const Case cases[] = {{"a plain time-out", 0.0f, 135.0f, 135}, {"capped at the full clock", 200.0f, 270.0f, 69}};
+    const Case cases[] = {{"a plain time-out", 0.0f, 135.0f, 135},
+                          {"capped at the full clock", 200.0f, 270.0f, 69}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LevelWorld w(5);

@@ -14,7 +14,9 @@ namespace {
 
 namespace n = art::names;
 
-HelpMenuManager& Help() { return *Timer::timer->HelpUI->Get<HelpMenuManager>(); }
+HelpMenuManager& Help() {
+    return *Timer::timer->HelpUI->Get<HelpMenuManager>();
+}
 
 int ShownPage(const HelpMenuManager& h) {
     int page = -1, shown = 0;
@@ -90,7 +92,8 @@ TEST(LevelMenus, HintSwitchIsStoredAsOneOrZero) {
         bool on;
         int afterPress;
     };
-    const Case cases[] = {{"first start", -1, true, 0}, {"off", 0, false, 1}, {"any other value is on", 7, true, 0}};
+    const Case cases[] = {
+        {"first start", -1, true, 0}, {"off", 0, false, 1}, {"any other value is on", 7, true, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LevelWorld w(5);
@@ -102,7 +105,8 @@ TEST(LevelMenus, HintSwitchIsStoredAsOneOrZero) {
         EXPECT_EQ(t.bIsOn(), c.on);
         EXPECT_EQ(w.Store().GetInt(SpriteToggle::KEY, -1), c.on ? 1 : 0);
         EXPECT_TRUE(w.world.Logged(c.on ? "IsOn: True" : "IsOn: False"));
-        const int onPic = PictureBank::Get().Id(n::kToggleOn), offPic = PictureBank::Get().Id(n::kToggleOff);
+        const int onPic = PictureBank::Get().Id(n::kToggleOn),
+                  offPic = PictureBank::Get().Id(n::kToggleOff);
         EXPECT_EQ(t.m_pImage->picture, c.on ? onPic : offPic);
         w.Press("PauseUI/Frame/UseHint");
         EXPECT_EQ(w.Store().GetInt(SpriteToggle::KEY, -1), c.afterPress);
@@ -168,8 +172,8 @@ struct OfferPictures {
 };
 
 OfferPictures Pictures(const Supporter& s) {
-    return {s.ObjImgContent->activeSelf(), s.ObjImgSuccess->activeSelf(), s.ObjImgSkiped->activeSelf(),
-            s.ObjImgFalse->activeSelf()};
+    return {s.ObjImgContent->activeSelf(), s.ObjImgSuccess->activeSelf(),
+            s.ObjImgSkiped->activeSelf(), s.ObjImgFalse->activeSelf()};
 }
 
 TEST(LevelHintOffer, NoHintsLeftOpensTheOfferAndHoldsTheGame) {
@@ -267,7 +271,8 @@ TEST(LevelLayout, EveryButtonIsThumbSizedAndOnTheCanvas) {
 TEST(LevelLayout, ButtonsOfOnePanelDoNotOverlap) {
     LevelWorld w(5);
     w.Open();
-    for (const char* panel : {"Hud", "PauseUI", "HelpUI", "RequestHintTable", "ReviveMenuUI", "WinUI", "LoseUI"}) {
+    for (const char* panel :
+         {"Hud", "PauseUI", "HelpUI", "RequestHintTable", "ReviveMenuUI", "WinUI", "LoseUI"}) {
         SCOPED_TRACE(panel);
         std::vector<UiButton*> buttons;
         LevelWorld::At(panel)->GetAllInChildren(buttons);
@@ -284,7 +289,8 @@ TEST(LevelLayout, ButtonsOfOnePanelDoNotOverlap) {
                 const Rect& b = rects[j];
                 const bool apart = std::abs(a.c.x - b.c.x) >= (a.s.x + b.s.x) / 2 ||
                                    std::abs(a.c.y - b.c.y) >= (a.s.y + b.s.y) / 2;
-                EXPECT_TRUE(apart) << buttons[i]->owner()->name << " and " << buttons[j]->owner()->name;
+                EXPECT_TRUE(apart)
+                    << buttons[i]->owner()->name << " and " << buttons[j]->owner()->name;
             }
     }
 }

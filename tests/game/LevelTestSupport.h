@@ -34,7 +34,7 @@ namespace velmora::test {
 // registered as "PlayScene", so a restart or the next level really reloads it; the map and
 // home scenes are stand-ins.
 class LevelWorld {
-public:
+  public:
     TestWorld world;
     FakeServices fakes = MakeFakeServices();
     FakeAdNetwork& ads = *fakes.ads;

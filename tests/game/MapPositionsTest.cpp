@@ -44,7 +44,8 @@ TEST(MapPositions, TheShippedTableKeepsTheFixedRowsAndTheBounds) {
 
 TEST(MapPositions, ParseAcceptsOnlyFiveHundredPairs) {
     std::string good;
-    for (int i = 0; i < 500; ++i) good += std::to_string(i * 0.01) + " " + std::to_string(i * 0.3) + "\n";
+    for (int i = 0; i < 500; ++i)
+        good += std::to_string(i * 0.01) + " " + std::to_string(i * 0.3) + "\n";
     auto parsed = MapPositions::Parse("# a comment\n\n" + good);
     ASSERT_TRUE(parsed.has_value());
     EXPECT_FLOAT_EQ((*parsed)[499].y, 149.7f);

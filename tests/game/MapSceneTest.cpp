@@ -71,7 +71,8 @@ TEST_F(MapScene, FirstStartWritesTheDefaultsAndStartsAtLevelOne) {
     Vec3 marker = CameraMovement::mcamera->StarPoint->WorldPosition();
     EXPECT_FLOAT_EQ(marker.x, 0.95f);
     EXPECT_FLOAT_EQ(marker.y, -3.352f);
-    EXPECT_TRUE(CameraMovement::mcamera->StarPoint->Child(0)->Get<Animator>()->IsPlaying("StarPoint"));
+    EXPECT_TRUE(
+        CameraMovement::mcamera->StarPoint->Child(0)->Get<Animator>()->IsPlaying("StarPoint"));
 }
 
 TEST_F(MapScene, StoredPositionAboveTheTopClampsTheCamera) {
@@ -178,7 +179,8 @@ TEST_F(MapScene, LockedButtonsIgnoreTouchesAndWonOnesShowTheirBadge) {
     for (Case c : {Case{1, 2, 2}, Case{2, 3, 2}, Case{3, 0, 1}, Case{5, 0, 0}}) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(Button(c.level)->Get<Map>()->ShownBadge(), c.badge);
-        EXPECT_EQ(Button(c.level)->Get<Map>()->render->picture, DataLoader::Data->MapSprite[c.picture]);
+        EXPECT_EQ(Button(c.level)->Get<Map>()->render->picture,
+                  DataLoader::Data->MapSprite[c.picture]);
     }
 }
 

@@ -10,7 +10,8 @@ namespace {
 TEST(MapScreenFit, AikenFollowsTheTableOfScreenShapes) {
     const std::string map = "MapScene";
     for (int i = 0; i < CameraResolution::N; ++i)
-        EXPECT_FLOAT_EQ(CameraResolution::aiken(CameraResolution::XMap[i], map), CameraResolution::YMap[i])
+        EXPECT_FLOAT_EQ(CameraResolution::aiken(CameraResolution::XMap[i], map),
+                        CameraResolution::YMap[i])
             << "entry " << i;
     struct Case {
         const char* name;
@@ -67,7 +68,8 @@ TEST(MapScreenFit, ResolutionShrinksOnlyOnNarrowerScreens) {
         int w, h;
         float scale;
     };
-    for (Case c : {Case{480, 800, 1}, Case{600, 800, 1}, Case{360, 800, 0.75f}, Case{450, 1000, 0.75f}}) {
+    for (Case c :
+         {Case{480, 800, 1}, Case{600, 800, 1}, Case{360, 800, 0.75f}, Case{450, 1000, 0.75f}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         test::TestWorld w;
         Headless::Init(c.w, c.h);

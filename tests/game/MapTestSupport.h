@@ -46,8 +46,12 @@ inline GameObject* Button(int level) {
     return DataLoader::Data ? DataLoader::Data->listmap[level - 1].get() : nullptr;
 }
 
-inline Vec2 ButtonPoint(int level) { return Button(level)->WorldPosition().xy(); }
+inline Vec2 ButtonPoint(int level) {
+    return Button(level)->WorldPosition().xy();
+}
 
-inline float CameraY() { return Camera::main()->owner()->WorldPosition().y; }
+inline float CameraY() {
+    return Camera::main()->owner()->WorldPosition().y;
+}
 
 }  // namespace velmora::test

@@ -11,9 +11,9 @@ using test::PlayWorld;
 // One move on the board: the jewel at (4, 2) steps up into (4, 3) and completes 1 1 1 in
 // row 3. What stands in (4, 3) and what moves decides whether the swap test would take it.
 std::string OneMoveInto(const char* target, const char* mover) {
-    std::string rows[9] = {"0 2 0 2 0 2 0", "3 4 3 4 3 4 3", "0 2 0 2 0 2 0", "3 4 3 4 3 4 3",
-                           "0 2 0 2 0 2 0", "3 4 1 1 X 4 3", "0 2 0 2 Y 2 0", "3 4 3 4 3 4 3",
-                           "0 2 0 2 0 2 0"};
+    std::string rows[9] = {"0 2 0 2 0 2 0", "3 4 3 4 3 4 3", "0 2 0 2 0 2 0",
+                           "3 4 3 4 3 4 3", "0 2 0 2 0 2 0", "3 4 1 1 X 4 3",
+                           "0 2 0 2 Y 2 0", "3 4 3 4 3 4 3", "0 2 0 2 0 2 0"};
     std::string board;
     for (auto& r : rows) {
         if (auto at = r.find('X'); at != std::string::npos) r.replace(at, 1, target);

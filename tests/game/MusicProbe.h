@@ -12,7 +12,7 @@ namespace velmora::test {
 // A mixer stand-in that keeps each voice's track position, so tests can tell a muted track
 // that runs on from one that was stopped or restarted. Installed for one test's lifetime.
 class MusicProbe : public AudioBackend {
-public:
+  public:
     struct Voice {
         int clip = -1;
         bool playing = false;
@@ -62,7 +62,7 @@ public:
         return n;
     }
 
-private:
+  private:
     static void AddClip(std::string name) {
         SoundClip c;
         c.name = std::move(name);

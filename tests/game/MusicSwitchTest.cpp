@@ -122,13 +122,17 @@ TEST_F(Music, EveryEffectPlaysItsOwnClipAndTheyMix) {
     OpenHome();
     auto* s = SoundController::Sound;
     using Op = void (SoundController::*)();
-    const std::pair<Op, const char*> ops[] = {
-        {&SoundController::Click, "click"},       {&SoundController::JewelCrash, "jewel_crash"},
-        {&SoundController::LockCrash, "lock_crash"}, {&SoundController::IceCrash, "ice_crash"},
-        {&SoundController::Win, "win"},           {&SoundController::Lose, "lose"},
-        {&SoundController::StarIn, "star_in"},    {&SoundController::Fire, "fire"},
-        {&SoundController::Gun, "gun"},           {&SoundController::Boom, "boom"},
-        {&SoundController::CellThrow, "cell_throw"}};
+    const std::pair<Op, const char*> ops[] = {{&SoundController::Click, "click"},
+                                              {&SoundController::JewelCrash, "jewel_crash"},
+                                              {&SoundController::LockCrash, "lock_crash"},
+                                              {&SoundController::IceCrash, "ice_crash"},
+                                              {&SoundController::Win, "win"},
+                                              {&SoundController::Lose, "lose"},
+                                              {&SoundController::StarIn, "star_in"},
+                                              {&SoundController::Fire, "fire"},
+                                              {&SoundController::Gun, "gun"},
+                                              {&SoundController::Boom, "boom"},
+                                              {&SoundController::CellThrow, "cell_throw"}};
     for (auto [op, clip] : ops) (s->*op)();
     ASSERT_EQ(probe.heard.size(), std::size(ops));
     for (size_t i = 0; i < std::size(ops); ++i) EXPECT_EQ(probe.heard[i], ops[i].second);
@@ -151,9 +155,11 @@ TEST_F(Music, ThePlayersAreSingleAndSurviveSceneLoads) {
     EXPECT_EQ(MusicController::Music, music);
     EXPECT_EQ(SoundController::Sound, sound);
     int players = 0;
-    for (auto& r : Engine::Get().Roots()) players += r->name == "MusicController" && !r->IsDestroying();
+    for (auto& r : Engine::Get().Roots())
+        players += r->name == "MusicController" && !r->IsDestroying();
     EXPECT_EQ(players, 1);
-    EXPECT_DOUBLE_EQ(probe.Playing("music_home")->position, 1.0) << "the info screen keeps the music";
+    EXPECT_DOUBLE_EQ(probe.Playing("music_home")->position, 1.0)
+        << "the info screen keeps the music";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
@@ -31,13 +31,13 @@ TEST(ProgressSave, DefaultStringOpensOnlyLevelOneWithTheBackgroundTable) {
         EXPECT_EQ(p->Name, std::to_string(p->Level));
     }
     // The first and last level of every range of the background table.
-    const std::pair<int, int> table[] = {{1, 0},   {24, 0},  {25, 3},  {46, 3},  {47, 1},
-                                         {48, 1},  {49, 2},  {85, 2},  {86, 0},  {101, 0},
-                                         {102, 1}, {121, 1}, {122, 2}, {140, 2}, {141, 3},
-                                         {181, 3}, {182, 2}, {223, 2}, {224, 1}, {241, 1},
-                                         {242, 0}, {279, 0}, {280, 2}, {500, 2}};
+    const std::pair<int, int> table[] = {
+        {1, 0},   {24, 0},  {25, 3},  {46, 3},  {47, 1},  {48, 1},  {49, 2},  {85, 2},
+        {86, 0},  {101, 0}, {102, 1}, {121, 1}, {122, 2}, {140, 2}, {141, 3}, {181, 3},
+        {182, 2}, {223, 2}, {224, 1}, {241, 1}, {242, 0}, {279, 0}, {280, 2}, {500, 2}};
     for (auto [level, bg] : table) EXPECT_EQ(list[level - 1]->Background, bg) << "level " << level;
-    EXPECT_EQ(std::count(DataLoader::datadefaut().begin(), DataLoader::datadefaut().end(), ','), 2000);
+    EXPECT_EQ(std::count(DataLoader::datadefaut().begin(), DataLoader::datadefaut().end(), ','),
+              2000);
 }
 
 TEST(ProgressSave, WinningLevelOneOpensLevelTwoOnly) {
@@ -49,7 +49,8 @@ TEST(ProgressSave, WinningLevelOneOpensLevelTwoOnly) {
     list[1]->Locked = false;  // what the win panel does
     list[1]->Background = 0;
     io.Save(list);
-    EXPECT_EQ(SettingsStore::Get().GetString("DATA").substr(0, 31), "False,3,80000,0,False,0,0,0,Tru");
+    EXPECT_EQ(SettingsStore::Get().GetString("DATA").substr(0, 31),
+              "False,3,80000,0,False,0,0,0,Tru");
 
     // Also without the stored unlock: the star rule alone opens the next level.
     for (bool storedUnlock : {true, false}) {
@@ -70,8 +71,10 @@ TEST(ProgressSave, StarsDoNotOpenALevelWhoseLevelBeforeHasNone) {
     PlayerList list = PlayerUtils().Parse(DataLoader::datadefaut());
     std::string text;
     for (int i = 0; i < 500; ++i) {
-        if (i == 9) text += Groups({"True", "2", "65000", "1"});
-        else text += list[i]->ToSaveString();
+        if (i == 9)
+            text += Groups({"True", "2", "65000", "1"});
+        else
+            text += list[i]->ToSaveString();
     }
     PlayerList back = PlayerUtils().Parse(text);
     EXPECT_TRUE(back[9]->Locked);
@@ -92,9 +95,10 @@ TEST(ProgressSave, ShortTextsTakeTheLoadDefaults) {
     };
     const Case cases[] = {
         {"full group", Groups({"False", "0", "0", "3"}), 1, false, 0, 0, 3},
-        {"ends inside the group, Locked still read", Groups({"False", "0", "0", "1"}) + "False,2", 2,
-         false, 0, 0, 2},
-        {"ends inside the group, locked", Groups({"False", "0", "0", "1"}) + "True,2,9", 2, true, 0, 0, 2},
+        {"ends inside the group, Locked still read", Groups({"False", "0", "0", "1"}) + "False,2",
+         2, false, 0, 0, 2},
+        {"ends inside the group, locked", Groups({"False", "0", "0", "1"}) + "True,2,9", 2, true, 0,
+         0, 2},
         {"missing after a level with stars", Groups({"False", "1", "500", "1"}), 2, false, 0, 0, 2},
         {"missing after a level without", Groups({"False", "0", "500", "1"}), 2, true, 0, 0, 2},
         {"empty text", "", 1, true, 0, 0, 2},
@@ -127,7 +131,8 @@ TEST(ProgressSave, TextTheGameNeverWritesReadsAsDefaultsWithOneLine) {
         {"spaces around numbers", Groups({" False ", " 1", "2 ", "3"}), false, 1, 2, 3, false},
         {"Locked neither True nor False", Groups({"maybe", "1", "2", "3"}), true, 1, 2, 3, true},
         {"stars not a number", Groups({"False", "x", "2", "3"}), false, 0, 2, 3, true},
-        {"score too big for an int", Groups({"False", "1", "99999999999", "3"}), false, 1, 0, 3, true},
+        {"score too big for an int", Groups({"False", "1", "99999999999", "3"}), false, 1, 0, 3,
+         true},
         {"background with a fraction", Groups({"False", "1", "2", "3.5"}), false, 1, 2, 2, true},
         {"everything broken", Groups({"?", "?", "?", "?"}), true, 0, 0, 2, true},
     };

@@ -49,14 +49,17 @@ TEST_F(SceneFlow, StartUpTakesThreeSecondsAndAHundredTwentyFrames) {
     w.Step();  // the script starts in this frame
     const double start = Time::time;
     EXPECT_GT(script->imgFade->color.a, 0.9f) << "the splash fades in from black";
-    EXPECT_FALSE(SettingsStore::Get().GetString("FirstTimeOpenApp").empty()) << "first-run notifications planned";
+    EXPECT_FALSE(SettingsStore::Get().GetString("FirstTimeOpenApp").empty())
+        << "first-run notifications planned";
     float lowest = 1, highestAfter = 0;
     while (!script->imgLoadingBar->owner()->activeSelf()) {
         EXPECT_FALSE(script->imgBG->owner()->activeSelf());
         w.Step();
         float a = script->imgFade->color.a;
-        if (Time::time - start < 1.5) lowest = std::min(lowest, a);
-        else highestAfter = std::max(highestAfter, a);
+        if (Time::time - start < 1.5)
+            lowest = std::min(lowest, a);
+        else
+            highestAfter = std::max(highestAfter, a);
     }
     EXPECT_EQ(lowest, 0.0f) << "faded in";
     EXPECT_EQ(highestAfter, 1.0f) << "and out again";
@@ -81,7 +84,7 @@ TEST_F(SceneFlow, StartUpTakesThreeSecondsAndAHundredTwentyFrames) {
 
 // Runs a call from inside a frame's updates, the way a button or a sequence would.
 class CallInUpdate : public Behaviour {
-public:
+  public:
     std::function<void()> call;
     void Update() override {
         if (call) std::exchange(call, nullptr)();
@@ -165,7 +168,8 @@ TEST_F(SceneFlow, HomeButtonsGoWhereTheySay) {
         const char* button;
         const char* scene;
     };
-    for (Case c : {Case{"Arcade", "MapScene"}, Case{"Classic", "PlayScene"}, Case{"Info", "InfoScene"}}) {
+    for (Case c :
+         {Case{"Arcade", "MapScene"}, Case{"Classic", "PlayScene"}, Case{"Info", "InfoScene"}}) {
         SCOPED_TRACE(c.button);
         OpenHome();
         ButtonNamed(c.button)->Click();
@@ -226,7 +230,8 @@ TEST_F(SceneFlow, PersistentObjectsAreSingleAcrossSceneLoads) {
         EXPECT_EQ(Configure::instance, configure);
         EXPECT_EQ(ButtonActionController::Click, click);
     }
-    for (const char* name : {"Configure", "ButtonActionController", "MusicController", "SoundController"}) {
+    for (const char* name :
+         {"Configure", "ButtonActionController", "MusicController", "SoundController"}) {
         int copies = 0;
         for (auto& r : Engine::Get().Roots()) copies += r->name == name;
         EXPECT_EQ(copies, 1) << name;
@@ -291,7 +296,8 @@ TEST_F(SceneFlow, MapPositionsToolWritesToTheCallersFile) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
     EXPECT_EQ(text.rfind("mappos[0] = {0.95f, -3.352f};", 0), 0u) << text;
     EXPECT_FALSE(TarvelBtnInfoScene::ShowMapsLevelPos(3, ""));
-    EXPECT_FALSE(TarvelBtnInfoScene::ShowMapsLevelPos(3, w.DataDir() / "no" / "such" / "dir" / "f"));
+    EXPECT_FALSE(
+        TarvelBtnInfoScene::ShowMapsLevelPos(3, w.DataDir() / "no" / "such" / "dir" / "f"));
 }
 
 }  // namespace

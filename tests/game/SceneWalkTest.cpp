@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "MapTestSupport.h"
 #include "MusicProbe.h"
-#include "level/Timer.h"
 #include "audio/MusicController.h"
+#include "level/Timer.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Ui.h"
@@ -51,7 +51,9 @@ struct SceneWalk : ::testing::Test {
         return o ? o->Get<UiButton>() : nullptr;
     }
     bool Playing() {
-        return RunUntil([] { return GameController::action && GameController::action->GameState == PLAYING; }, 5);
+        return RunUntil(
+            [] { return GameController::action && GameController::action->GameState == PLAYING; },
+            5);
     }
     bool MapBuilt() {
         return RunUntil([] { return DataLoader::Data && DataLoader::Data->Built(); }, 10);
@@ -82,7 +84,8 @@ TEST_F(SceneWalk, LaunchToQuitWithALevelWonAndKept) {
     ASSERT_EQ(GameController::action->GameState, PLAYING);
 
     Timer::timer->Win();
-    ASSERT_TRUE(RunUntil([] { return Timer::timer->WinUI && Timer::timer->WinUI->activeInHierarchy(); }, 15));
+    ASSERT_TRUE(RunUntil(
+        [] { return Timer::timer->WinUI && Timer::timer->WinUI->activeInHierarchy(); }, 15));
     w.Advance(3);
     PlayerList saved = PlayerUtils().Load();
     EXPECT_GT(saved[0]->Stars, 0);
@@ -135,7 +138,8 @@ TEST_F(SceneWalk, AWinSurvivesKillNineAsSoonAsItsPanelAppears) {
         ButtonActionController::Click->ArcadeScene(DataLoader::MyData[0]);
         if (!InScene("PlayScene") || !Playing()) _exit(2);
         Timer::timer->Win();
-        if (!RunUntil([] { return Timer::timer->WinUI && Timer::timer->WinUI->activeInHierarchy(); }, 15))
+        if (!RunUntil(
+                [] { return Timer::timer->WinUI && Timer::timer->WinUI->activeInHierarchy(); }, 15))
             _exit(3);
         w.Step();  // the panel's first frame
         raise(SIGKILL);

@@ -35,7 +35,7 @@ struct TraceRenderer : FrameRenderer {
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_trace.clear(); }
     TestWorld w;
     Recorder& Make(const std::string& tag, GameObject* parent = nullptr) {
@@ -160,8 +160,10 @@ TEST_F(EngineTest, SequenceStopsWithItsOwner) {
         r.StartSequence(Forever(&ticks));
         w.Step(3);
         EXPECT_EQ(ticks, 3);
-        if (c.destroy) Destroy(&r.gameObject());
-        else r.gameObject().SetActive(false);
+        if (c.destroy)
+            Destroy(&r.gameObject());
+        else
+            r.gameObject().SetActive(false);
         w.Step(3);
         EXPECT_LE(ticks, 4);  // a destroy takes effect at the end of its frame
         int frozen = ticks;

@@ -40,11 +40,11 @@ TEST(CommandLine, AcceptsItsOptions) {
 
 TEST(CommandLine, RejectsAnythingElseWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--level", "3"},          // the game reads nothing else
+        {"--level", "3"},  // the game reads nothing else
         {"play"},
-        {"--screenshot"},          // no path
+        {"--screenshot"},  // no path
         {"--screenshot="},
-        {"--frames", "10"},        // frames without a screenshot
+        {"--frames", "10"},  // frames without a screenshot
         {"--screenshot", "x.png", "--frames", "0"},
         {"--screenshot", "x.png", "--frames", "-3"},
         {"--screenshot", "x.png", "--frames", "12abc"},

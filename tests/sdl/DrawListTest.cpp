@@ -50,11 +50,12 @@ TEST_P(Pivots, TheObjectStandsAtThePicturesPivot) {
     EXPECT_NEAR(list.items[0].cy, c.cy, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Pivots,
-                         ::testing::Values(PivotCase{0.5f, 0.5f, 0, 240, 400},   // centred
-                                           PivotCase{0.5f, 0.0f, 0, 240, 350},   // bottom edge: drawn above
-                                           PivotCase{0.0f, 0.5f, 0, 290, 400},   // left edge: drawn right
-                                           PivotCase{0.5f, 0.0f, 90, 190, 400}));  // turned left
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Pivots,
+    ::testing::Values(PivotCase{0.5f, 0.5f, 0, 240, 400},     // centred
+                      PivotCase{0.5f, 0.0f, 0, 240, 350},     // bottom edge: drawn above
+                      PivotCase{0.0f, 0.5f, 0, 290, 400},     // left edge: drawn right
+                      PivotCase{0.5f, 0.0f, 90, 190, 400}));  // turned left
 
 TEST(DrawList, HeldButtonLooksPressed) {
     test::TestWorld w;
@@ -84,7 +85,8 @@ TEST(DrawList, HeldButtonLooksPressed) {
     EXPECT_FLOAT_EQ(down.items[0].cx, up.items[0].cx);  // shrinks about its own centre
     // The label shrinks with it, towards the button's centre.
     EXPECT_FLOAT_EQ(down.items[1].fontPx, up.items[1].fontPx * button.pressedScale);
-    EXPECT_FLOAT_EQ(down.items[1].cx - down.items[0].cx, (up.items[1].cx - up.items[0].cx) * button.pressedScale);
+    EXPECT_FLOAT_EQ(down.items[1].cx - down.items[0].cx,
+                    (up.items[1].cx - up.items[0].cx) * button.pressedScale);
 }
 
 TEST(DrawList, ScrollBarShowsItsHandleAtItsValue) {

@@ -44,7 +44,9 @@ SDL_Event KeyDown(SDL_Keycode sym, SDL_Scancode scan = SDL_SCANCODE_UNKNOWN, boo
     return e;
 }
 
-void Frame() { Input::BeginFrame(); }
+void Frame() {
+    Input::BeginFrame();
+}
 
 TEST(InputRouter, HiDpiMouseIsScaledToDrawablePixels) {
     test::TestWorld w;
@@ -73,8 +75,8 @@ TEST(InputRouter, ScreenToWorldIsExactUnderLetterboxAndHiDpi) {
     struct Size {
         int ww, wh, dw, dh;
     };
-    for (Size s : {Size{480, 800, 480, 800}, Size{1000, 800, 2000, 1600}, Size{480, 1200, 720, 1800},
-                   Size{601, 777, 601, 777}}) {
+    for (Size s : {Size{480, 800, 480, 800}, Size{1000, 800, 2000, 1600},
+                   Size{480, 1200, 720, 1800}, Size{601, 777, 601, 777}}) {
         sdl::InputRouter router;
         router.SetSizes(s.ww, s.wh, s.dw, s.dh);
         Screen::SetWindow(s.dw, s.dh);
@@ -128,12 +130,18 @@ struct KeyCase {
 
 TEST(InputRouter, KeysMapToTheGamesKeys) {
     const KeyCase cases[] = {
-        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, Key::Back}, {SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, Key::Back},
-        {SDLK_LEFT, SDL_SCANCODE_LEFT, Key::Left},     {SDLK_RIGHT, SDL_SCANCODE_RIGHT, Key::Right},
-        {SDLK_UP, SDL_SCANCODE_UP, Key::Up},           {SDLK_DOWN, SDL_SCANCODE_DOWN, Key::Down},
-        {SDLK_RETURN, SDL_SCANCODE_RETURN, Key::Enter}, {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, Key::Enter},
-        {SDLK_SPACE, SDL_SCANCODE_SPACE, Key::Space},   {SDLK_TAB, SDL_SCANCODE_TAB, Key::Tab},
-        {SDLK_p, SDL_SCANCODE_P, Key::P},               {SDLK_h, SDL_SCANCODE_H, Key::H},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, Key::Back},
+        {SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, Key::Back},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, Key::Left},
+        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, Key::Right},
+        {SDLK_UP, SDL_SCANCODE_UP, Key::Up},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, Key::Down},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, Key::Space},
+        {SDLK_TAB, SDL_SCANCODE_TAB, Key::Tab},
+        {SDLK_p, SDL_SCANCODE_P, Key::P},
+        {SDLK_h, SDL_SCANCODE_H, Key::H},
     };
     for (const KeyCase& c : cases) {
         test::TestWorld w;
@@ -141,7 +149,8 @@ TEST(InputRouter, KeysMapToTheGamesKeys) {
         router.Handle(KeyDown(c.sym, c.scan));
         Frame();
         for (int k = 0; k < int(Key::Count); ++k)
-            EXPECT_EQ(Input::GetKeyDown(Key(k)), Key(k) == c.key) << SDL_GetKeyName(c.sym) << " key " << k;
+            EXPECT_EQ(Input::GetKeyDown(Key(k)), Key(k) == c.key)
+                << SDL_GetKeyName(c.sym) << " key " << k;
     }
 }
 
@@ -161,7 +170,8 @@ TEST(InputRouter, WindowEventsAskForWhatTheLoopMustDo) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(router.Handle(quit), sdl::InputRouter::Result::Quit);
-    EXPECT_EQ(router.Handle(KeyDown(SDLK_F11, SDL_SCANCODE_F11)), sdl::InputRouter::Result::ToggleFullscreen);
+    EXPECT_EQ(router.Handle(KeyDown(SDLK_F11, SDL_SCANCODE_F11)),
+              sdl::InputRouter::Result::ToggleFullscreen);
     SDL_Event exposed{};
     exposed.type = SDL_WINDOWEVENT;
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
@@ -170,7 +180,7 @@ TEST(InputRouter, WindowEventsAskForWhatTheLoopMustDo) {
 
 // A card over the top half of the canvas that counts the taps it gets.
 class TopCard : public OverlaySource {
-public:
+  public:
     int taps = 0;
     void Update(float) override {}
     void AddCards(std::vector<OverlayCard>& out) const override {

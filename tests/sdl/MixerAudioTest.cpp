@@ -24,7 +24,7 @@ int Tone(const std::string& name, float seconds, float hz) {
 }
 
 class Mixer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!audio.Open("dummy")) GTEST_SKIP() << "SDL has no dummy audio driver here";
         music = Tone("test_music", 10, 220);

@@ -17,7 +17,8 @@ namespace velmora {
 namespace {
 
 std::uint32_t ReadBigEndian(const std::string& s, size_t at) {
-    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
+    return (std::uint32_t(std::uint8_t(s[at])) << 24) |
+           (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
            (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint32_t(std::uint8_t(s[at + 3]));
 }
 
@@ -112,7 +113,9 @@ struct MaskCase {
     int redPixels;  // expected count over the whole picture
 };
 
-void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MaskClipping : public ::testing::TestWithParam<MaskCase> {};
 
@@ -132,7 +135,8 @@ TEST_P(MaskClipping, MaskedSpriteShowsOnlyInsideTheMasks) {
             Rgba p = off.Pixel(x, y);
             int r = int(p & 255);
             bool once = r >= 126 && r <= 130 && (p & 0xFFFF00) == 0;
-            EXPECT_TRUE(once || p == kBlack) << c.what << " at " << x << "," << y << ": " << std::hex << p;
+            EXPECT_TRUE(once || p == kBlack)
+                << c.what << " at " << x << "," << y << ": " << std::hex << p;
             count += once;
         }
     EXPECT_EQ(count, c.redPixels) << c.what;
@@ -140,13 +144,14 @@ TEST_P(MaskClipping, MaskedSpriteShowsOnlyInsideTheMasks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MaskClipping,
-    ::testing::Values(MaskCase{"inside its mask", {{0, 0, 0}}, {0, 0, 0}, 100},
-                      MaskCase{"outside every mask", {{0, 0, 0}, {-2, 0, 0}}, {3, 3, 0}, 0},
-                      MaskCase{"no mask at all", {}, {0, 0, 0}, 0},
-                      MaskCase{"half over the mask", {{0, 0, 0}}, {0.5f, 0, 0}, 50},
-                      // Two neighbouring squares: the seam is drawn once, not twice and not skipped.
-                      MaskCase{"across two squares", {{0, 0, 0}, {1, 0, 0}}, {0.5f, 0, 0}, 100},
-                      MaskCase{"over overlapping masks", {{0, 0, 0}, {0.5f, 0, 0}}, {0.25f, 0, 0}, 100}));
+    ::testing::Values(
+        MaskCase{"inside its mask", {{0, 0, 0}}, {0, 0, 0}, 100},
+        MaskCase{"outside every mask", {{0, 0, 0}, {-2, 0, 0}}, {3, 3, 0}, 0},
+        MaskCase{"no mask at all", {}, {0, 0, 0}, 0},
+        MaskCase{"half over the mask", {{0, 0, 0}}, {0.5f, 0, 0}, 50},
+        // Two neighbouring squares: the seam is drawn once, not twice and not skipped.
+        MaskCase{"across two squares", {{0, 0, 0}, {1, 0, 0}}, {0.5f, 0, 0}, 100},
+        MaskCase{"over overlapping masks", {{0, 0, 0}, {0.5f, 0, 0}}, {0.25f, 0, 0}, 100}));
 
 TEST(Offscreen, SpriteWithoutMaskIgnoresTheMasks) {
     test::TestWorld w;
@@ -202,7 +207,7 @@ struct TurnCase {
 };
 
 TEST(Offscreen, TurnedAndFlippedPicturesLookTheSameBeforeAndAfterTheyAreResampled) {
-    const TurnCase cases[] = {{0, false, "right"},  {90, false, "top"},   {180, false, "left"},
+    const TurnCase cases[] = {{0, false, "right"},    {90, false, "top"},     {180, false, "left"},
                               {270, false, "bottom"}, {-90, false, "bottom"}, {90, true, "bottom"},
                               {0, true, "left"},      {450, false, "top"}};
     constexpr Rgba kGreen = MakeRgba(0, 255, 0);
@@ -217,10 +222,15 @@ TEST(Offscreen, TurnedAndFlippedPicturesLookTheSameBeforeAndAfterTheyAreResample
             off.Render();
             if (frame != 1 && frame != 6) continue;  // first stretched, at the end a ready copy
             std::string side = c.greenSide;
-            Vec2 green = side == "top" ? Vec2{50, 47} : side == "bottom" ? Vec2{50, 53} : side == "left" ? Vec2{47, 50} : Vec2{53, 50};
+            Vec2 green = side == "top"      ? Vec2{50, 47}
+                         : side == "bottom" ? Vec2{50, 53}
+                         : side == "left"   ? Vec2{47, 50}
+                                            : Vec2{53, 50};
             Vec2 red{100 - green.x, 100 - green.y};
-            EXPECT_EQ(off.Pixel(int(green.x), int(green.y)), kGreen) << c.rotation << " flip " << c.flipX << " frame " << frame;
-            EXPECT_EQ(off.Pixel(int(red.x), int(red.y)), kRed) << c.rotation << " flip " << c.flipX << " frame " << frame;
+            EXPECT_EQ(off.Pixel(int(green.x), int(green.y)), kGreen)
+                << c.rotation << " flip " << c.flipX << " frame " << frame;
+            EXPECT_EQ(off.Pixel(int(red.x), int(red.y)), kRed)
+                << c.rotation << " flip " << c.flipX << " frame " << frame;
             EXPECT_EQ(off.Pixel(50, 43), kBlack) << "outside the picture";
         }
     }
@@ -260,7 +270,8 @@ int Stripes(const std::string& name, int w, int h) {
     p.h = h;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            p.px.push_back(MakeRgba(std::uint8_t(x * 7), std::uint8_t(y * 5), std::uint8_t((x + y) * 3), std::uint8_t(128 + (x % 2) * 127)));
+            p.px.push_back(MakeRgba(std::uint8_t(x * 7), std::uint8_t(y * 5),
+                                    std::uint8_t((x + y) * 3), std::uint8_t(128 + (x % 2) * 127)));
     p.pixelsPerUnit = 10;
     return PictureBank::Get().Add(std::move(p));
 }
@@ -270,7 +281,8 @@ int MostApart(const sdl::Offscreen& a, const sdl::Offscreen& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             for (int k = 0; k < 24; k += 8)
-                most = std::max(most, std::abs(int((a.Pixel(x, y) >> k) & 255) - int((b.Pixel(x, y) >> k) & 255)));
+                most = std::max(most, std::abs(int((a.Pixel(x, y) >> k) & 255) -
+                                               int((b.Pixel(x, y) >> k) & 255)));
     return most;
 }
 
@@ -334,7 +346,9 @@ TEST_P(KeptFrames, DrawWhatAFreshFrameDraws) {
     }
 }
 
-void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RedrawCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 TEST(Offscreen, FadingCoverOverTheWholeScreenDrawsWhatAFreshFrameDraws) {
     test::TestWorld w;
@@ -346,7 +360,8 @@ TEST(Offscreen, FadingCoverOverTheWholeScreenDrawsWhatAFreshFrameDraws) {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     auto& cover = GameObject::Create("Cover", canvas)->AddComponent<UiImage>();
-    cover.picture = Stripes("test_cover", 60, 100);  // see-through stripes over everything, pixel for pixel
+    cover.picture =
+        Stripes("test_cover", 60, 100);  // see-through stripes over everything, pixel for pixel
     cover.size = {480, 800};
     sdl::Offscreen kept(100, 100);
     for (int frame = 0; frame < 12; ++frame) {
@@ -356,14 +371,16 @@ TEST(Offscreen, FadingCoverOverTheWholeScreenDrawsWhatAFreshFrameDraws) {
         kept.Render();
         sdl::Offscreen fresh(100, 100);
         fresh.Render();
-        EXPECT_TRUE(SamePixels(kept, fresh)) << "frame " << frame << " differs by " << MostApart(kept, fresh);
+        EXPECT_TRUE(SamePixels(kept, fresh))
+            << "frame " << frame << " differs by " << MostApart(kept, fresh);
         EXPECT_EQ(kept.Covers(), frame < 8 ? 1u : 0u) << "frame " << frame;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeptFrames,
                          ::testing::Values(RedrawCase{"a small mover", 1.0f, true},
-                                           RedrawCase{"a mover as big as the screen", 12.0f, false}));
+                                           RedrawCase{"a mover as big as the screen", 12.0f,
+                                                      false}));
 
 TEST(Offscreen, PictureShownAtTwoSteadySizesKeepsACopyForEach) {
     test::TestWorld w;

@@ -44,7 +44,8 @@ TEST(Painter, MaskUnionIsDisjointAndExact) {
         EXPECT_NEAR(double(Area(rs)), double(c.area), c.area * 0.002 + 0.5) << c.what;
         EXPECT_LE(rs.size(), c.rects) << c.what;
         for (size_t i = 0; i < rs.size(); ++i)
-            for (size_t j = i + 1; j < rs.size(); ++j) EXPECT_FALSE(Overlap(rs[i], rs[j])) << c.what;
+            for (size_t j = i + 1; j < rs.size(); ++j)
+                EXPECT_FALSE(Overlap(rs[i], rs[j])) << c.what;
     }
 }
 

@@ -19,7 +19,7 @@ Picture Named(const std::string& name) {
 }
 
 class BankSource : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { PictureBank::Get().SetSource(nullptr); }
     std::vector<std::string> asked;
 };

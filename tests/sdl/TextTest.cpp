@@ -35,8 +35,11 @@ TEST(Fonts, WithoutDejaVuSansTheErrorNamesThePackage) {
     {
         std::FILE* f = std::fopen(conf.c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fprintf(f, "<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n",
-                     (dir / "fonts").c_str(), (dir / "cache").c_str());
+        std::fprintf(
+            f,
+            "<?xml "
+            "version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n",
+            (dir / "fonts").c_str(), (dir / "cache").c_str());
         std::fclose(f);
     }
     const char* before = std::getenv("FONTCONFIG_FILE");
@@ -44,8 +47,10 @@ TEST(Fonts, WithoutDejaVuSansTheErrorNamesThePackage) {
     setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     std::string why;
     auto files = sdl::FindFonts(&why);
-    if (before) setenv("FONTCONFIG_FILE", saved.c_str(), 1);
-    else unsetenv("FONTCONFIG_FILE");
+    if (before)
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
     std::filesystem::remove_all(dir);
     EXPECT_FALSE(files.has_value());
     EXPECT_NE(why.find("fonts-dejavu-core"), std::string::npos) << why;

@@ -1,8 +1,8 @@
 #include "support/TestWorld.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <random>
-#include <unistd.h>
 
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
@@ -38,9 +38,15 @@ TestWorld::~TestWorld() {
     std::filesystem::remove_all(dir_, ec);
 }
 
-void TestWorld::Step(int frames) { Headless::Step(frames); }
-void TestWorld::Advance(float seconds) { Headless::Advance(seconds); }
-void TestWorld::LoadScene(const std::string& name) { Engine::Get().LoadSceneNow(name); }
+void TestWorld::Step(int frames) {
+    Headless::Step(frames);
+}
+void TestWorld::Advance(float seconds) {
+    Headless::Advance(seconds);
+}
+void TestWorld::LoadScene(const std::string& name) {
+    Engine::Get().LoadSceneNow(name);
+}
 
 void TestWorld::Press(Vec2 w) {
     Headless::Press(w);

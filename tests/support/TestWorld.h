@@ -13,7 +13,7 @@ namespace velmora::test {
 // A fresh engine for one test: seeded random source, a settings store in a temporary folder,
 // a quiet log, frames of 1/60 s. Everything is torn down when it goes out of scope.
 class TestWorld {
-public:
+  public:
     explicit TestWorld(std::uint64_t seed = 1);
     ~TestWorld();
     TestWorld(const TestWorld&) = delete;
@@ -36,7 +36,7 @@ public:
     bool Logged(const std::string& line) const { return Log::Contains(line); }
     const std::filesystem::path& DataDir() const { return dir_; }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

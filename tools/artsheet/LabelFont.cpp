@@ -48,7 +48,7 @@ const char* Glyph(char c) {
         case '-': return "...............###.................";
         case '.': return "..............................##...";
         default: return "...................................";
-        // clang-format on
+            // clang-format on
     }
 }
 

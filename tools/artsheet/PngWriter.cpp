@@ -23,7 +23,8 @@ void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
     for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<std::uint8_t>(x >> s));
 }
 
-void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+void Chunk(std::vector<std::uint8_t>& out, const char* type,
+           const std::vector<std::uint8_t>& data) {
     Put32(out, static_cast<std::uint32_t>(data.size()));
     std::vector<std::uint8_t> body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
@@ -40,7 +41,8 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<std::uint
     raw.reserve(size_t(h) * (size_t(w) * 4 + 1));
     for (int y = 0; y < h; ++y) {
         raw.push_back(0);
-        raw.insert(raw.end(), rgba.begin() + size_t(y) * w * 4, rgba.begin() + size_t(y + 1) * w * 4);
+        raw.insert(raw.end(), rgba.begin() + size_t(y) * w * 4,
+                   rgba.begin() + size_t(y + 1) * w * 4);
     }
     std::vector<std::uint8_t> z = {0x78, 0x01};
     std::uint32_t a = 1, b = 0;

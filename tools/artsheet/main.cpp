@@ -21,16 +21,16 @@
 #include "art/Art.h"
 #include "art/ArtNames.h"
 
-
 namespace {
 
 // Straight-alpha "over" of a picture scaled by s, its pivot placed at (px, py) on the
 // sheet, sampled bilinearly. fill < 1 cuts the picture from the right (fill amount).
-void Put(std::vector<std::uint8_t>& img, int W, int H, const velmora::Picture& p, float px, float py,
-         float s, float fill = 1.0f, float alpha = 1.0f) {
+void Put(std::vector<std::uint8_t>& img, int W, int H, const velmora::Picture& p, float px,
+         float py, float s, float fill = 1.0f, float alpha = 1.0f) {
     float left = px - p.pivotX * p.w * s, top = py - (1 - p.pivotY) * p.h * s;
     int x0 = std::max(0, static_cast<int>(left)), y0 = std::max(0, static_cast<int>(top));
-    int x1 = std::min(W, static_cast<int>(left + p.w * s * fill) + 1), y1 = std::min(H, static_cast<int>(top + p.h * s) + 1);
+    int x1 = std::min(W, static_cast<int>(left + p.w * s * fill) + 1),
+        y1 = std::min(H, static_cast<int>(top + p.h * s) + 1);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             float u = (x + 0.5f - left) / s - 0.5f, v = (y + 0.5f - top) / s - 0.5f;
@@ -40,7 +40,8 @@ void Put(std::vector<std::uint8_t>& img, int W, int H, const velmora::Picture& p
             float fu = u - iu, fv = v - iv;
             float acc[4] = {0, 0, 0, 0};
             for (int k = 0; k < 4; ++k) {
-                int su = std::clamp(iu + (k & 1), 0, p.w - 1), sv = std::clamp(iv + (k >> 1), 0, p.h - 1);
+                int su = std::clamp(iu + (k & 1), 0, p.w - 1),
+                    sv = std::clamp(iv + (k >> 1), 0, p.h - 1);
                 float w = ((k & 1) ? fu : 1 - fu) * ((k >> 1) ? fv : 1 - fv);
                 velmora::Rgba c = p.px[size_t(sv) * p.w + su];
                 float a = (c >> 24) / 255.0f * w;
@@ -52,7 +53,9 @@ void Put(std::vector<std::uint8_t>& img, int W, int H, const velmora::Picture& p
             float a = acc[3] * alpha;
             if (a <= 0) continue;
             std::uint8_t* q = &img[(size_t(y) * W + x) * 4];
-            for (int c = 0; c < 3; ++c) q[c] = static_cast<std::uint8_t>(std::clamp(acc[c] / acc[3] * a + q[c] * (1 - a), 0.0f, 255.0f));
+            for (int c = 0; c < 3; ++c)
+                q[c] = static_cast<std::uint8_t>(
+                    std::clamp(acc[c] / acc[3] * a + q[c] * (1 - a), 0.0f, 255.0f));
         }
 }
 
@@ -64,7 +67,8 @@ int BoardSheet(const std::string& out, int background) {
     velmora::art::PaintAll(bank, 4);
     const int W = 480, H = 800;
     std::vector<std::uint8_t> img(size_t(W) * H * 4, 255);
-    auto put = [&](std::string_view name, float x, float y, float s = 1, float fill = 1, float a = 1) {
+    auto put = [&](std::string_view name, float x, float y, float s = 1, float fill = 1,
+                   float a = 1) {
         if (const velmora::Picture* p = bank.Find(name)) Put(img, W, H, *p, x, y, s, fill, a);
     };
     put(n::kBgPlay[std::clamp(background, 0, 3)], 240, 400);
@@ -92,7 +96,8 @@ int BoardSheet(const std::string& out, int background) {
                 put(corner ? n::kCorner[i] : n::kBorder[i], px, py, s);
             };
             if (cell(x, y)) {
-                bool l = !cell(x - 1, y), r = !cell(x + 1, y), t = !cell(x, y + 1), b = !cell(x, y - 1);
+                bool l = !cell(x - 1, y), r = !cell(x + 1, y), t = !cell(x, y + 1),
+                     b = !cell(x, y - 1);
                 if (l) piece(2, false, x, y);
                 if (r) piece(3, false, x, y);
                 if (t) piece(1, false, x, y);
@@ -103,14 +108,21 @@ int BoardSheet(const std::string& out, int background) {
                 if (b && r && !cell(x + 1, y - 1)) piece(3, true, x, y);
             } else {
                 auto inside = [](int a, int b) { return a >= 0 && b >= 0 && a < 7 && b < 9; };
-                if (inside(x - 1, y) && inside(x, y + 1) && cell(x - 1, y) && cell(x, y + 1)) piece(4, true, x - 1, y);
-                if (inside(x + 1, y) && inside(x, y + 1) && cell(x + 1, y) && cell(x, y + 1)) piece(5, true, x, y);
-                if (inside(x - 1, y) && inside(x, y - 1) && cell(x - 1, y) && cell(x, y - 1)) piece(6, true, x - 1, y - 1);
-                if (inside(x + 1, y) && inside(x, y - 1) && cell(x + 1, y) && cell(x, y - 1)) piece(7, true, x, y - 1);
+                if (inside(x - 1, y) && inside(x, y + 1) && cell(x - 1, y) && cell(x, y + 1))
+                    piece(4, true, x - 1, y);
+                if (inside(x + 1, y) && inside(x, y + 1) && cell(x + 1, y) && cell(x, y + 1))
+                    piece(5, true, x, y);
+                if (inside(x - 1, y) && inside(x, y - 1) && cell(x - 1, y) && cell(x, y - 1))
+                    piece(6, true, x - 1, y - 1);
+                if (inside(x + 1, y) && inside(x, y - 1) && cell(x + 1, y) && cell(x, y - 1))
+                    piece(7, true, x, y - 1);
             }
         }
     unsigned seed = 7;
-    auto next = [&] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 9; ++y) {
             if (!cell(x, y)) continue;
@@ -159,7 +171,8 @@ int BoardSheet(const std::string& out, int background) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: artsheet OUT.png [--filter TEXT] [--scale S] [--width W] [--dark]\n");
+        std::fprintf(stderr,
+                     "usage: artsheet OUT.png [--filter TEXT] [--scale S] [--width W] [--dark]\n");
         return 2;
     }
     std::string out = argv[1];
@@ -169,21 +182,26 @@ int main(int argc, char** argv) {
     bool dark = false;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--filter" && i + 1 < argc) filter = argv[++i];
-        else if (a == "--scale" && i + 1 < argc) scale = std::max(0.1f, std::strtof(argv[++i], nullptr));
-        else if (a == "--width" && i + 1 < argc) sheetW = std::clamp(std::atoi(argv[++i]), 200, 8000);
-        else if (a == "--dark") dark = true;
-        else if (a == "--board" && i + 1 < argc) return BoardSheet(out, std::atoi(argv[++i]));
+        if (a == "--filter" && i + 1 < argc)
+            filter = argv[++i];
+        else if (a == "--scale" && i + 1 < argc)
+            scale = std::max(0.1f, std::strtof(argv[++i], nullptr));
+        else if (a == "--width" && i + 1 < argc)
+            sheetW = std::clamp(std::atoi(argv[++i]), 200, 8000);
+        else if (a == "--dark")
+            dark = true;
+        else if (a == "--board" && i + 1 < argc)
+            return BoardSheet(out, std::atoi(argv[++i]));
         else if (a == "--list") {
             velmora::PictureBank bank;
             velmora::art::PaintAll(bank, 4);
             for (auto name : velmora::art::AllPictureNames()) {
                 const velmora::Picture* p = bank.Find(name);
-                std::printf("%-26s %4d x %-4d pivot %.3f, %.3f\n", p->name.c_str(), p->w, p->h, p->pivotX, p->pivotY);
+                std::printf("%-26s %4d x %-4d pivot %.3f, %.3f\n", p->name.c_str(), p->w, p->h,
+                            p->pivotX, p->pivotY);
             }
             return 0;
-        }
-        else if (a == "--times") {
+        } else if (a == "--times") {
             // how long each group takes to paint, slowest first
             std::vector<std::pair<double, std::string>> times;
             for (int g = 0; g < velmora::art::GroupCount(); ++g) {
@@ -194,10 +212,12 @@ int main(int argc, char** argv) {
                     auto t0 = std::chrono::steady_clock::now();
                     auto pics = velmora::art::PaintGroup(g);
                     auto t1 = std::chrono::steady_clock::now();
-                    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+                    best =
+                        std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
                     first = pics.front().name;
                 }
-                times.push_back({best, std::string(velmora::art::GroupName(g)) + " (" + first + ")"});
+                times.push_back(
+                    {best, std::string(velmora::art::GroupName(g)) + " (" + first + ")"});
             }
             std::sort(times.rbegin(), times.rend());
             double total = 0;
@@ -207,8 +227,7 @@ int main(int argc, char** argv) {
             }
             std::printf("%8.2f ms  total\n", total);
             return 0;
-        }
-        else {
+        } else {
             std::fprintf(stderr, "unknown argument: %s\n", a.c_str());
             return 2;
         }
@@ -289,6 +308,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not write %s\n", out.c_str());
         return 1;
     }
-    std::fprintf(stderr, "wrote %s (%d x %d, %zu pictures)\n", out.c_str(), sheetW, sheetH, items.size());
+    std::fprintf(stderr, "wrote %s (%d x %d, %zu pictures)\n", out.c_str(), sheetW, sheetH,
+                 items.size());
     return 0;
 }

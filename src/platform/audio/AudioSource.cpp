@@ -20,8 +20,12 @@ RecordingAudio& Audio::Recorder() {
     static RecordingAudio* recorder = new RecordingAudio;
     return *recorder;
 }
-AudioBackend& Audio::Backend() { return g_backend ? *g_backend : Recorder(); }
-void Audio::SetBackend(AudioBackend* b) { g_backend = b; }
+AudioBackend& Audio::Backend() {
+    return g_backend ? *g_backend : Recorder();
+}
+void Audio::SetBackend(AudioBackend* b) {
+    g_backend = b;
+}
 
 static std::string ClipName(int clip) {
     const SoundClip* c = SoundBank::Get().At(clip);
@@ -32,7 +36,9 @@ void RecordingAudio::Play(int voice, int clip, bool, float volume) {
     if (!IsPlaying(voice)) playingVoices.push_back(voice);
     if (volume > 0) played.push_back({ClipName(clip), false, volume});
 }
-void RecordingAudio::Stop(int voice) { std::erase(playingVoices, voice); }
+void RecordingAudio::Stop(int voice) {
+    std::erase(playingVoices, voice);
+}
 void RecordingAudio::SetVolume(int, float) {}
 void RecordingAudio::OneShot(int clip, float volume) {
     if (volume > 0) played.push_back({ClipName(clip), true, volume});
@@ -42,16 +48,22 @@ bool RecordingAudio::IsPlaying(int voice) const {
 }
 
 AudioSource::AudioSource() : voice_(g_nextVoice++) {}
-AudioSource::~AudioSource() { Audio::Backend().Stop(voice_); }
+AudioSource::~AudioSource() {
+    Audio::Backend().Stop(voice_);
+}
 
-void AudioSource::SetClip(std::string_view name) { clip = SoundBank::Get().Id(name); }
+void AudioSource::SetClip(std::string_view name) {
+    clip = SoundBank::Get().Id(name);
+}
 
 void AudioSource::Play() {
     if (clip < 0) return;
     Audio::Backend().Play(voice_, clip, loop, mute_ ? 0.0f : volume);
 }
 
-void AudioSource::Stop() { Audio::Backend().Stop(voice_); }
+void AudioSource::Stop() {
+    Audio::Backend().Stop(voice_);
+}
 
 void AudioSource::PlayOneShot(int clipId, float volumeScale) {
     if (clipId < 0 || mute_) return;
@@ -62,7 +74,9 @@ void AudioSource::PlayOneShot(std::string_view name, float volumeScale) {
     PlayOneShot(SoundBank::Get().Id(name), volumeScale);
 }
 
-bool AudioSource::isPlaying() const { return Audio::Backend().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return Audio::Backend().IsPlaying(voice_);
+}
 
 void AudioSource::SetMute(bool m) {
     mute_ = m;

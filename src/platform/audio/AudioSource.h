@@ -10,7 +10,7 @@ namespace velmora {
 // What plays the sound: the SDL mixer in the window, a recorder in tests. One voice per
 // source plays its own clip (music); one-shots mix over each other.
 class AudioBackend {
-public:
+  public:
     // A backend that goes away while sources still exist hands them back to the recorder.
     virtual ~AudioBackend();
     // `voice` identifies the source; a new Play on a voice replaces what it played.
@@ -23,7 +23,7 @@ public:
 
 // Records what would have sounded; installed by default so headless runs are silent.
 class RecordingAudio : public AudioBackend {
-public:
+  public:
     struct Entry {
         std::string clip;
         bool oneShot;
@@ -39,7 +39,7 @@ public:
 };
 
 class Audio {
-public:
+  public:
     static AudioBackend& Backend();
     static void SetBackend(AudioBackend* b);  // nullptr: back to the recorder
     static RecordingAudio& Recorder();
@@ -47,10 +47,10 @@ public:
 
 // A sound source on an object, as a scene editor would place one.
 class AudioSource : public Component {
-public:
+  public:
     AudioSource();
     ~AudioSource() override;
-    int clip = -1;       // SoundBank id
+    int clip = -1;  // SoundBank id
     bool loop = false;
     float volume = 1.0f;
     void SetClip(std::string_view name);
@@ -63,7 +63,7 @@ public:
     bool mute() const { return mute_; }
     void SetMute(bool m);
 
-private:
+  private:
     int voice_;
     bool mute_ = false;
 };

@@ -20,15 +20,15 @@ struct SoundClip {
 
 // Every clip the game can play, by id (stable for the life of the process).
 class SoundBank {
-public:
+  public:
     static SoundBank& Get();
-    int Add(SoundClip clip);                  // adds or replaces by name
-    int Id(std::string_view name) const;      // -1 when missing
+    int Add(SoundClip clip);              // adds or replaces by name
+    int Id(std::string_view name) const;  // -1 when missing
     const SoundClip* At(int id) const;
     const SoundClip* Find(std::string_view name) const { return At(Id(name)); }
     int Count() const { return static_cast<int>(clips_.size()); }
 
-private:
+  private:
     std::vector<SoundClip> clips_;
     std::unordered_map<std::string, int> byName_;
 };

@@ -33,7 +33,9 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Seq::promise_type> h) {
     if (kind == WaitKind::RealSeconds) slot->until = Time::unscaledTime + seconds;
 }
 
-Behaviour::~Behaviour() { StopAllSequences(); }
+Behaviour::~Behaviour() {
+    StopAllSequences();
+}
 
 SequenceHandle Behaviour::StartSequence(Seq seq) {
     auto h = seq.release();
@@ -41,7 +43,8 @@ SequenceHandle Behaviour::StartSequence(Seq seq) {
     if (!owner_ || !owner_->activeInHierarchy() || owner_->IsDestroying()) {
         // Like a scene script: an inactive object cannot run sequences.
         h.destroy();
-        Log::Line("Sequence not started: " + (owner_ ? owner_->name : std::string("?")) + " is inactive");
+        Log::Line("Sequence not started: " + (owner_ ? owner_->name : std::string("?")) +
+                  " is inactive");
         return {};
     }
     auto slot = std::make_shared<SeqSlot>();

@@ -13,7 +13,7 @@ namespace velmora {
 //   input (OnTouchDown/OnTouchUp) -> FixedUpdate -> Start -> Update -> sequences ->
 //   animations -> LateUpdate -> drawing -> end-of-frame sequences -> destroys -> scene load.
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() { kinds |= kBehaviour; }
     ~Behaviour() override;
 
@@ -37,7 +37,9 @@ public:
     int RunningSequences() const;
 
     // Named operations that animation clips call by name.
-    void OnEvent(const std::string& name, std::function<void()> fn) { events_[name] = std::move(fn); }
+    void OnEvent(const std::string& name, std::function<void()> fn) {
+        events_[name] = std::move(fn);
+    }
     bool CallEvent(const std::string& name) {
         auto it = events_.find(name);
         if (it == events_.end()) return false;
@@ -48,7 +50,7 @@ public:
     bool isActiveAndEnabled() const { return enabled && owner_ && owner_->activeInHierarchy(); }
     Handle<Behaviour> self() { return Handle<Behaviour>(this); }
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     bool awoken_ = false;
@@ -58,6 +60,8 @@ private:
     std::unordered_map<std::string, std::function<void()>> events_;
 };
 
-inline Behaviour* Component::AsBehaviour() { return (kinds & kBehaviour) ? static_cast<Behaviour*>(this) : nullptr; }
+inline Behaviour* Component::AsBehaviour() {
+    return (kinds & kBehaviour) ? static_cast<Behaviour*>(this) : nullptr;
+}
 
 }  // namespace velmora

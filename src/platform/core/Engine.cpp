@@ -115,7 +115,9 @@ void Engine::Compact() {
     DropNulls(animators_);
 }
 
-void Engine::AddRoot(std::unique_ptr<GameObject> obj) { roots_.push_back(std::move(obj)); }
+void Engine::AddRoot(std::unique_ptr<GameObject> obj) {
+    roots_.push_back(std::move(obj));
+}
 
 std::unique_ptr<GameObject> Engine::TakeRoot(GameObject* obj) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == obj; });
@@ -155,7 +157,9 @@ int Engine::ObjectCount() const {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle calls
 
-Engine::AwakeBatch::AwakeBatch() { ++Get().batchDepth_; }
+Engine::AwakeBatch::AwakeBatch() {
+    ++Get().batchDepth_;
+}
 
 Engine::AwakeBatch::~AwakeBatch() {
     Engine& e = Get();
@@ -173,7 +177,9 @@ Engine::AwakeBatch::~AwakeBatch() {
     }
 }
 
-void Engine::QueueAwake(Behaviour* b) { awakeQueue_.push_back(b); }
+void Engine::QueueAwake(Behaviour* b) {
+    awakeQueue_.push_back(b);
+}
 
 void Engine::RunAwake(Behaviour* b) {
     if (b->awoken_) return;
@@ -263,8 +269,10 @@ void Engine::FlushDestroys() {
         if (due.empty()) break;
         for (auto& d : due) {
             if (!d.anchor->target) continue;
-            if (auto* go = dynamic_cast<GameObject*>(d.obj)) DestroyNow(go);
-            else if (auto* c = dynamic_cast<Component*>(d.obj)) DestroyComponentNow(c);
+            if (auto* go = dynamic_cast<GameObject*>(d.obj))
+                DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(d.obj))
+                DestroyComponentNow(c);
         }
     }
 }
@@ -349,21 +357,25 @@ void Engine::ResumeWaiting(Phase p) {
         bool ready = false;
         switch (s->kind) {
             case WaitKind::Seconds:
-                ready = p == Phase::AfterUpdate && Time::frameCount > s->frame && Time::time + 1e-6 >= s->until;
+                ready = p == Phase::AfterUpdate && Time::frameCount > s->frame &&
+                        Time::time + 1e-6 >= s->until;
                 break;
             case WaitKind::RealSeconds:
                 ready = p == Phase::AfterUpdate && Time::frameCount > s->frame &&
                         Time::unscaledTime + 1e-6 >= s->until;
                 break;
-            case WaitKind::NextFrame: ready = p == Phase::AfterUpdate && Time::frameCount > s->frame; break;
+            case WaitKind::NextFrame:
+                ready = p == Phase::AfterUpdate && Time::frameCount > s->frame;
+                break;
             case WaitKind::Until:
-                ready = p == Phase::AfterUpdate && Time::frameCount > s->frame && s->pred && s->pred();
+                ready =
+                    p == Phase::AfterUpdate && Time::frameCount > s->frame && s->pred && s->pred();
                 break;
             // clang-format off
             case WaitKind::EndOfFrame: ready = p == Phase::EndOfFrame; break;
             case WaitKind::FixedStep: ready = p == Phase::Fixed; break;
             case WaitKind::None: break;
-            // clang-format on
+                // clang-format on
         }
         if (ready) Resume(*s);
     }
@@ -372,7 +384,8 @@ void Engine::ResumeWaiting(Phase p) {
 }
 
 int Engine::PendingSequences() const {
-    return int(std::count_if(slots_.begin(), slots_.end(), [](auto& s) { return !s->dead && !s->done; }));
+    return int(
+        std::count_if(slots_.begin(), slots_.end(), [](auto& s) { return !s->dead && !s->done; }));
 }
 
 void Engine::RunStarts() {

@@ -21,7 +21,7 @@ class Canvas;
 // What draws a frame. The SDL backend draws to a window or an offscreen surface; tests
 // may run with none at all.
 class FrameRenderer {
-public:
+  public:
     virtual ~FrameRenderer() = default;
     virtual void Render() = 0;
 };
@@ -31,7 +31,7 @@ using FrameHook = std::function<void()>;
 
 // The scene graph, the frame loop and the scheduler. One per process; tests Reset() it.
 class Engine {
-public:
+  public:
     static Engine& Get();
     // Destroys every object (persistent ones too), clears scenes' state, clocks and queues.
     static void Reset();
@@ -83,7 +83,7 @@ public:
     // Awake/OnEnable of components added inside a batch wait until the batch ends, so that a
     // builder can set fields first (like a scene file would). Batches nest.
     class AwakeBatch {
-    public:
+      public:
         AwakeBatch();
         ~AwakeBatch();
     };
@@ -104,7 +104,7 @@ public:
     // At process exit the objects go first, while the registries they leave are still there.
     ~Engine();
 
-private:
+  private:
     Engine() = default;
     enum class Phase { Fixed, AfterUpdate, EndOfFrame };
     void ResumeWaiting(Phase p);
@@ -144,12 +144,16 @@ private:
 };
 
 // Shorthands the game code reads like a scene script.
-inline void Destroy(Object* obj, float delay = 0.0f) { Engine::Get().Destroy(obj, delay); }
+inline void Destroy(Object* obj, float delay = 0.0f) {
+    Engine::Get().Destroy(obj, delay);
+}
 template <class T>
 void Destroy(const Handle<T>& h, float delay = 0.0f) {
     if (h) Engine::Get().Destroy(h.get(), delay);
 }
-inline void DontDestroyOnLoad(GameObject* obj) { Engine::Get().DontDestroyOnLoad(obj); }
+inline void DontDestroyOnLoad(GameObject* obj) {
+    Engine::Get().DontDestroyOnLoad(obj);
+}
 
 // A template is a function that builds an object tree under a parent (what a prefab is
 // in a scene editor). Instantiate runs it in an awake batch and places the result.

@@ -34,14 +34,18 @@ void Log::SetEcho(bool toStderr) {
     g_echo = toStderr;
 }
 
-const std::vector<std::string>& Log::Lines() { return g_lines; }
+const std::vector<std::string>& Log::Lines() {
+    return g_lines;
+}
 
 void Log::Clear() {
     std::lock_guard lock(g_mutex);
     g_lines.clear();
 }
 
-bool Log::Contains(std::string_view text) { return Count(text) > 0; }
+bool Log::Contains(std::string_view text) {
+    return Count(text) > 0;
+}
 
 int Log::Count(std::string_view text) {
     std::lock_guard lock(g_mutex);

@@ -8,14 +8,14 @@ namespace velmora {
 // Plain log lines to standard error and, once a file is set, to a log file. Tests read
 // the lines back: several behaviours of the game are observable only through them.
 class Log {
-public:
+  public:
     static void Line(std::string_view text);
     static void SetFile(const std::string& path);  // empty: no file
     static void SetEcho(bool toStderr);            // tests switch the echo off
     static const std::vector<std::string>& Lines();
     static void Clear();
-    static bool Contains(std::string_view text);   // any line equal to text
-    static int Count(std::string_view text);       // lines equal to text
+    static bool Contains(std::string_view text);  // any line equal to text
+    static int Count(std::string_view text);      // lines equal to text
 };
 
 }  // namespace velmora

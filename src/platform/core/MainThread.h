@@ -9,12 +9,12 @@ namespace velmora {
 // thread. The frame loop runs everything posted so far at the start of each frame,
 // before input, so game code never sees a second thread.
 class MainThread {
-public:
+  public:
     static void Post(std::function<void()> fn);
-    static int Pump();  // runs what was posted before the call; returns how many ran
-    static bool Idle(); // nothing waiting
+    static int Pump();   // runs what was posted before the call; returns how many ran
+    static bool Idle();  // nothing waiting
 
-private:
+  private:
     static std::mutex mutex_;
     static std::vector<std::function<void()>> queue_;
 };

@@ -39,8 +39,8 @@ GameObject* GameObject::Find(std::string_view childName) const {
 }
 
 std::unique_ptr<GameObject> GameObject::Detach(GameObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](auto& c) { return c.get() == child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
     auto owned = std::move(*it);
     children_.erase(it);
@@ -54,7 +54,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
         if (p == this) return;  // would make a loop
     bool wasActive = activeInHierarchy();
     Vec3 world = WorldPosition();
-    std::unique_ptr<GameObject> owned = parent_ ? parent_->Detach(this) : Engine::Get().TakeRoot(this);
+    std::unique_ptr<GameObject> owned =
+        parent_ ? parent_->Detach(this) : Engine::Get().TakeRoot(this);
     if (!owned) return;
     if (newParent) {
         owned->parent_ = newParent;
@@ -86,12 +87,14 @@ void GameObject::ActivationChanged(bool wasActive) {
             stack.pop_back();
             if (!o->activeSelf_) continue;
             order.push_back(o);
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+                stack.push_back(it->get());
         }
         for (auto* o : order)
             for (auto& c : o->components_)
                 if (auto* b = c->AsBehaviour()) {
-                    if (e.InBatch()) e.QueueAwake(b);
+                    if (e.InBatch())
+                        e.QueueAwake(b);
                     else {
                         e.RunAwake(b);
                         if (o->activeInHierarchy()) e.RunEnable(b);
@@ -119,7 +122,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->Attached();
     if (auto* b = raw->AsBehaviour()) {
         if (activeInHierarchy()) {
-            if (e.InBatch()) e.QueueAwake(b);
+            if (e.InBatch())
+                e.QueueAwake(b);
             else {
                 e.RunAwake(b);
                 if (activeInHierarchy()) e.RunEnable(b);
@@ -156,7 +160,8 @@ void GameObject::SetWorldPosition(Vec3 w) {
         float rad = -t.localRotation * 3.14159265358979f / 180.0f;
         float c = std::cos(rad), s = std::sin(rad);
         p = Vec3{p.x * c - p.y * s, p.x * s + p.y * c, p.z};
-        p = Vec3{t.localScale.x != 0 ? p.x / t.localScale.x : 0, t.localScale.y != 0 ? p.y / t.localScale.y : 0,
+        p = Vec3{t.localScale.x != 0 ? p.x / t.localScale.x : 0,
+                 t.localScale.y != 0 ? p.y / t.localScale.y : 0,
                  t.localScale.z != 0 ? p.z / t.localScale.z : 0};
     }
     transform.localPosition = p;

@@ -21,7 +21,7 @@ struct Anchor {
 // been destroyed (at the end of the frame that asked for it), so `if (h)` means "still exists".
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* t);  // defined below for GameObject and components
@@ -34,9 +34,12 @@ public:
     T& operator*() const { return *get(); }
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { anchor_.reset(); ptr_ = nullptr; }
+    void reset() {
+        anchor_.reset();
+        ptr_ = nullptr;
+    }
 
-private:
+  private:
     template <class U>
     friend class Handle;
     std::shared_ptr<Anchor> anchor_;
@@ -45,14 +48,14 @@ private:
 
 // Something the engine can destroy: objects and components.
 class Object {
-public:
+  public:
     Object() : anchor_(std::make_shared<Anchor>()) { anchor_->target = this; }
     virtual ~Object() { anchor_->target = nullptr; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
 
-private:
+  private:
     std::shared_ptr<Anchor> anchor_;
 };
 
@@ -71,17 +74,24 @@ struct Transform {
 };
 
 class Component : public Object {
-public:
+  public:
     // What the engine keeps a list of, set by the constructors of those classes so that
     // registering a component needs no type lookups.
-    enum Kind : unsigned char { kBehaviour = 1, kSprite = 2, kMask = 4, kCollider = 8, kCanvas = 16, kAnimator = 32 };
+    enum Kind : unsigned char {
+        kBehaviour = 1,
+        kSprite = 2,
+        kMask = 4,
+        kCollider = 8,
+        kCanvas = 16,
+        kAnimator = 32
+    };
     unsigned char kinds = 0;
     Behaviour* AsBehaviour();
     GameObject& gameObject() const { return *owner_; }
     GameObject* owner() const { return owner_; }
     bool enabled = true;
 
-protected:
+  protected:
     friend class GameObject;
     friend class Engine;
     virtual void Attached() {}  // called once the owner is set
@@ -89,7 +99,7 @@ protected:
 };
 
 class GameObject : public Object {
-public:
+  public:
     // Objects are owned by the engine (roots) or by their parent. Create one with
     // GameObject::Create; remove one with Destroy (engine), never with delete.
     static GameObject* Create(std::string name, GameObject* parent = nullptr, bool active = true);
@@ -102,13 +112,17 @@ public:
     // Hierarchy
     GameObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
-    GameObject* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    GameObject* Child(size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     GameObject* Find(std::string_view childName) const;  // direct children first, then deeper
     void SetParent(GameObject* newParent, bool keepWorldPosition = false);
 
     // Activity
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeSelf_ && (!parent_ || parent_->activeInHierarchy()); }
+    bool activeInHierarchy() const {
+        return activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+    }
     void SetActive(bool on);
     bool IsDestroying() const { return destroying_; }
 
@@ -150,7 +164,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Handle<GameObject> handle() { return Handle<GameObject>(this); }
 
-private:
+  private:
     friend class Engine;
     GameObject() = default;
     void Attach(std::unique_ptr<Component> c);

@@ -2,7 +2,9 @@
 
 namespace velmora {
 
-void Random::Seed(std::uint64_t seed) { state_ = seed; }
+void Random::Seed(std::uint64_t seed) {
+    state_ = seed;
+}
 
 std::uint64_t Random::Next() {
     // splitmix64: small, fast and the same everywhere
@@ -18,7 +20,9 @@ int Random::Range(int min, int maxExclusive) {
     return int(std::int64_t(min) + std::int64_t(Next() % span));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 float Random::Value() {
     // 24 random bits over 2^24 - 1 so that both 0 and 1 can come out

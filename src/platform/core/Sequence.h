@@ -10,20 +10,30 @@ namespace velmora {
 
 class Behaviour;
 
-enum class WaitKind : std::uint8_t { None, Seconds, RealSeconds, NextFrame, EndOfFrame, FixedStep, Until };
+enum class WaitKind : std::uint8_t {
+    None,
+    Seconds,
+    RealSeconds,
+    NextFrame,
+    EndOfFrame,
+    FixedStep,
+    Until
+};
 
 struct SeqSlot;
 
 // A timed sequence: a coroutine that can wait for game time, frames and conditions.
 //   Seq Timer::IEWin() { co_await Wait(2.0f); ... co_await IEShowPanel(); }
 class [[nodiscard]] Seq {
-public:
+  public:
     struct promise_type {
         SeqSlot* slot = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
 
-        Seq get_return_object() { return Seq(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Seq get_return_object() {
+            return Seq(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }
@@ -68,7 +78,7 @@ public:
     }
     bool valid() const { return bool(h_); }
 
-private:
+  private:
     std::coroutine_handle<promise_type> h_;
 };
 
@@ -113,30 +123,41 @@ struct WaitAwaiter {
 };
 
 // Scaled game time: stands still at time scale 0. Always lasts at least until the next frame.
-inline WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds}; }
+inline WaitAwaiter Wait(float seconds) {
+    return {WaitKind::Seconds, seconds};
+}
 // Unscaled time: runs on while the game is frozen.
-inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::RealSeconds, seconds}; }
+inline WaitAwaiter WaitRealtime(float seconds) {
+    return {WaitKind::RealSeconds, seconds};
+}
 // Resumes after Update of the next frame.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
 // Resumes after drawing of this frame.
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0};
+}
 // Resumes after the next fixed (physics) step.
-inline WaitAwaiter FixedStep() { return {WaitKind::FixedStep, 0}; }
+inline WaitAwaiter FixedStep() {
+    return {WaitKind::FixedStep, 0};
+}
 // Checked once per frame, after Update, from the next frame on.
 // g++ 12 destroys a lambda temporary inside a co_await expression twice, so a predicate
 // that owns something (a shared pointer, a Handle, a string) must be named first:
 //   auto ready = [h] { return !h; };  co_await WaitUntil(ready);
 template <class F>
 WaitAwaiter WaitUntil(F&& pred) {
-    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
-                  "name a predicate that owns objects before waiting on it (see WaitUntil)");
+    static_assert(
+        std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+        "name a predicate that owns objects before waiting on it (see WaitUntil)");
     WaitAwaiter::Pending() = std::function<bool()>(std::forward<F>(pred));
     return {WaitKind::Until, 0};
 }
 
 // Lets a caller stop one sequence or ask whether it still runs.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     explicit SequenceHandle(std::weak_ptr<SeqSlot> s) : slot_(std::move(s)) {}
     bool Running() const {
@@ -145,7 +166,7 @@ public:
     }
     std::shared_ptr<SeqSlot> Lock() const { return slot_.lock(); }
 
-private:
+  private:
     std::weak_ptr<SeqSlot> slot_;
 };
 

@@ -34,8 +34,12 @@ std::optional<std::string> TextResources::Load(std::string_view name) {
     return ss.str();
 }
 
-void TextResources::SetRoot(std::filesystem::path root) { g_root = std::move(root); }
-const std::filesystem::path& TextResources::Root() { return g_root; }
+void TextResources::SetRoot(std::filesystem::path root) {
+    g_root = std::move(root);
+}
+const std::filesystem::path& TextResources::Root() {
+    return g_root;
+}
 
 std::filesystem::path TextResources::FindDefaultRoot(const std::filesystem::path& programPath) {
     std::error_code ec;
@@ -46,7 +50,8 @@ std::filesystem::path TextResources::FindDefaultRoot(const std::filesystem::path
     if (auto self = std::filesystem::read_symlink("/proc/self/exe", ec); !ec)
         dirs.push_back(self.parent_path());
     for (const auto& dir : dirs) {
-        for (auto candidate : {dir / "assets", dir.parent_path() / "share" / "velmora" / "assets"}) {
+        for (auto candidate :
+             {dir / "assets", dir.parent_path() / "share" / "velmora" / "assets"}) {
             if (std::filesystem::is_directory(candidate / "Maps", ec)) return candidate;
         }
     }
@@ -56,6 +61,8 @@ std::filesystem::path TextResources::FindDefaultRoot(const std::filesystem::path
 void TextResources::Override(std::string_view name, std::string text) {
     g_overrides[std::string(name)] = std::move(text);
 }
-void TextResources::ClearOverrides() { g_overrides.clear(); }
+void TextResources::ClearOverrides() {
+    g_overrides.clear();
+}
 
 }  // namespace velmora

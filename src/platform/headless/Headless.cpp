@@ -8,7 +8,9 @@
 
 namespace velmora {
 
-void Headless::Init(int width, int height) { Screen::SetWindow(width, height); }
+void Headless::Init(int width, int height) {
+    Screen::SetWindow(width, height);
+}
 
 void Headless::Step(int frames) {
     for (int i = 0; i < frames; ++i) Engine::Get().Frame(kFrame);
@@ -24,10 +26,20 @@ Vec2 Headless::WorldToPixel(Vec2 world) {
     return Screen::FromCanvas(world);
 }
 
-void Headless::Press(Vec2 world) { Input::PushDown(WorldToPixel(world)); }
-void Headless::Move(Vec2 world) { Input::PushMove(WorldToPixel(world)); }
-void Headless::Release(Vec2 world) { Input::PushUp(WorldToPixel(world)); }
-void Headless::PressCanvas(Vec2 c) { Input::PushDown(Screen::FromCanvas(c)); }
-void Headless::ReleaseCanvas(Vec2 c) { Input::PushUp(Screen::FromCanvas(c)); }
+void Headless::Press(Vec2 world) {
+    Input::PushDown(WorldToPixel(world));
+}
+void Headless::Move(Vec2 world) {
+    Input::PushMove(WorldToPixel(world));
+}
+void Headless::Release(Vec2 world) {
+    Input::PushUp(WorldToPixel(world));
+}
+void Headless::PressCanvas(Vec2 c) {
+    Input::PushDown(Screen::FromCanvas(c));
+}
+void Headless::ReleaseCanvas(Vec2 c) {
+    Input::PushUp(Screen::FromCanvas(c));
+}
 
 }  // namespace velmora

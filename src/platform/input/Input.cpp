@@ -44,13 +44,25 @@ T* InParents(GameObject* o) {
 }
 }  // namespace
 
-UiRect* Input::WidgetAt(Vec2 canvasPoint) { return TopWidget(canvasPoint); }
+UiRect* Input::WidgetAt(Vec2 canvasPoint) {
+    return TopWidget(canvasPoint);
+}
 
-void Input::PushDown(Vec2 px) { queue_.push_back({Event::Down, px, Key::Back, 0}); }
-void Input::PushMove(Vec2 px) { queue_.push_back({Event::Move, px, Key::Back, 0}); }
-void Input::PushUp(Vec2 px) { queue_.push_back({Event::Up, px, Key::Back, 0}); }
-void Input::PushKey(Key k) { queue_.push_back({Event::KeyDown, {}, k, 0}); }
-void Input::PushWheel(float dy) { queue_.push_back({Event::Wheel, {}, Key::Back, dy}); }
+void Input::PushDown(Vec2 px) {
+    queue_.push_back({Event::Down, px, Key::Back, 0});
+}
+void Input::PushMove(Vec2 px) {
+    queue_.push_back({Event::Move, px, Key::Back, 0});
+}
+void Input::PushUp(Vec2 px) {
+    queue_.push_back({Event::Up, px, Key::Back, 0});
+}
+void Input::PushKey(Key k) {
+    queue_.push_back({Event::KeyDown, {}, k, 0});
+}
+void Input::PushWheel(float dy) {
+    queue_.push_back({Event::Wheel, {}, Key::Back, dy});
+}
 
 void Input::Reset() {
     queue_.clear();
@@ -76,19 +88,29 @@ void Input::BeginFrame() {
         bool stop = false;
         switch (e.kind) {
             case Event::Down:
-                if (down_ || up_) stop = true;
-                else if (!held_) down_ = held_ = true, pos_ = e.p;
+                if (down_ || up_)
+                    stop = true;
+                else if (!held_)
+                    down_ = held_ = true, pos_ = e.p;
                 break;
             case Event::Up:
-                if (down_) stop = true;  // the press frame must be seen on its own
-                else if (held_) up_ = true, held_ = false, pos_ = e.p;
+                if (down_)
+                    stop = true;  // the press frame must be seen on its own
+                else if (held_)
+                    up_ = true, held_ = false, pos_ = e.p;
                 break;
             case Event::Move:
-                if (down_ || up_) stop = true;  // the press and release frames keep their point
-                else pos_ = e.p;
+                if (down_ || up_)
+                    stop = true;  // the press and release frames keep their point
+                else
+                    pos_ = e.p;
                 break;
-            case Event::KeyDown: keys_[int(e.key)] = true; break;
-            case Event::Wheel: wheel_ += e.wheel; break;
+            case Event::KeyDown:
+                keys_[int(e.key)] = true;
+                break;
+            case Event::Wheel:
+                wheel_ += e.wheel;
+                break;
         }
         if (stop) break;
     }
@@ -104,11 +126,13 @@ void Input::BeginFrame() {
         UiRect* w = TopWidget(canvas);
         overUi_ = w != nullptr;
         if (w) {
-            if (auto* b = InParents<UiButton>(w->owner()); b && b->interactable && b->isActiveAndEnabled()) {
+            if (auto* b = InParents<UiButton>(w->owner());
+                b && b->interactable && b->isActiveAndEnabled()) {
                 g_button = b;
                 b->pressed = true;
             }
-            if (auto* s = InParents<ScrollRect>(w->owner()); s && s->isActiveAndEnabled()) g_scroll = s;
+            if (auto* s = InParents<ScrollRect>(w->owner()); s && s->isActiveAndEnabled())
+                g_scroll = s;
             if (g_scroll && !g_button) {
                 g_scroll->BeginDrag(canvas);
                 g_scrolling = true;
@@ -131,7 +155,9 @@ void Input::BeginFrame() {
             g_scrolling = true;
         }
         if (g_scrolling && g_scroll) g_scroll->Drag(canvas);
-        if (g_button) g_button->pressed = TopWidget(canvas) && InParents<UiButton>(TopWidget(canvas)->owner()) == g_button.get();
+        if (g_button)
+            g_button->pressed = TopWidget(canvas) &&
+                                InParents<UiButton>(TopWidget(canvas)->owner()) == g_button.get();
     }
     if (up_) {
         if (g_scrolling && g_scroll) g_scroll->EndDrag();
@@ -167,7 +193,8 @@ BoxCollider2D* Physics2D::OverlapPoint(Vec2 world) {
     BoxCollider2D* best = nullptr;
     float bestZ = 0;
     for (auto* c : Engine::Get().Colliders()) {
-        if (!c || !c->enabled || !c->owner()->activeInHierarchy() || c->owner()->IsDestroying()) continue;
+        if (!c || !c->enabled || !c->owner()->activeInHierarchy() || c->owner()->IsDestroying())
+            continue;
         if (!c->Contains(world)) continue;
         float z = c->owner()->WorldPosition().z;
         if (!best || z <= bestZ) {

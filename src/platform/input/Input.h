@@ -16,7 +16,7 @@ enum class Key : std::uint8_t { Back, Left, Right, Up, Down, Enter, Space, Tab, 
 
 // Finger 0 (the left mouse button on the desktop) and the keys, as seen by this frame.
 class Input {
-public:
+  public:
     // Backends and the headless harness feed raw events; they apply at the next frame start.
     static void PushDown(Vec2 px);
     static void PushMove(Vec2 px);
@@ -24,10 +24,10 @@ public:
     static void PushKey(Key k);
     static void PushWheel(float dy);
 
-    static bool GetMouseButtonDown() { return down_; }   // pressed this frame
-    static bool GetMouseButton() { return held_; }       // down now
-    static bool GetMouseButtonUp() { return up_; }       // released this frame
-    static Vec2 mousePosition() { return pos_; }         // window pixels, origin top-left
+    static bool GetMouseButtonDown() { return down_; }  // pressed this frame
+    static bool GetMouseButton() { return held_; }      // down now
+    static bool GetMouseButtonUp() { return up_; }      // released this frame
+    static Vec2 mousePosition() { return pos_; }        // window pixels, origin top-left
     static bool GetKeyDown(Key k) { return keys_[int(k)]; }
     static bool BackPressed() { return GetKeyDown(Key::Back); }
     static float Wheel() { return wheel_; }
@@ -41,7 +41,7 @@ public:
     static void BeginFrame();
     static void Reset();
 
-private:
+  private:
     struct Event {
         enum Kind : std::uint8_t { Down, Move, Up, KeyDown, Wheel } kind;
         Vec2 p;
@@ -57,7 +57,7 @@ private:
 
 // A touch area in the world: a box around its object's position.
 class BoxCollider2D : public Component {
-public:
+  public:
     BoxCollider2D() { kinds |= kCollider; }
     Vec2 size{1, 1};
     Vec2 offset{0, 0};

@@ -15,7 +15,8 @@ float Curve::Eval(float t) const {
     if (keys.empty()) return 0;
     if (t <= keys.front().t) return keys.front().v;
     if (t >= keys.back().t) return keys.back().v;
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.t; });
+    auto it = std::upper_bound(keys.begin(), keys.end(), t,
+                               [](float v, const Keyframe& k) { return v < k.t; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     float u = (b.t > a.t) ? (t - a.t) / (b.t - a.t) : 1.0f;
@@ -32,7 +33,8 @@ Clip& Clip::Add(std::string path, AnimProp prop, std::vector<Keyframe> keys, boo
 Clip& Clip::Event(float time, std::string function) {
     length = std::max(length, time);
     events.push_back({time, std::move(function)});
-    std::stable_sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](auto& a, auto& b) { return a.time < b.time; });
     return *this;
 }
 
@@ -60,7 +62,9 @@ void Animator::Play(const std::string& name) {
     Engine::Get().MarkChanged();
 }
 
-void Animator::Stop() { playing_ = false; }
+void Animator::Stop() {
+    playing_ = false;
+}
 
 namespace {
 GameObject* ResolvePath(GameObject* root, const std::string& path) {
@@ -69,7 +73,8 @@ GameObject* ResolvePath(GameObject* root, const std::string& path) {
     size_t start = 0;
     while (cur && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         GameObject* next = nullptr;
         for (auto& c : cur->children())
             if (c->name == part) {
@@ -91,7 +96,7 @@ void SetColor(Component* sprite, Component* image, Component* text, AnimProp pro
             case AnimProp::ColorG: c.g = v; break;
             case AnimProp::ColorB: c.b = v; break;
             default: c.a = v; break;
-            // clang-format on
+                // clang-format on
         }
     };
     if (sprite) apply(static_cast<Sprite*>(sprite)->color);
@@ -135,7 +140,7 @@ void Animator::Apply(float t) {
             case AnimProp::Rotation: tr.localRotation = v; break;
             case AnimProp::Active: o->SetActive(v > 0.5f); break;
             default: SetColor(target.sprite, target.image, target.text, c.prop, v); break;
-            // clang-format on
+                // clang-format on
         }
     }
 }
@@ -143,8 +148,10 @@ void Animator::Apply(float t) {
 void Animator::Advance(float dt) {
     if (!playing_ || !current_ || !enabled || !owner() || !owner()->activeInHierarchy()) return;
     auto clip = current_;  // an event may start another clip
-    if (fresh_) fresh_ = false;
-    else time_ += dt * speed;
+    if (fresh_)
+        fresh_ = false;
+    else
+        time_ += dt * speed;
     float len = clip->length;
     bool finished = false;
     float t = time_;

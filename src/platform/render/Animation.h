@@ -8,7 +8,20 @@
 
 namespace velmora {
 
-enum class AnimProp { PosX, PosY, PosZ, ScaleX, ScaleY, ScaleZ, Rotation, ColorR, ColorG, ColorB, ColorA, Active };
+enum class AnimProp {
+    PosX,
+    PosY,
+    PosZ,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    Rotation,
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorA,
+    Active
+};
 
 struct Keyframe {
     float t;
@@ -46,14 +59,16 @@ struct Clip {
 // sequences and before LateUpdate: first the curves are applied, then the events that the
 // play head passed are called, each once.
 class Animator : public Component {
-public:
+  public:
     Animator() { kinds |= kAnimator; }
     void AddClip(std::shared_ptr<const Clip> clip);
     bool HasClip(const std::string& name) const { return clips_.count(name) != 0; }
     void Play(const std::string& name);
     void Stop();
     bool IsPlaying() const { return playing_; }
-    bool IsPlaying(const std::string& name) const { return playing_ && current_ && current_->name == name; }
+    bool IsPlaying(const std::string& name) const {
+        return playing_ && current_ && current_->name == name;
+    }
     const std::string& Current() const;
     float PlayTime() const { return time_; }
     float speed = 1.0f;
@@ -61,7 +76,7 @@ public:
     void Advance(float dt);  // the engine's animation phase
     static void AdvanceAll(float dt);
 
-private:
+  private:
     // Where each curve of the current clip writes, found once when the clip starts.
     struct Target {
         Handle<GameObject> obj;

@@ -7,7 +7,7 @@ namespace velmora {
 // Where on the window the game's 480:800 design area is drawn (letterboxed), in window pixels
 // with the origin at the top-left. Set by the backend every frame.
 struct Screen {
-    static inline int width = 480;        // pixels of the drawable
+    static inline int width = 480;  // pixels of the drawable
     static inline int height = 800;
     static inline float viewX = 0, viewY = 0, viewW = 480, viewH = 800;
     static inline float dpi = 96;
@@ -20,7 +20,7 @@ struct Screen {
 
 // Orthographic camera: it shows `orthographicSize` world units above and below its position.
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5.0f;
     Color background{0, 0, 0, 1};
     bool isMain = true;
@@ -30,10 +30,10 @@ public:
     Vec3 ScreenToWorldPoint(Vec2 px) const;
     Vec2 WorldToScreenPoint(Vec3 w) const;
 
-protected:
+  protected:
     void Attached() override;
 
-public:
+  public:
     ~Camera() override;
 };
 

@@ -17,13 +17,15 @@ struct SortKey {
     const Sprite* s;
 };
 
-bool Visible(const Component* c) { return c && c->enabled && c->owner()->activeInHierarchy(); }
+bool Visible(const Component* c) {
+    return c && c->enabled && c->owner()->activeInHierarchy();
+}
 
 // What a widget's ancestors do to it: a held button shrinks and darkens everything on it
 // (about the button's centre), a scroll container clips its content to its view.
 struct CanvasContext {
     bool pressed = false;
-    Vec2 pivot{};     // window pixels
+    Vec2 pivot{};  // window pixels
     float scale = 1;
     Color tint{};
     bool clipped = false;
@@ -44,7 +46,8 @@ Vec2 CanvasPoint(const GameObject* o) {
         Vec2 scale{1, 1};
         for (const GameObject* q = p; q && !q->Get<Canvas>(); q = q->parent())
             scale = {scale.x * q->transform.localScale.x, scale.y * q->transform.localScale.y};
-        pos = pos + Vec2{a->transform.localPosition.x * scale.x, a->transform.localPosition.y * scale.y};
+        pos = pos +
+              Vec2{a->transform.localPosition.x * scale.x, a->transform.localPosition.y * scale.y};
     }
     return pos;
 }
@@ -56,7 +59,8 @@ void Apply(const CanvasContext& ctx, DrawItem& d) {
         d.w *= ctx.scale;
         d.h *= ctx.scale;
         d.fontPx *= ctx.scale;
-        d.color = {d.color.r * ctx.tint.r, d.color.g * ctx.tint.g, d.color.b * ctx.tint.b, d.color.a * ctx.tint.a};
+        d.color = {d.color.r * ctx.tint.r, d.color.g * ctx.tint.g, d.color.b * ctx.tint.b,
+                   d.color.a * ctx.tint.a};
     }
     d.clipped = ctx.clipped;
     d.clip = ctx.clip;
@@ -75,7 +79,8 @@ void AddCanvas(const GameObject* o, DrawList& out, float unitPx, CanvasContext c
         if (auto* sr = dynamic_cast<const ScrollRect*>(comp.get())) {
             // The view is centred on the scroll container's own object.
             Vec2 c = CanvasPoint(o);
-            Vec2 tl = Screen::FromCanvas({c.x - sr->viewSize.x * 0.5f, c.y + sr->viewSize.y * 0.5f});
+            Vec2 tl =
+                Screen::FromCanvas({c.x - sr->viewSize.x * 0.5f, c.y + sr->viewSize.y * 0.5f});
             PixelRect view{tl.x, tl.y, sr->viewSize.x * unitPx, sr->viewSize.y * unitPx};
             ctx.clip = ctx.clipped ? Intersect(ctx.clip, view) : view;
             ctx.clipped = true;
@@ -161,7 +166,8 @@ void BuildDrawList(DrawList& out) {
         for (auto* s : e.Sprites()) {
             ++seq;
             if (!Visible(s) || s->picture < 0 || s->color.a <= 0) continue;
-            keys.push_back({s->sortingLayer, s->sortingOrder, s->owner()->WorldPosition().z, seq, s});
+            keys.push_back(
+                {s->sortingLayer, s->sortingOrder, s->owner()->WorldPosition().z, seq, s});
         }
         std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
             if (a.layer != b.layer) return a.layer < b.layer;
@@ -178,7 +184,8 @@ void BuildDrawList(DrawList& out) {
             // The object stands at the picture's pivot; the item is placed by its centre.
             Vec3 at = o->WorldPosition();
             if (const Picture* pic = PictureBank::Get().At(s->picture)) {
-                float ox = (0.5f - pic->pivotX) * size.x * scale.x, oy = (0.5f - pic->pivotY) * size.y * scale.y;
+                float ox = (0.5f - pic->pivotX) * size.x * scale.x,
+                      oy = (0.5f - pic->pivotY) * size.y * scale.y;
                 if (s->flipX) ox = -ox;
                 if (s->flipY) oy = -oy;
                 if (ox != 0 || oy != 0) {
@@ -207,7 +214,8 @@ void BuildDrawList(DrawList& out) {
             const GameObject* o = m->owner();
             Vec2 scale = o->WorldScale();
             Vec2 c = cam->WorldToScreenPoint(o->WorldPosition());
-            float w = std::fabs(m->size.x * scale.x) * pxPerUnit, h = std::fabs(m->size.y * scale.y) * pxPerUnit;
+            float w = std::fabs(m->size.x * scale.x) * pxPerUnit,
+                  h = std::fabs(m->size.y * scale.y) * pxPerUnit;
             out.masks.push_back({c.x - w * 0.5f, c.y - h * 0.5f, w, h});
         }
     }

@@ -15,15 +15,15 @@ struct PixelRect {
 struct DrawItem {
     enum class Kind : unsigned char { Picture, Text, Rect } kind = Kind::Picture;
     int picture = -1;
-    float cx = 0, cy = 0;   // centre
-    float w = 0, h = 0;     // size before rotation
-    float rotation = 0;     // degrees, counter-clockwise on screen
+    float cx = 0, cy = 0;  // centre
+    float w = 0, h = 0;    // size before rotation
+    float rotation = 0;    // degrees, counter-clockwise on screen
     Color color{};
     bool flipX = false, flipY = false;
-    bool masked = false;    // clip to the mask rectangles
-    bool clipped = false;   // UI inside a scroll container: clip to `clip`
+    bool masked = false;   // clip to the mask rectangles
+    bool clipped = false;  // UI inside a scroll container: clip to `clip`
     PixelRect clip{0, 0, 0, 0};
-    float fill = 1.0f;      // horizontal fill from the left
+    float fill = 1.0f;  // horizontal fill from the left
     // text
     std::string text;
     float fontPx = 0;

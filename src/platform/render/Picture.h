@@ -22,21 +22,21 @@ struct Picture {
     std::string name;
     int w = 0;
     int h = 0;
-    std::vector<Rgba> px;           // w * h, row 0 at the top
-    float pixelsPerUnit = 100.0f;   // world size = pixels / pixelsPerUnit
-    float pivotX = 0.5f;            // 0 left, 1 right
-    float pivotY = 0.5f;            // 0 bottom, 1 top
+    std::vector<Rgba> px;          // w * h, row 0 at the top
+    float pixelsPerUnit = 100.0f;  // world size = pixels / pixelsPerUnit
+    float pivotX = 0.5f;           // 0 left, 1 right
+    float pivotY = 0.5f;           // 0 bottom, 1 top
 };
 
 // Every picture the game can show, by id. Ids stay valid for the life of the process;
 // replacing a picture keeps its id and bumps its revision so backends upload it again.
 class PictureBank {
-public:
+  public:
     static PictureBank& Get();
 
-    int Add(Picture p);                       // adds or replaces by name; returns the id
-    int Id(std::string_view name) const;      // -1 when there is no such picture
-    const Picture* At(int id) const;          // nullptr for a bad id
+    int Add(Picture p);                   // adds or replaces by name; returns the id
+    int Id(std::string_view name) const;  // -1 when there is no such picture
+    const Picture* At(int id) const;      // nullptr for a bad id
     const Picture* Find(std::string_view name) const { return At(Id(name)); }
     int Revision(int id) const;
     int Count() const { return static_cast<int>(pictures_.size()); }
@@ -47,7 +47,7 @@ public:
     using Source = std::function<void(PictureBank& bank, std::string_view name)>;
     void SetSource(Source source);
 
-private:
+  private:
     std::vector<Picture> pictures_;
     std::vector<int> revisions_;
     std::unordered_map<std::string, int> byName_;

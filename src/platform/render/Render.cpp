@@ -42,8 +42,12 @@ std::vector<Camera*>& Cameras() {
 }
 }  // namespace
 
-void Camera::Attached() { Cameras().push_back(this); }
-Camera::~Camera() { std::erase(Cameras(), this); }
+void Camera::Attached() {
+    Cameras().push_back(this);
+}
+Camera::~Camera() {
+    std::erase(Cameras(), this);
+}
 
 Camera* Camera::main() {
     Camera* found = nullptr;
@@ -63,7 +67,8 @@ Vec2 Camera::WorldToScreenPoint(Vec3 w) const {
     Vec3 cam = owner()->WorldPosition();
     float nx = (w.x - cam.x) / (orthographicSize * Aspect());
     float ny = (w.y - cam.y) / orthographicSize;
-    return {Screen::viewX + (nx + 1.0f) * 0.5f * Screen::viewW, Screen::viewY + (1.0f - ny) * 0.5f * Screen::viewH};
+    return {Screen::viewX + (nx + 1.0f) * 0.5f * Screen::viewW,
+            Screen::viewY + (1.0f - ny) * 0.5f * Screen::viewH};
 }
 
 }  // namespace velmora

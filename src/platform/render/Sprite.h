@@ -9,26 +9,26 @@ enum class MaskInteraction { None, VisibleInsideMask };
 // A picture in the world, drawn at its object's world transform. Sprites draw by sorting
 // layer, then sorting order, then farther first (larger z), then in creation order.
 class Sprite : public Component {
-public:
+  public:
     Sprite() { kinds |= kSprite; }
-    int picture = -1;          // PictureBank id; -1 draws nothing
+    int picture = -1;  // PictureBank id; -1 draws nothing
     Color color{};
     int sortingLayer = 0;
     int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
-    Vec2 size{0, 0};           // world size; 0 means the picture's own (pixels / pixelsPerUnit)
+    Vec2 size{0, 0};  // world size; 0 means the picture's own (pixels / pixelsPerUnit)
     MaskInteraction mask = MaskInteraction::None;
 
     void SetPicture(int id) { picture = id; }
     void SetPicture(std::string_view name) { picture = PictureBank::Get().Id(name); }
-    Vec2 WorldSize() const;    // before the object's scale
+    Vec2 WorldSize() const;  // before the object's scale
 };
 
 // One square of the visible area for sprites drawn "inside mask" (the board's playfield).
 // Only active masks count.
 class SpriteMask : public Component {
-public:
+  public:
     SpriteMask() { kinds |= kMask; }
     Vec2 size{1, 1};
 };

@@ -90,14 +90,17 @@ void ScrollRect::Drag(Vec2 c) {
     content->transform.localPosition.x += d.x;
     content->transform.localPosition.y += d.y;
     float dt = float(Time::unscaledTime - lastTime_);
-    if (dt > 0) velocity = Vec2{velocity.x * 0.5f, velocity.y * 0.5f} + Vec2{d.x / dt, d.y / dt} * 0.5f;
+    if (dt > 0)
+        velocity = Vec2{velocity.x * 0.5f, velocity.y * 0.5f} + Vec2{d.x / dt, d.y / dt} * 0.5f;
     lastTime_ = Time::unscaledTime;
     last_ = c;
     Clamp();
     Engine::Get().MarkChanged();
 }
 
-void ScrollRect::EndDrag() { dragging = false; }
+void ScrollRect::EndDrag() {
+    dragging = false;
+}
 
 void ScrollRect::Scroll(float units) {
     if (!content) return;

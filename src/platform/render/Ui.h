@@ -11,14 +11,14 @@ namespace velmora {
 // place themselves with their transform in canvas units: origin at the centre, y up. Canvases
 // draw after the world by sorting order; inside one, in hierarchy order (later on top).
 class Canvas : public Component {
-public:
+  public:
     Canvas() { kinds |= kCanvas; }
     int sortingOrder = 0;
 };
 
 // A rectangle of the canvas that can take touches. Every widget has one.
 class UiRect : public Component {
-public:
+  public:
     Vec2 size{100, 40};
     bool raycastTarget = true;
     // Canvas-space centre and size, after the parents' positions and scales.
@@ -28,7 +28,7 @@ public:
 };
 
 class UiImage : public UiRect {
-public:
+  public:
     int picture = -1;
     Color color{};
     float fillAmount = 1.0f;  // horizontal fill from the left
@@ -39,7 +39,7 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 class UiText : public UiRect {
-public:
+  public:
     UiText() { raycastTarget = false; }
     std::string text;
     float fontSize = 24;
@@ -51,25 +51,25 @@ public:
 
 // Calls onClick when a press that began on it ends on it. Looks pressed while held.
 class UiButton : public Behaviour {
-public:
+  public:
     std::function<void()> onClick;
     bool interactable = true;
     float pressedScale = 0.92f;
     Color pressedTint{0.8f, 0.8f, 0.8f, 1};
-    bool pressed = false;     // the finger is down on it now
-    void Click();             // as if the player tapped it (keyboard, simulator)
+    bool pressed = false;  // the finger is down on it now
+    void Click();          // as if the player tapped it (keyboard, simulator)
 };
 
 class ScrollBar : public UiRect {
-public:
-    float value = 0;   // 0 top/left ... 1 bottom/right
+  public:
+    float value = 0;  // 0 top/left ... 1 bottom/right
     float handle = 0.2f;
     bool vertical = true;
 };
 
 // A window onto a larger content object that the finger drags, with inertia.
 class ScrollRect : public Behaviour {
-public:
+  public:
     GameObject* content = nullptr;
     Vec2 viewSize{480, 800};
     float contentHeight = 800;
@@ -89,7 +89,7 @@ public:
     void EndDrag();
     void Scroll(float canvasUnits);  // mouse wheel
 
-private:
+  private:
     Vec2 last_{};
     Vec2 start_{};
     double lastTime_ = 0;

@@ -77,7 +77,7 @@ bool IsSoftwareGl(SDL_Renderer* r) {
 
 // The window's frame renderer: draws only when the picture differs from the one on screen.
 class WindowFrames : public FrameRenderer {
-public:
+  public:
     WindowFrames(SDL_Window* w, SDL_Renderer* r, bool software, const OverlayLayer* overlays)
         : r_(r),
           painter_(r, software, SDL_GetWindowPixelFormat(w),
@@ -106,7 +106,7 @@ public:
         presented_ = true;
     }
 
-private:
+  private:
     SDL_Renderer* r_;
     Painter painter_;
     const OverlayLayer* overlays_;
@@ -165,9 +165,12 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     // Without a display SDL falls back on its offscreen driver, whose window nobody sees.
     bool video = SDL_Init(SDL_INIT_VIDEO) == 0;
     const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (!video || !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-        std::fprintf(stderr, "velmora: no display to open the window on (%s); only --screenshot works without one\n",
-                     video ? "no X11 or Wayland display" : SDL_GetError());
+    if (!video || !driver || std::strcmp(driver, "offscreen") == 0 ||
+        std::strcmp(driver, "dummy") == 0) {
+        std::fprintf(
+            stderr,
+            "velmora: no display to open the window on (%s); only --screenshot works without one\n",
+            video ? "no X11 or Wayland display" : SDL_GetError());
         SDL_Quit();
         return kExitNoDisplay;
     }
@@ -185,7 +188,8 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
 #if defined(__linux__) && !defined(__ANDROID__)
     if (gpu) flags |= SDL_WINDOW_OPENGL;  // so the renderer need not remake (and remap) the window
 #endif
-    sdl.window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    sdl.window =
+        SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!sdl.window) {
         std::fprintf(stderr, "velmora: cannot open the window (%s)\n", SDL_GetError());
         return kExitNoDisplay;
@@ -194,7 +198,8 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
 
     bool software = !gpu, vsync = false;
     if (gpu) {
-        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        sdl.renderer = SDL_CreateRenderer(sdl.window, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (sdl.renderer && IsSoftwareGl(sdl.renderer)) {
             SDL_DestroyRenderer(sdl.renderer);
             sdl.renderer = nullptr;
@@ -202,7 +207,8 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         }
         if (sdl.renderer) {
             SDL_RendererInfo info;
-            vsync = SDL_GetRendererInfo(sdl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+            vsync = SDL_GetRendererInfo(sdl.renderer, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_PRESENTVSYNC);
         }
     }
     if (!sdl.renderer) {
@@ -252,18 +258,25 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         double frameStart = now();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            const bool lostFocus = (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
-                                   e.type == SDL_APP_WILLENTERBACKGROUND;
+            const bool lostFocus =
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
+                e.type == SDL_APP_WILLENTERBACKGROUND;
             if (lostFocus && hooks.focusLost) hooks.focusLost();
             switch (input.Handle(e)) {
-                case InputRouter::Result::Quit: running = false; break;
+                case InputRouter::Result::Quit:
+                    running = false;
+                    break;
                 case InputRouter::Result::ToggleFullscreen:
                     isFullscreen = !isFullscreen;
-                    SDL_SetWindowFullscreen(sdl.window, isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    SDL_SetWindowFullscreen(sdl.window,
+                                            isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     frames.ForceRedraw();
                     break;
-                case InputRouter::Result::Redraw: frames.ForceRedraw(); break;
-                case InputRouter::Result::None: break;
+                case InputRouter::Result::Redraw:
+                    frames.ForceRedraw();
+                    break;
+                case InputRouter::Result::None:
+                    break;
             }
         }
         if (!running) break;

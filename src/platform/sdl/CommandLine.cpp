@@ -43,7 +43,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--fullscreen") {
             c.fullscreen = true;
         } else if (arg == "--screenshot") {
-            if (!takeValue() || value.empty()) return Fail("--screenshot needs the path of the PNG file to write");
+            if (!takeValue() || value.empty())
+                return Fail("--screenshot needs the path of the PNG file to write");
             c.screenshotPath = value;
             screenshot = true;
         } else if (arg == "--frames") {
@@ -51,20 +52,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             int n = 0;
             auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
             if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMaxFrames)
-                return Fail("--frames takes a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" + value + "'");
+                return Fail("--frames takes a whole number from 1 to " +
+                            std::to_string(kMaxFrames) + ", not '" + value + "'");
             c.frames = n;
             framesGiven = true;
         } else {
             return Fail("unknown argument '" + args[i] + "'");
         }
-        if (inlineValue && arg != "--screenshot" && arg != "--frames") return Fail(arg + " takes no value");
+        if (inlineValue && arg != "--screenshot" && arg != "--frames")
+            return Fail(arg + " takes no value");
     }
     if (help) {
         c.action = CommandLine::Action::Help;
     } else if (version) {
         c.action = CommandLine::Action::Version;
     } else if (screenshot) {
-        if (c.fullscreen) return Fail("--fullscreen and --screenshot do not go together (a screenshot has no window)");
+        if (c.fullscreen)
+            return Fail(
+                "--fullscreen and --screenshot do not go together (a screenshot has no window)");
         c.action = CommandLine::Action::Screenshot;
     } else if (framesGiven) {
         return Fail("--frames only goes with --screenshot");
@@ -88,6 +93,8 @@ std::string HelpText() {
            "In the window: Escape goes back, F11 switches full screen, closing the window quits.\n";
 }
 
-std::string VersionText() { return std::string("velmora ") + build::kVersionText + "\n"; }
+std::string VersionText() {
+    return std::string("velmora ") + build::kVersionText + "\n";
+}
 
 }  // namespace velmora::sdl

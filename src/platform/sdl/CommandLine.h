@@ -11,8 +11,8 @@ struct CommandLine {
     Action action = Action::Run;
     bool fullscreen = false;
     std::string screenshotPath;
-    int frames = 1;      // frames of 1/60 s before the screenshot is taken
-    std::string error;   // for Action::Error: what was wrong, in one line
+    int frames = 1;     // frames of 1/60 s before the screenshot is taken
+    std::string error;  // for Action::Error: what was wrong, in one line
 };
 
 // `args` are the arguments after the program name. "--opt VALUE" and "--opt=VALUE" both work.

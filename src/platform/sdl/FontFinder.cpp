@@ -32,7 +32,8 @@ std::string Match(FcConfig* config, int weight, int* gotWeight) {
             if (std::filesystem::is_regular_file(reinterpret_cast<const char*>(path), ec))
                 file = reinterpret_cast<const char*>(path);
         }
-        if (FcPatternGetInteger(got, FC_WEIGHT, 0, &w) == FcResultMatch && gotWeight) *gotWeight = w;
+        if (FcPatternGetInteger(got, FC_WEIGHT, 0, &w) == FcResultMatch && gotWeight)
+            *gotWeight = w;
     }
     if (got) FcPatternDestroy(got);
     FcPatternDestroy(want);
@@ -43,7 +44,11 @@ std::string Match(FcConfig* config, int weight, int* gotWeight) {
 std::optional<FontFiles> FindFonts(std::string* error) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) {
-        if (error) *error = std::string("fontconfig could not be set up, so the font DejaVu Sans cannot be found (install the package ") + kFontPackage + ")";
+        if (error)
+            *error = std::string(
+                         "fontconfig could not be set up, so the font DejaVu Sans cannot be found "
+                         "(install the package ") +
+                     kFontPackage + ")";
         return std::nullopt;
     }
     FontFiles files;
@@ -57,8 +62,9 @@ std::optional<FontFiles> FindFonts(std::string* error) {
     FcConfigDestroy(config);
     if (files.regular.empty()) {
         if (error)
-            *error = std::string("the font DejaVu Sans is not installed; install the Debian package ") +
-                     kFontPackage + " (apt-get install " + kFontPackage + ")";
+            *error =
+                std::string("the font DejaVu Sans is not installed; install the Debian package ") +
+                kFontPackage + " (apt-get install " + kFontPackage + ")";
         return std::nullopt;
     }
     return files;

@@ -64,7 +64,8 @@ bool InputRouter::CardKey(Key k) {
     if (n == 0) return true;  // nothing to press yet (an ad's close counts down)
     if (cardButton_ >= n) cardButton_ = n - 1;
     auto centre = [&](int i) {
-        return Vec2{buttons[size_t(i)].x + buttons[size_t(i)].w * 0.5f, buttons[size_t(i)].y + buttons[size_t(i)].h * 0.5f};
+        return Vec2{buttons[size_t(i)].x + buttons[size_t(i)].w * 0.5f,
+                    buttons[size_t(i)].y + buttons[size_t(i)].h * 0.5f};
     };
     switch (k) {
         case Key::Tab:
@@ -73,13 +74,15 @@ bool InputRouter::CardKey(Key k) {
         case Key::Left:
         case Key::Up: {
             const bool back = k == Key::Left || k == Key::Up;
-            cardButton_ = cardButton_ < 0 ? (back ? n - 1 : 0) : (cardButton_ + (back ? n - 1 : 1)) % n;
+            cardButton_ =
+                cardButton_ < 0 ? (back ? n - 1 : 0) : (cardButton_ + (back ? n - 1 : 1)) % n;
             // The pointer shows which button Enter will press.
             const Vec2 c = centre(cardButton_);
             const float px = Screen::viewX + c.x / OverlayLayer::kWidth * Screen::viewW;
             const float py = Screen::viewY + c.y / OverlayLayer::kHeight * Screen::viewH;
             if (SDL_Window* w = SDL_GetKeyboardFocus())
-                SDL_WarpMouseInWindow(w, int(px * float(windowW_) / float(drawW_)), int(py * float(windowH_) / float(drawH_)));
+                SDL_WarpMouseInWindow(w, int(px * float(windowW_) / float(drawW_)),
+                                      int(py * float(windowH_) / float(drawH_)));
             break;
         }
         case Key::Enter:
@@ -90,7 +93,8 @@ bool InputRouter::CardKey(Key k) {
                 cardButton_ = -1;  // the card may have changed or gone
             }
             break;
-        default: break;  // the back, pause and hint keys wait until the card has gone
+        default:
+            break;  // the back, pause and hint keys wait until the card has gone
     }
     return true;
 }
@@ -111,11 +115,13 @@ void InputRouter::Gamepad(const SDL_Event& e) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             if (!gamepads_) break;
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_.push_back(pad);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             for (size_t i = 0; i < pads_.size(); ++i)
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == e.cdevice.which) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) ==
+                    e.cdevice.which) {
                     SDL_GameControllerClose(pads_[i]);
                     pads_.erase(pads_.begin() + long(i));
                     break;
@@ -137,7 +143,7 @@ void InputRouter::Gamepad(const SDL_Event& e) {
                 case SDL_CONTROLLER_BUTTON_BACK: SendKey(Key::Tab); break;
                 case SDL_CONTROLLER_BUTTON_START: SendKey(Key::P); break;
                 default: break;
-                // clang-format on
+                    // clang-format on
             }
             break;
         case SDL_CONTROLLERAXISMOTION: {
@@ -157,24 +163,30 @@ void InputRouter::Gamepad(const SDL_Event& e) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 InputRouter::Result InputRouter::Handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: return Result::Quit;
+        case SDL_QUIT:
+            return Result::Quit;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: return Result::Redraw;
-                default: return Result::None;
+                case SDL_WINDOWEVENT_RESIZED:
+                    return Result::Redraw;
+                default:
+                    return Result::None;
             }
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerHeld_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                fingerHeld_)
+                break;
             mouseHeld_ = true;
             Down(ToPixels(float(e.button.x), float(e.button.y)));
             break;
@@ -183,7 +195,9 @@ InputRouter::Result InputRouter::Handle(const SDL_Event& e) {
             Move(ToPixels(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                !mouseHeld_)
+                break;
             mouseHeld_ = false;
             Up(ToPixels(float(e.button.x), float(e.button.y)));
             break;
@@ -205,7 +219,9 @@ InputRouter::Result InputRouter::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERAXISMOTION: Gamepad(e); break;
+        case SDL_CONTROLLERAXISMOTION:
+            Gamepad(e);
+            break;
         case SDL_MOUSEWHEEL: {
             float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
@@ -246,11 +262,13 @@ InputRouter::Result InputRouter::Handle(const SDL_Event& e) {
                     if (repeat) break;
                     SendKey(Key::F11);
                     return Result::ToggleFullscreen;
-                default: break;
+                default:
+                    break;
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return Result::None;
 }

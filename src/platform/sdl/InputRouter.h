@@ -20,7 +20,7 @@ namespace velmora::sdl {
 // game, the keys work the card instead: Tab and the arrows move the mouse pointer onto its
 // next enabled button, Enter or Space presses that button, and no key reaches the game.
 class InputRouter {
-public:
+  public:
     explicit InputRouter(OverlayLayer* overlays = nullptr) : overlays_(overlays) {}
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;
@@ -38,7 +38,7 @@ public:
 
     Vec2 ToPixels(float windowX, float windowY) const;
 
-private:
+  private:
     void Down(Vec2 px);
     void Move(Vec2 px);
     void Up(Vec2 px);

@@ -29,7 +29,9 @@ bool HasSoundCard() {
 #endif
 }
 
-int MixVolume(float v) { return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+int MixVolume(float v) {
+    return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 
 // SDL_mixer is opened only once a sound device is known to exist: the library brings some
 // fifteen others with it (MIDI synthesis, module players, JACK, readline...) that cost a few
@@ -56,14 +58,17 @@ struct MixerLibrary {
 
     bool Load() {
         if (handle) return true;
-        for (const char* file : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "SDL2_mixer.dll", "libSDL2_mixer-2.0.0.dylib"})
+        for (const char* file : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "SDL2_mixer.dll",
+                                 "libSDL2_mixer-2.0.0.dylib"})
             if ((handle = SDL_LoadObject(file))) break;
         if (!handle) return false;
-        bool ok = Find(OpenAudioDevice, "Mix_OpenAudioDevice") && Find(CloseAudio, "Mix_CloseAudio") &&
-                  Find(AllocateChannels, "Mix_AllocateChannels") && Find(QuickLoad_RAW, "Mix_QuickLoad_RAW") &&
-                  Find(FreeChunk, "Mix_FreeChunk") && Find(PlayChannelTimed, "Mix_PlayChannelTimed") &&
-                  Find(HaltChannel, "Mix_HaltChannel") && Find(Volume, "Mix_Volume") && Find(Playing, "Mix_Playing") &&
-                  Find(GetChunk, "Mix_GetChunk");
+        bool ok = Find(OpenAudioDevice, "Mix_OpenAudioDevice") &&
+                  Find(CloseAudio, "Mix_CloseAudio") &&
+                  Find(AllocateChannels, "Mix_AllocateChannels") &&
+                  Find(QuickLoad_RAW, "Mix_QuickLoad_RAW") && Find(FreeChunk, "Mix_FreeChunk") &&
+                  Find(PlayChannelTimed, "Mix_PlayChannelTimed") &&
+                  Find(HaltChannel, "Mix_HaltChannel") && Find(Volume, "Mix_Volume") &&
+                  Find(Playing, "Mix_Playing") && Find(GetChunk, "Mix_GetChunk");
         if (!ok) {
             SDL_UnloadObject(handle);
             handle = nullptr;
@@ -86,7 +91,7 @@ struct MixerAudio::Impl {
         bool warned = false;
     };
     bool open = false;
-    std::vector<int> owner;  // channel -> voice, or -1
+    std::vector<int> owner;     // channel -> voice, or -1
     std::vector<Chunk> chunks;  // by clip id
 
     int Channels() const { return int(owner.size()); }
@@ -125,7 +130,8 @@ struct MixerAudio::Impl {
             ch.warned = true;
             return nullptr;
         }
-        if (ch.chunk && ch.data == c->samples.data() && ch.samples == c->samples.size()) return ch.chunk;
+        if (ch.chunk && ch.data == c->samples.data() && ch.samples == c->samples.size())
+            return ch.chunk;
         if (ch.chunk) {
             for (int k = 0; k < Channels(); ++k)
                 if (Mix().GetChunk(k) == ch.chunk) Mix().HaltChannel(k);
@@ -144,9 +150,13 @@ struct MixerAudio::Impl {
 };
 
 MixerAudio::MixerAudio() : impl_(std::make_unique<Impl>()) {}
-MixerAudio::~MixerAudio() { Close(); }
+MixerAudio::~MixerAudio() {
+    Close();
+}
 
-bool MixerAudio::IsOpen() const { return impl_->open; }
+bool MixerAudio::IsOpen() const {
+    return impl_->open;
+}
 
 bool MixerAudio::Open(const char* driver) {
     if (impl_->open) return true;
@@ -170,14 +180,18 @@ bool MixerAudio::Open(const char* driver) {
         if (probe) SDL_CloseAudioDevice(probe);
     }
     if (ok && !Mix().Load()) {
-        Log::Line(std::string("audio: cannot load SDL_mixer (") + SDL_GetError() + "), the game runs silent");
+        Log::Line(std::string("audio: cannot load SDL_mixer (") + SDL_GetError() +
+                  "), the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     // Exactly the clips' format, so the mixer can play them as they are.
-    if (ok) ok = Mix().OpenAudioDevice(SoundClip::kRate, AUDIO_S16SYS, SoundClip::kChannels, 1024, nullptr, 0) == 0;
+    if (ok)
+        ok = Mix().OpenAudioDevice(SoundClip::kRate, AUDIO_S16SYS, SoundClip::kChannels, 1024,
+                                   nullptr, 0) == 0;
     if (!ok) {
-        Log::Line(std::string("audio: no sound device (") + SDL_GetError() + "), the game runs silent");
+        Log::Line(std::string("audio: no sound device (") + SDL_GetError() +
+                  "), the game runs silent");
         if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -210,7 +224,8 @@ void MixerAudio::Play(int voice, int clip, bool loop, float volume) {
     Mix().HaltChannel(ch);
     if (!chunk) return;
     Mix().Volume(ch, MixVolume(volume));
-    if (Mix().PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0) Log::Line(std::string("audio: cannot play: ") + SDL_GetError());
+    if (Mix().PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0)
+        Log::Line(std::string("audio: cannot play: ") + SDL_GetError());
 }
 
 void MixerAudio::Stop(int voice) {
@@ -243,7 +258,9 @@ bool MixerAudio::IsPlaying(int voice) const {
     return ch >= 0 && Mix().Playing(ch) != 0;
 }
 
-int MixerAudio::SoundingChannels() const { return impl_->open ? Mix().Playing(-1) : 0; }
+int MixerAudio::SoundingChannels() const {
+    return impl_->open ? Mix().Playing(-1) : 0;
+}
 
 int MixerAudio::ChannelVolume(int voice) const {
     if (!impl_->open) return -1;

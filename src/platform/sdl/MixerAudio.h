@@ -11,7 +11,7 @@ namespace velmora::sdl {
 // effect never cuts one that is still sounding. Muting sets the channel's volume to 0 and
 // leaves the track running.
 class MixerAudio : public AudioBackend {
-public:
+  public:
     MixerAudio();
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
@@ -29,10 +29,10 @@ public:
     void OneShot(int clip, float volume) override;
     bool IsPlaying(int voice) const override;
 
-    int SoundingChannels() const;    // channels playing now (muted ones count)
+    int SoundingChannels() const;        // channels playing now (muted ones count)
     int ChannelVolume(int voice) const;  // 0..128, -1 without a channel
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -37,7 +37,8 @@ Offscreen::Offscreen(int width, int height) : impl_(std::make_unique<Impl>()) {
         return;
     }
     SDL_Surface* surface = impl_->surface;
-    impl_->painter = std::make_unique<Painter>(impl_->renderer, true, surface->format->format, [surface] { return surface; });
+    impl_->painter = std::make_unique<Painter>(impl_->renderer, true, surface->format->format,
+                                               [surface] { return surface; });
 }
 
 Offscreen::~Offscreen() {
@@ -46,17 +47,39 @@ Offscreen::~Offscreen() {
     if (impl_->surface) SDL_FreeSurface(impl_->surface);
 }
 
-bool Offscreen::ok() const { return impl_->painter != nullptr; }
-bool Offscreen::hasFonts() const { return impl_->painter && impl_->painter->HasFonts(); }
-const std::string& Offscreen::error() const { return impl_->error; }
-void Offscreen::SetOverlays(const OverlayLayer* layer) { impl_->overlays = layer; }
-int Offscreen::width() const { return impl_->surface ? impl_->surface->w : 0; }
-int Offscreen::height() const { return impl_->surface ? impl_->surface->h : 0; }
-int Offscreen::TextureCount() const { return impl_->painter ? impl_->painter->TextureCount() : 0; }
-size_t Offscreen::Covers() const { return impl_->painter ? impl_->painter->Covers() : 0; }
-long Offscreen::RedrawnPixels() const { return impl_->painter ? impl_->painter->RedrawnPixels() : 0; }
-int Offscreen::Uploads() const { return impl_->painter ? impl_->painter->Uploads() : 0; }
-size_t Offscreen::CachedItems() const { return impl_->painter ? impl_->painter->CachedItems() : 0; }
+bool Offscreen::ok() const {
+    return impl_->painter != nullptr;
+}
+bool Offscreen::hasFonts() const {
+    return impl_->painter && impl_->painter->HasFonts();
+}
+const std::string& Offscreen::error() const {
+    return impl_->error;
+}
+void Offscreen::SetOverlays(const OverlayLayer* layer) {
+    impl_->overlays = layer;
+}
+int Offscreen::width() const {
+    return impl_->surface ? impl_->surface->w : 0;
+}
+int Offscreen::height() const {
+    return impl_->surface ? impl_->surface->h : 0;
+}
+int Offscreen::TextureCount() const {
+    return impl_->painter ? impl_->painter->TextureCount() : 0;
+}
+size_t Offscreen::Covers() const {
+    return impl_->painter ? impl_->painter->Covers() : 0;
+}
+long Offscreen::RedrawnPixels() const {
+    return impl_->painter ? impl_->painter->RedrawnPixels() : 0;
+}
+int Offscreen::Uploads() const {
+    return impl_->painter ? impl_->painter->Uploads() : 0;
+}
+size_t Offscreen::CachedItems() const {
+    return impl_->painter ? impl_->painter->CachedItems() : 0;
+}
 
 bool Offscreen::LoadFonts() {
     if (!ok()) return false;

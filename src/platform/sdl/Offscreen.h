@@ -17,7 +17,7 @@ namespace velmora::sdl {
 // code as the window, but no window and no display. Screenshots, tests and benchmarks use
 // it. Install it with Engine::SetRenderer, or call Render() yourself.
 class Offscreen : public FrameRenderer {
-public:
+  public:
     Offscreen(int width, int height);
     ~Offscreen() override;
     Offscreen(const Offscreen&) = delete;
@@ -42,12 +42,12 @@ public:
     Rgba Pixel(int x, int y) const;  // packed like Picture pixels; 0 outside
     bool SavePng(const std::string& path, std::string* error) const;
     int TextureCount() const;
-    int Uploads() const;  // textures made so far
+    int Uploads() const;         // textures made so far
     size_t CachedItems() const;  // see Painter::CachedItems
     long RedrawnPixels() const;  // see Painter::RedrawnPixels
     size_t Covers() const;       // see Painter::Covers
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -14,8 +14,12 @@ namespace velmora::sdl {
 
 namespace {
 
-Uint8 Byte(float v) { return Uint8(Clamp01(v) * 255.0f + 0.5f); }
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Uint8 Byte(float v) {
+    return Uint8(Clamp01(v) * 255.0f + 0.5f);
+}
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out{0, 0, 0, 0};
@@ -29,7 +33,9 @@ SDL_Rect Round(const PixelRect& p) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-std::uint32_t Div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+std::uint32_t Div255(std::uint32_t v) {
+    return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -112,7 +118,9 @@ void Resample(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int 
             }
             std::uint32_t out = 0;
             if (acc[3] > 0.5f) {
-                auto ch = [&](float v) { return std::uint32_t(std::clamp(std::lround(v / acc[3]), 0l, 255l)); };
+                auto ch = [&](float v) {
+                    return std::uint32_t(std::clamp(std::lround(v / acc[3]), 0l, 255l));
+                };
                 std::uint32_t a = std::uint32_t(std::clamp(std::lround(acc[3]), 0l, 255l));
                 out = ch(acc[0]) | (ch(acc[1]) << 8) | (ch(acc[2]) << 16) | (a << 24);
             }
@@ -151,8 +159,9 @@ TTF_Font* FontCache::Get(int px, bool bold, int outline) {
     if (outline > 0) TTF_SetFontOutline(font, outline);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (faces_.size() >= kMaxFaces) {
-        auto oldest = std::min_element(faces_.begin(), faces_.end(),
-                                       [](const Face& a, const Face& b) { return a.used < b.used; });
+        auto oldest =
+            std::min_element(faces_.begin(), faces_.end(),
+                             [](const Face& a, const Face& b) { return a.used < b.used; });
         TTF_CloseFont(oldest->font);
         faces_.erase(oldest);
     }
@@ -162,17 +171,22 @@ TTF_Font* FontCache::Get(int px, bool bold, int outline) {
 
 // ---------------------------------------------------------------------------------------------
 
-Painter::Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat, std::function<SDL_Surface*()> target)
-    : r_(renderer), software_(software), targetFormat_(targetFormat), directTarget_(std::move(target)) {
+Painter::Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat,
+                 std::function<SDL_Surface*()> target)
+    : r_(renderer),
+      software_(software),
+      targetFormat_(targetFormat),
+      directTarget_(std::move(target)) {
     // Pictures are R,G,B,A bytes. The software blitters are fastest when a texture's channel
     // order matches the target's, so convert once at upload time instead of at every blit.
     format_ = SDL_PIXELFORMAT_RGBA32;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r_, &info) == 0) {
         if (software_) {
-            format_ = (targetFormat == SDL_PIXELFORMAT_ABGR8888 || targetFormat == SDL_PIXELFORMAT_BGR888)
-                          ? SDL_PIXELFORMAT_ABGR8888
-                          : SDL_PIXELFORMAT_ARGB8888;
+            format_ =
+                (targetFormat == SDL_PIXELFORMAT_ABGR8888 || targetFormat == SDL_PIXELFORMAT_BGR888)
+                    ? SDL_PIXELFORMAT_ABGR8888
+                    : SDL_PIXELFORMAT_ARGB8888;
             cacheable_ = directTarget_ != nullptr;
             retained_ = directTarget_ != nullptr;  // a surface keeps what was drawn on it
         } else {
@@ -212,7 +226,8 @@ SDL_Texture* Painter::Upload(const std::uint32_t* rgba, int w, int h, bool* opaq
         rc = SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
     } else {
         convert_.resize(n);
-        rc = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format_, convert_.data(), w * 4);
+        rc = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format_, convert_.data(),
+                               w * 4);
         if (rc == 0) rc = SDL_UpdateTexture(tex, nullptr, convert_.data(), w * 4);
         convert_.clear();
         convert_.shrink_to_fit();
@@ -307,7 +322,8 @@ const Painter::Texture::Variant* Painter::Steady(Texture& t, int picture, int w,
         for (int y = 0; y < sh; ++y)
             for (int x = 0; x < sw; ++x) {
                 int tx = turn == 1 ? y : sh - 1 - y, ty = turn == 1 ? sw - 1 - x : x;
-                turned[size_t(ty) * size_t(sh) + size_t(tx)] = src[size_t(y) * size_t(sw) + size_t(x)];
+                turned[size_t(ty) * size_t(sh) + size_t(tx)] =
+                    src[size_t(y) * size_t(sw) + size_t(x)];
             }
         src = turned.data();
         std::swap(sw, sh);
@@ -342,7 +358,8 @@ void Painter::TrimTextures() {
         for (auto& t : textures_)
             for (size_t i = 0; i < t.variants.size(); ++i) {
                 bytes += t.variants[i].px.size() * 4;
-                if (!oldestT || t.variants[i].used < oldestT->variants[oldestI].used) oldestT = &t, oldestI = i;
+                if (!oldestT || t.variants[i].used < oldestT->variants[oldestI].used)
+                    oldestT = &t, oldestI = i;
             }
         if (bytes <= kCopyBudget || !oldestT) break;
         oldestT->variants.erase(oldestT->variants.begin() + long(oldestI));
@@ -419,7 +436,8 @@ void Painter::SoftPicture(const DrawItem& d) {
     const Picture& p = *PictureBank::Get().At(d.picture);
     if (!t->opaqueKnown) {
         t->opaque = soft::Opaque(p.px.data(), p.px.size());
-        t->uniform = std::all_of(p.px.begin(), p.px.end(), [&](std::uint32_t v) { return v == p.px[0]; });
+        t->uniform =
+            std::all_of(p.px.begin(), p.px.end(), [&](std::uint32_t v) { return v == p.px[0]; });
         t->opaqueKnown = true;
     }
     SDL_Color tint = ToSdl(d.color);
@@ -427,8 +445,10 @@ void Painter::SoftPicture(const DrawItem& d) {
     if (t->uniform && turned < 1e-3f) {
         // One colour all over (the plain white square that tints panels and bars): a fill.
         std::uint32_t c = p.px[0];
-        SDL_Color col{Uint8(Div255(std::uint32_t(c & 255) * tint.r)), Uint8(Div255(std::uint32_t((c >> 8) & 255) * tint.g)),
-                      Uint8(Div255(std::uint32_t((c >> 16) & 255) * tint.b)), Uint8(Div255(std::uint32_t(c >> 24) * tint.a))};
+        SDL_Color col{Uint8(Div255(std::uint32_t(c & 255) * tint.r)),
+                      Uint8(Div255(std::uint32_t((c >> 8) & 255) * tint.g)),
+                      Uint8(Div255(std::uint32_t((c >> 16) & 255) * tint.b)),
+                      Uint8(Div255(std::uint32_t(c >> 24) * tint.a))};
         bool side = std::lround(d.rotation / 90.0f) % 2 != 0;
         float w = side ? d.h : d.w, h = side ? d.w : d.h;
         float shown = w * fill;
@@ -440,16 +460,16 @@ void Painter::SoftPicture(const DrawItem& d) {
     int quarter = int(std::lround(turns)) & 3;
     bool square = std::fabs(turns - std::round(turns)) < 1e-4f;
     if (!square) {
-        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill, clip_, tint, flipX,
-                         flipY);
+        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill,
+                         clip_, tint, flipX, flipY);
         return;
     }
     // Upright (or quarter-turned): a rectangle snapped to whole pixels, from a copy resampled
     // to exactly that size once it has held for a few frames, else stretched.
     if (quarter == 2) flipX = !flipX, flipY = !flipY, quarter = 0;
     if (quarter != 0 && fill < 1.0f) {
-        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill, clip_, tint,
-                         d.flipX, d.flipY);
+        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill,
+                         clip_, tint, d.flipX, d.flipY);
         return;
     }
     if (quarter != 0) std::swap(flipX, flipY);  // a flip in the picture turns with it
@@ -460,17 +480,18 @@ void Painter::SoftPicture(const DrawItem& d) {
     if (shown <= 0) return;
     const Texture::Variant* v = nullptr;
     // (a see-through picture at its own size too: a ready copy blends in half the time)
-    if (fill >= 1.0f && (quarter != 0 || w != p.w || h != p.h || !t->opaque)) v = Steady(*t, d.picture, w, h, quarter);
+    if (fill >= 1.0f && (quarter != 0 || w != p.w || h != p.h || !t->opaque))
+        v = Steady(*t, d.picture, w, h, quarter);
     if (v) {
-        soft::Blit(target_, {v->px.data(), w, h, true}, {0, 0, w, h}, {left, top, w, h}, clip_, tint, flipX, flipY,
-                   v->opaque);
+        soft::Blit(target_, {v->px.data(), w, h, true}, {0, 0, w, h}, {left, top, w, h}, clip_,
+                   tint, flipX, flipY, v->opaque);
     } else if (quarter == 0) {
         int srcW = fill >= 1.0f ? p.w : std::max(1, int(std::lround(p.w * fill)));
-        soft::Blit(target_, {p.px.data(), p.w, p.h}, {flipX ? p.w - srcW : 0, 0, srcW, p.h}, {left, top, shown, h},
-                   clip_, tint, flipX, flipY, t->opaque);
+        soft::Blit(target_, {p.px.data(), p.w, p.h}, {flipX ? p.w - srcW : 0, 0, srcW, p.h},
+                   {left, top, shown, h}, clip_, tint, flipX, flipY, t->opaque);
     } else {
-        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill, clip_, tint,
-                         d.flipX, d.flipY);
+        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill,
+                         clip_, tint, d.flipX, d.flipY);
     }
 }
 
@@ -547,7 +568,8 @@ void Painter::DrawRounded(float x, float y, float w, float h, float radius, Colo
                 float dx = std::max(0.0f, std::fabs(float(i - kRoundR)) - 0.5f);
                 float dy = std::max(0.0f, std::fabs(float(j - kRoundR)) - 0.5f);
                 float a = Clamp01(kRoundR + 0.5f - std::sqrt(dx * dx + dy * dy));
-                roundedPx_[size_t(j) * size_t(n) + size_t(i)] = MakeRgba(255, 255, 255, Uint8(std::lround(a * 255)));
+                roundedPx_[size_t(j) * size_t(n) + size_t(i)] =
+                    MakeRgba(255, 255, 255, Uint8(std::lround(a * 255)));
             }
     }
     if (!software_ && !rounded_) {
@@ -568,8 +590,8 @@ void Painter::DrawRounded(float x, float y, float w, float h, float radius, Colo
             // whole pixels, so neighbouring pieces meet without a seam or an overlap
             int x0 = int(std::lround(dx)), y0 = int(std::lround(dy));
             int x1 = int(std::lround(dx + dw)), y1 = int(std::lround(dy + dh));
-            soft::Blit(target_, {roundedPx_.data(), 2 * R + 1, 2 * R + 1}, {sx, sy, sw, sh}, {x0, y0, x1 - x0, y1 - y0},
-                       clip, col, false, false, false);
+            soft::Blit(target_, {roundedPx_.data(), 2 * R + 1, 2 * R + 1}, {sx, sy, sw, sh},
+                       {x0, y0, x1 - x0, y1 - y0}, clip, col, false, false, false);
             return;
         }
         SDL_Rect s{sx, sy, sw, sh};
@@ -588,13 +610,13 @@ void Painter::DrawRounded(float x, float y, float w, float h, float radius, Colo
     blit(R, R, 1, 1, x + rr, y + rr, mw, mh);
 }
 
-Painter::Text* Painter::TextFor(const std::string& text, int px, bool bold, int outlinePx, int wrapWidth,
-                                TextAlign align) {
+Painter::Text* Painter::TextFor(const std::string& text, int px, bool bold, int outlinePx,
+                                int wrapWidth, TextAlign align) {
     if (!fonts_) return nullptr;
     std::string key = text;
     key += '\x1f';
-    key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(outlinePx) + "w" + std::to_string(wrapWidth) +
-           char('0' + int(align));
+    key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(outlinePx) + "w" +
+           std::to_string(wrapWidth) + char('0' + int(align));
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.used = frame_;
@@ -615,8 +637,8 @@ Painter::Text* Painter::TextFor(const std::string& text, int px, bool bold, int 
     // The glyphs in the bank's pixel layout, for the software path's own blending.
     auto pixels = [](SDL_Surface* surf, std::vector<std::uint32_t>& out) {
         out.resize(size_t(surf->w) * size_t(surf->h));
-        SDL_ConvertPixels(surf->w, surf->h, surf->format->format, surf->pixels, surf->pitch, SDL_PIXELFORMAT_RGBA32,
-                          out.data(), surf->w * 4);
+        SDL_ConvertPixels(surf->w, surf->h, surf->format->format, surf->pixels, surf->pitch,
+                          SDL_PIXELFORMAT_RGBA32, out.data(), surf->w * 4);
     };
     SDL_Surface* fill = render(font);
     if (!fill) return nullptr;
@@ -651,15 +673,17 @@ Painter::Text* Painter::TextFor(const std::string& text, int px, bool bold, int 
     return &texts_.emplace(std::move(key), std::move(t)).first->second;
 }
 
-void Painter::DrawLabel(const std::string& text, float fontPx, bool bold, float x, float y, float w, float h,
-                        TextAlign align, Color color, bool wrap) {
+void Painter::DrawLabel(const std::string& text, float fontPx, bool bold, float x, float y, float w,
+                        float h, TextAlign align, Color color, bool wrap) {
     if (text.empty() || !fonts_) return;
     int px = std::max(4, int(std::lround(fontPx)));
     int wrapWidth = 0;
     if (wrap || text.find('\n') != std::string::npos) wrapWidth = std::max(1, int(std::lround(w)));
     Text* t = TextFor(text, px, bold, 0, wrapWidth, align);
     if (!t) return;
-    float tx = align == TextAlign::Left ? x : align == TextAlign::Right ? x + w - t->w : x + (w - t->w) * 0.5f;
+    float tx = align == TextAlign::Left    ? x
+               : align == TextAlign::Right ? x + w - t->w
+                                           : x + (w - t->w) * 0.5f;
     float ty = y + (h - t->h) * 0.5f;
     BlitText(*t, std::round(tx), std::round(ty), ToSdl(color), SDL_Color{0, 0, 0, 0});
 }
@@ -669,10 +693,11 @@ void Painter::BlitText(const Text& t, float x, float y, SDL_Color fill, SDL_Colo
         SDL_Rect clip = clipSet_ ? clip_ : SDL_Rect{0, 0, 1 << 20, 1 << 20};
         if (!t.outlinePixels.empty() && outline.a > 0) {
             soft::Blit(target_, {t.outlinePixels.data(), t.ow, t.oh}, {0, 0, t.ow, t.oh},
-                       {int(x) - t.outlinePx, int(y) - t.outlinePx, t.ow, t.oh}, clip, outline, false, false, false);
+                       {int(x) - t.outlinePx, int(y) - t.outlinePx, t.ow, t.oh}, clip, outline,
+                       false, false, false);
         }
-        soft::Blit(target_, {t.fillPx.data(), t.w, t.h}, {0, 0, t.w, t.h}, {int(x), int(y), t.w, t.h}, clip, fill,
-                   false, false, false);
+        soft::Blit(target_, {t.fillPx.data(), t.w, t.h}, {0, 0, t.w, t.h},
+                   {int(x), int(y), t.w, t.h}, clip, fill, false, false, false);
         return;
     }
     if (t.outline && outline.a > 0) {
@@ -739,7 +764,9 @@ SDL_Rect Painter::Bounds(const DrawItem& d, const SDL_Rect& view) {
             }
             break;
         }
-        case DrawItem::Kind::Rect: box = Round({d.cx - d.w * 0.5f - 1, d.cy - d.h * 0.5f - 1, d.w + 2, d.h + 2}); break;
+        case DrawItem::Kind::Rect:
+            box = Round({d.cx - d.w * 0.5f - 1, d.cy - d.h * 0.5f - 1, d.w + 2, d.h + 2});
+            break;
     }
     SDL_Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
     return Intersect(box, clip);
@@ -755,17 +782,19 @@ void Painter::DrawCards(const std::vector<OverlayCard>& cards, const SDL_Rect& v
     bool dimmed = false;
     for (const OverlayCard& card : cards) {
         if (card.modal && !dimmed) {
-            DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), {0, 0, 0, 0.6f}, view);
+            DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), {0, 0, 0, 0.6f},
+                     view);
             dimmed = true;
         }
         bool light = card.kind == OverlayKind::RateDialog;
-        Color bg = light ? Color{0.97f, 0.95f, 0.9f, 0.98f}
+        Color bg = light                             ? Color{0.97f, 0.95f, 0.9f, 0.98f}
                    : card.kind == OverlayKind::Toast ? Color{0.1f, 0.1f, 0.12f, 0.88f}
                                                      : Color{0.12f, 0.13f, 0.2f, 0.97f};
         Color ink = light ? Color{0.15f, 0.12f, 0.1f, 1} : Color{1, 1, 1, 1};
         float x = X(card.rect.x), y = Y(card.rect.y), w = card.rect.w * k, h = card.rect.h * k;
         float radius = std::min(16.0f * k, h * 0.3f);
-        DrawRounded(x - 2 * k, y - 2 * k, w + 4 * k, h + 4 * k, radius + 2 * k, {1, 1, 1, light ? 0.6f : 0.25f});
+        DrawRounded(x - 2 * k, y - 2 * k, w + 4 * k, h + 4 * k, radius + 2 * k,
+                    {1, 1, 1, light ? 0.6f : 0.25f});
         DrawRounded(x, y, w, h, radius, bg);
         bool small = card.rect.h < 100;
         float titlePx = (small ? 15.0f : 26.0f) * k, bodyPx = (small ? 12.0f : 18.0f) * k;
@@ -773,16 +802,17 @@ void Painter::DrawCards(const std::vector<OverlayCard>& cards, const SDL_Rect& v
         float top = y + pad;
         if (!card.title.empty()) {
             float th = titlePx * 1.3f;
-            DrawLabel(card.title, titlePx, true, x + pad, top, w - 2 * pad, th, small ? TextAlign::Left : TextAlign::Center, ink,
-                      false);
+            DrawLabel(card.title, titlePx, true, x + pad, top, w - 2 * pad, th,
+                      small ? TextAlign::Left : TextAlign::Center, ink, false);
             top += th + (small ? 0 : pad * 0.5f);
         }
         if (!card.body.empty()) {
             float bottom = y + h - pad;
             for (auto& b : card.buttons) bottom = std::min(bottom, Y(b.rect.y) - pad * 0.5f);
             float bh = std::max(bodyPx * 1.3f, bottom - top);
-            DrawLabel(card.body, bodyPx, false, x + pad, top, w - 2 * pad, small ? bodyPx * 1.3f : bh,
-                      small ? TextAlign::Left : TextAlign::Center, ink, !small);
+            DrawLabel(card.body, bodyPx, false, x + pad, top, w - 2 * pad,
+                      small ? bodyPx * 1.3f : bh, small ? TextAlign::Left : TextAlign::Center, ink,
+                      !small);
         }
         if (card.secondsLeft > 0) {
             std::string s = std::to_string(int(std::ceil(card.secondsLeft)));
@@ -796,7 +826,8 @@ void Painter::DrawCards(const std::vector<OverlayCard>& cards, const SDL_Rect& v
             Color face = b.enabled ? Color{0.2f, 0.68f, 0.33f, 1} : Color{0.5f, 0.5f, 0.52f, 0.8f};
             DrawRounded(bx, by + 3 * k, bw, bh, std::min(bh * 0.5f, 14 * k), {0, 0, 0, 0.3f});
             DrawRounded(bx, by, bw, bh, std::min(bh * 0.5f, 14 * k), face);
-            DrawLabel(b.label, std::min(bh * 0.45f, 20 * k), true, bx, by, bw, bh, TextAlign::Center,
+            DrawLabel(b.label, std::min(bh * 0.45f, 20 * k), true, bx, by, bw, bh,
+                      TextAlign::Center,
                       b.enabled ? Color{1, 1, 1, 1} : Color{0.85f, 0.85f, 0.85f, 1}, false);
         }
     }
@@ -805,7 +836,8 @@ void Painter::DrawCards(const std::vector<OverlayCard>& cards, const SDL_Rect& v
 void Painter::TrimTexts() {
     if (texts_.size() < 64 && frame_ % 60 != 0) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
-        bool old = frame_ - it->second.used > kTextLife || (texts_.size() > kMaxTexts && it->second.used != frame_);
+        bool old = frame_ - it->second.used > kTextLife ||
+                   (texts_.size() > kMaxTexts && it->second.used != frame_);
         if (old) {
             if (it->second.fill) SDL_DestroyTexture(it->second.fill);
             if (it->second.outline) SDL_DestroyTexture(it->second.outline);
@@ -816,8 +848,8 @@ void Painter::TrimTexts() {
     }
 }
 
-void Painter::DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
-                        size_t from, size_t to) {
+void Painter::DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks,
+                        const SDL_Rect& view, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
         const DrawItem& d = list.items[i];
         SDL_Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
@@ -847,7 +879,9 @@ void Painter::DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks
                 }
                 break;
             }
-            case DrawItem::Kind::Text: DrawText(d, clip); break;
+            case DrawItem::Kind::Text:
+                DrawText(d, clip);
+                break;
             case DrawItem::Kind::Rect:
                 DrawRect(d.cx - d.w * 0.5f, d.cy - d.h * 0.5f, d.w, d.h, d.color, clip);
                 break;
@@ -860,7 +894,8 @@ void Painter::DrawBase(const SDL_Rect& view, Color clear, int ow, int oh) {
     clear.a = 1;
     if (software_) {
         SDL_Rect all{0, 0, ow, oh};
-        if (view.x > 0 || view.y > 0 || view.w < ow || view.h < oh) soft::Fill(target_, all, all, {0, 0, 0, 255});
+        if (view.x > 0 || view.y > 0 || view.w < ow || view.h < oh)
+            soft::Fill(target_, all, all, {0, 0, 0, 255});
         clipSet_ = false;
         DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), clear, view);
         return;
@@ -875,7 +910,8 @@ void Painter::DrawBase(const SDL_Rect& view, Color clear, int ow, int oh) {
     DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), clear, view);
 }
 
-std::vector<SDL_Rect> Painter::ChangedRegion(const std::vector<Keyed>& before, const std::vector<Keyed>& now) {
+std::vector<SDL_Rect> Painter::ChangedRegion(const std::vector<Keyed>& before,
+                                             const std::vector<Keyed>& now) {
     // Items that are in one frame and not the other (by key, which holds what an item shows,
     // where, and what it sits on) mark where the two frames can differ.
     std::vector<Keyed> a = before, b = now;
@@ -935,8 +971,8 @@ std::vector<SDL_Rect> Painter::ChangedRegion(const std::vector<Keyed>& before, c
     return dirty;
 }
 
-size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
-                               std::uint64_t base, int ow, int oh) {
+size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks,
+                               const SDL_Rect& view, std::uint64_t base, int ow, int oh) {
     size_t n = list.items.size();
     const std::vector<std::uint64_t>& own = ItemHashes(list);
     running_.assign(1, base);
@@ -948,7 +984,9 @@ size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>
     bool fits = cacheW_ == ow && cacheH_ == oh && !cachePx_.empty();
     bool valid = fits && cacheLen_ > 0 && cacheLen_ <= n && running_[cacheLen_] == cacheHash_;
     size_t stable = 0;
-    while (stable < n && stable + 1 < lastRunning_.size() && running_[stable + 1] == lastRunning_[stable + 1]) ++stable;
+    while (stable < n && stable + 1 < lastRunning_.size() &&
+           running_[stable + 1] == lastRunning_[stable + 1])
+        ++stable;
     size_t start = valid ? cacheLen_ : 0;
     // Remaking the kept front draws all of it, so it is remade only for a front that has
     // held for three frames, and grown only by a good step (jewels settling column after
@@ -991,14 +1029,16 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     if (software_) {
         // Everything is blended straight into the surface the software renderer presents.
         surface = directTarget_ ? directTarget_() : nullptr;
-        if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
-            surface->format->Bmask != 0x000000FFu) {
-            if (!warnedTarget_) Log::Line("render: the window's surface is not 32-bit RGB; nothing is drawn");
+        if (!surface || surface->format->BytesPerPixel != 4 ||
+            surface->format->Rmask != 0x00FF0000u || surface->format->Bmask != 0x000000FFu) {
+            if (!warnedTarget_)
+                Log::Line("render: the window's surface is not 32-bit RGB; nothing is drawn");
             warnedTarget_ = true;
             return;
         }
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-        target_ = {static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+        target_ = {static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+                   surface->h};
         ow = surface->w, oh = surface->h;
     } else {
         SDL_GetRendererOutputSize(r_, &ow, &oh);
@@ -1009,7 +1049,8 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
             if (s && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         }
     } unlock{surface};
-    SDL_Rect view = Intersect(Round({Screen::viewX, Screen::viewY, Screen::viewW, Screen::viewH}), {0, 0, ow, oh});
+    SDL_Rect view = Intersect(Round({Screen::viewX, Screen::viewY, Screen::viewW, Screen::viewH}),
+                              {0, 0, ow, oh});
     if (view.w <= 0 || view.h <= 0) {
         if (software_) {
             soft::Fill(target_, {0, 0, ow, oh}, {0, 0, ow, oh}, {0, 0, 0, 255});
@@ -1077,7 +1118,8 @@ size_t Painter::TrailingCovers(const DrawList& list, const SDL_Rect& view) {
             if (!t->opaqueKnown) {
                 const Picture& p = *PictureBank::Get().At(d.picture);
                 t->opaque = soft::Opaque(p.px.data(), p.px.size());
-                t->uniform = std::all_of(p.px.begin(), p.px.end(), [&](std::uint32_t v) { return v == p.px[0]; });
+                t->uniform = std::all_of(p.px.begin(), p.px.end(),
+                                         [&](std::uint32_t v) { return v == p.px[0]; });
                 t->opaqueKnown = true;
             }
             seeThrough = seeThrough || !t->opaque;
@@ -1088,14 +1130,16 @@ size_t Painter::TrailingCovers(const DrawList& list, const SDL_Rect& view) {
     return covers;
 }
 
-void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
-                        std::uint64_t base, int ow, int oh, Retained& state, const std::vector<OverlayCard>& cards) {
+void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<SDL_Rect>& masks,
+                        const SDL_Rect& view, std::uint64_t base, int ow, int oh, Retained& state,
+                        const std::vector<OverlayCard>& cards) {
     // The software path keeps two things from frame to frame. The unchanged front of the list
     // (the background, the board's squares and frame: whatever sorts below the first thing
     // that moved) as one picture, copied in instead of blending its items again; and the
     // target itself, which still shows the last frame, so only where something changed is
     // drawn again.
-    size_t start = cacheable_ ? std::min(KeepStillFront(list, masks, view, base, ow, oh), count) : 0;
+    size_t start =
+        cacheable_ ? std::min(KeepStillFront(list, masks, view, base, ow, oh), count) : 0;
     std::vector<Keyed> keyed;
     std::vector<SDL_Rect> regions{view};
     bool partial = false;
@@ -1104,7 +1148,8 @@ void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<SD
         const std::vector<std::uint64_t>& own = ItemHashes(list);
         std::uint64_t below = base;
         for (size_t i = 0; i < count; ++i) {
-            keyed.push_back({own[i] ^ (below * 0x9E3779B97F4A7C15ull), Bounds(list.items[i], view)});
+            keyed.push_back(
+                {own[i] ^ (below * 0x9E3779B97F4A7C15ull), Bounds(list.items[i], view)});
             below = own[i];
         }
         if (state.valid && base == state.base && cards.empty() && !state.hadCards) {
@@ -1125,7 +1170,8 @@ void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<SD
             clipSet_ = false;
             soft::Copy(target_, {cachePx_.data(), cacheW_, cacheW_, cacheH_}, r);
         } else if (partial) {
-            DrawRect(float(r.x), float(r.y), float(r.w), float(r.h), Color{list.clear.r, list.clear.g, list.clear.b, 1}, r);
+            DrawRect(float(r.x), float(r.y), float(r.w), float(r.h),
+                     Color{list.clear.r, list.clear.g, list.clear.b, 1}, r);
         } else {
             DrawBase(view, list.clear, ow, oh);
         }
@@ -1161,7 +1207,8 @@ void Painter::HashItem(Hasher& h, const DrawItem& d, float steps) {
     float turn = d.rotation * 20.0f;
     h.I(std::int64_t(turn >= 0 ? turn + 0.5f : turn - 0.5f));
     c(d.color);
-    h.I(int(d.flipX) | int(d.flipY) << 1 | int(d.masked) << 2 | int(d.bold) << 3 | int(d.clipped) << 4);
+    h.I(int(d.flipX) | int(d.flipY) << 1 | int(d.masked) << 2 | int(d.bold) << 3 |
+        int(d.clipped) << 4);
     if (d.clipped) h.I(q(d.clip.x)), h.I(q(d.clip.y)), h.I(q(d.clip.w)), h.I(q(d.clip.h));
     if (d.kind == DrawItem::Kind::Text) {
         h.S(d.text);

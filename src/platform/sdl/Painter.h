@@ -11,8 +11,8 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Picture.h"
-#include "platform/sdl/SoftBlit.h"
 #include "platform/sdl/FontFinder.h"
+#include "platform/sdl/SoftBlit.h"
 #include "platform/services/Overlay.h"
 
 namespace velmora::sdl {
@@ -36,14 +36,14 @@ struct Hasher {
 // Opened faces of DejaVu Sans by pixel size, weight and outline width. Opening a face costs
 // a little, and popups that scale in ask for many sizes, so only recent ones are kept.
 class FontCache {
-public:
+  public:
     explicit FontCache(FontFiles files);
     ~FontCache();
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
     TTF_Font* Get(int px, bool bold, int outline);  // nullptr when the face cannot be opened
 
-private:
+  private:
     struct Face {
         int px;
         bool bold;
@@ -61,13 +61,14 @@ private:
 // window's, or a software renderer on a surface for screenshots and benchmarks. Pictures
 // become textures the first time they show and again whenever their revision changes.
 class Painter {
-public:
+  public:
     // `software`: the renderer blits on the CPU, so pictures drawn at a steady size are kept
     // ready-scaled (a straight copy instead of a stretch every frame). The software path blends
     // into the target surface itself (SoftBlit); the accelerated one uses SDL_RenderGeometry.
     // `target`: the surface the software renderer draws on (the window's or the offscreen
     // picture), for what is blended straight into it; may be empty.
-    Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat, std::function<SDL_Surface*()> target = {});
+    Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat,
+            std::function<SDL_Surface*()> target = {});
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -99,14 +100,14 @@ public:
     // squares share their rounded edge, so nothing at a seam is drawn twice.
     static std::vector<SDL_Rect> DisjointMasks(const std::vector<PixelRect>& masks);
 
-private:
+  private:
     struct Texture {
         SDL_Texture* tex = nullptr;
         int revision = -1;
         int w = 0, h = 0;
         bool opaque = false;
         bool opaqueKnown = false;
-        int churn = 0;  // copies thrown away to make room for another size
+        int churn = 0;         // copies thrown away to make room for another size
         bool uniform = false;  // one colour all over
         std::uint64_t drawnFrame = 0, drawnCount = 0;  // frames it was drawn in
         bool failed = false;
@@ -132,7 +133,7 @@ private:
         std::vector<Candidate> candidates;
     };
     struct Text {
-        SDL_Texture* fill = nullptr;     // accelerated path
+        SDL_Texture* fill = nullptr;  // accelerated path
         SDL_Texture* outline = nullptr;
         std::vector<std::uint32_t> fillPx, outlinePixels;  // software path
         int w = 0, h = 0, ow = 0, oh = 0, outlinePx = 0;
@@ -155,12 +156,13 @@ private:
                    TextAlign align, Color color, bool wrap);
     void DrawCards(const std::vector<OverlayCard>& cards, const SDL_Rect& view);
     Text* LayoutText(const DrawItem& d, float* x, float* y);
-    Text* TextFor(const std::string& text, int px, bool bold, int outlinePx, int wrapWidth, TextAlign align);
-    void DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view, size_t from,
-                   size_t to);
+    Text* TextFor(const std::string& text, int px, bool bold, int outlinePx, int wrapWidth,
+                  TextAlign align);
+    void DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
+                   size_t from, size_t to);
     void DrawBase(const SDL_Rect& view, Color clear, int ow, int oh);
-    size_t KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
-                          std::uint64_t base, int ow, int oh);
+    size_t KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks,
+                          const SDL_Rect& view, std::uint64_t base, int ow, int oh);
     static void HashItem(Hasher& h, const DrawItem& d, float steps = 4.0f);  // steps per pixel
     static void CardsHash(Hasher& h, const std::vector<OverlayCard>& cards);
     const std::vector<std::uint64_t>& ItemHashes(const DrawList& list);
@@ -177,9 +179,11 @@ private:
         std::vector<Keyed> keyed;
     };
     size_t TrailingCovers(const DrawList& list, const SDL_Rect& view);
-    void DrawLayer(const DrawList& list, size_t count, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
-                   std::uint64_t base, int ow, int oh, Retained& state, const std::vector<OverlayCard>& cards);
-    static std::vector<SDL_Rect> ChangedRegion(const std::vector<Keyed>& before, const std::vector<Keyed>& now);
+    void DrawLayer(const DrawList& list, size_t count, const std::vector<SDL_Rect>& masks,
+                   const SDL_Rect& view, std::uint64_t base, int ow, int oh, Retained& state,
+                   const std::vector<OverlayCard>& cards);
+    static std::vector<SDL_Rect> ChangedRegion(const std::vector<Keyed>& before,
+                                               const std::vector<Keyed>& now);
     SDL_Rect Bounds(const DrawItem& d, const SDL_Rect& view);
     void SetClip(const SDL_Rect& r);
     void Flush();
@@ -187,7 +191,7 @@ private:
 
     SDL_Renderer* r_;
     bool software_;
-    Uint32 format_;  // texture format the target blits fastest
+    Uint32 format_;                         // texture format the target blits fastest
     [[maybe_unused]] Uint32 targetFormat_;  // kept for the software target's pixel order
     std::function<SDL_Surface*()> directTarget_;
     soft::Target target_;  // where the software path draws now: the surface or the kept front

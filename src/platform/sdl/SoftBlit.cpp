@@ -52,8 +52,8 @@ void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Color tin
     const __m128i half = _mm_set1_epi16(128);
     const __m128i full = _mm_set1_epi16(255);
     // per pixel B, G, R, A after the swizzle below; the alpha lane is not tinted
-    const __m128i tintv = _mm_set_epi16(255, short(tint.r), short(tint.g), short(tint.b), 255, short(tint.r),
-                                        short(tint.g), short(tint.b));
+    const __m128i tintv = _mm_set_epi16(255, short(tint.r), short(tint.g), short(tint.b), 255,
+                                        short(tint.r), short(tint.g), short(tint.b));
     const __m128i fade = _mm_set1_epi16(short(tint.a));
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     bool faded = tint.a != 255;
@@ -71,23 +71,29 @@ void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Color tin
             // all solid: the texels themselves, R and B swapped
             __m128i r = _mm_slli_epi32(_mm_and_si128(sp, lo), 16);
             __m128i b = _mm_and_si128(_mm_srli_epi32(sp, 16), lo);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_or_si128(_mm_and_si128(sp, ga), _mm_or_si128(r, b)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                             _mm_or_si128(_mm_and_si128(sp, ga), _mm_or_si128(r, b)));
             continue;
         }
         __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
         __m128i out[2];
         for (int part = 0; part < 2; ++part) {
-            __m128i s16 = part ? _mm_unpackhi_epi8(sp, zero) : _mm_unpacklo_epi8(sp, zero);  // R G B A
-            s16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
-            __m128i d16 = part ? _mm_unpackhi_epi8(dp, zero) : _mm_unpacklo_epi8(dp, zero);  // B G R X
-            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            __m128i s16 =
+                part ? _mm_unpackhi_epi8(sp, zero) : _mm_unpacklo_epi8(sp, zero);  // R G B A
+            s16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2)),
+                                      _MM_SHUFFLE(3, 0, 1, 2));
+            __m128i d16 =
+                part ? _mm_unpackhi_epi8(dp, zero) : _mm_unpacklo_epi8(dp, zero);  // B G R X
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                            _MM_SHUFFLE(3, 3, 3, 3));
             if (faded) a = div255(_mm_mullo_epi16(a, fade));
             if (tinted) s16 = div255(_mm_mullo_epi16(s16, tintv));
             __m128i na = _mm_sub_epi16(full, a);
             out[part] = div255(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, na)));
         }
         __m128i res = _mm_packus_epi16(out[0], out[1]);
-        res = _mm_or_si128(_mm_andnot_si128(alphaMask, res), _mm_and_si128(dp, alphaMask));  // keep X
+        res =
+            _mm_or_si128(_mm_andnot_si128(alphaMask, res), _mm_and_si128(dp, alphaMask));  // keep X
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), res);
     }
 #endif
@@ -99,7 +105,8 @@ void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Color tin
 void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Color tint) {
     bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     // a tint on premultiplied colour: each channel by its tint and the fade, alpha by the fade
-    std::uint32_t kr = Div255(std::uint32_t(tint.r) * tint.a), kg = Div255(std::uint32_t(tint.g) * tint.a);
+    std::uint32_t kr = Div255(std::uint32_t(tint.r) * tint.a),
+                  kg = Div255(std::uint32_t(tint.g) * tint.a);
     std::uint32_t kb = Div255(std::uint32_t(tint.b) * tint.a), ka = tint.a;
     int x = 0;
 #if defined(__SSE2__)
@@ -107,7 +114,8 @@ void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Colo
     const __m128i half = _mm_set1_epi16(128);
     const __m128i full = _mm_set1_epi16(255);
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i k = _mm_set_epi16(short(ka), short(kr), short(kg), short(kb), short(ka), short(kr), short(kg), short(kb));
+    const __m128i k = _mm_set_epi16(short(ka), short(kr), short(kg), short(kb), short(ka),
+                                    short(kr), short(kg), short(kb));
     auto div255 = [&](__m128i v) {
         v = _mm_add_epi16(v, half);
         return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
@@ -123,10 +131,12 @@ void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Colo
         __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
         __m128i out[2];
         for (int part = 0; part < 2; ++part) {
-            __m128i s16 = part ? _mm_unpackhi_epi8(sp, zero) : _mm_unpacklo_epi8(sp, zero);  // B G R A
+            __m128i s16 =
+                part ? _mm_unpackhi_epi8(sp, zero) : _mm_unpacklo_epi8(sp, zero);  // B G R A
             if (!plain) s16 = div255(_mm_mullo_epi16(s16, k));
             __m128i d16 = part ? _mm_unpackhi_epi8(dp, zero) : _mm_unpacklo_epi8(dp, zero);
-            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                            _MM_SHUFFLE(3, 3, 3, 3));
             out[part] = _mm_add_epi16(s16, div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(out[0], out[1]));
@@ -136,7 +146,9 @@ void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Colo
         std::uint32_t sp = src[x];
         if ((sp >> 24) == 0) continue;
         std::uint32_t rb = sp & 0x00FF00FFu, g = (sp >> 8) & 0xFFu, a = sp >> 24;
-        if (!plain) rb = Div255(((rb >> 16) * kr) << 16 | ((rb & 0xFFu) * kb)), g = Div255(g * kg), a = Div255(a * ka);
+        if (!plain)
+            rb = Div255(((rb >> 16) * kr) << 16 | ((rb & 0xFFu) * kb)), g = Div255(g * kg),
+            a = Div255(a * ka);
         std::uint32_t dp = dst[x], na = 255 - a;
         std::uint32_t orb = rb + Div255((dp & 0x00FF00FFu) * na);
         std::uint32_t og = g + Div255(((dp >> 8) & 0xFFu) * na);
@@ -152,7 +164,8 @@ void CopyRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
         __m128i r = _mm_slli_epi32(_mm_and_si128(s, lo), 16);
         __m128i b = _mm_and_si128(_mm_srli_epi32(s, 16), lo);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_or_si128(_mm_and_si128(s, ga), _mm_or_si128(r, b)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                         _mm_or_si128(_mm_and_si128(s, ga), _mm_or_si128(r, b)));
     }
 #endif
     for (; x < n; ++x) dst[x] = Swizzle(src[x]);
@@ -175,9 +188,10 @@ bool Opaque(const std::uint32_t* px, size_t n) {
     return true;
 }
 
-void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL_Rect& clip, SDL_Color tint,
-          bool flipX, bool flipY, bool opaque) {
-    if (!t || !img.px || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || tint.a == 0) return;
+void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL_Rect& clip,
+          SDL_Color tint, bool flipX, bool flipY, bool opaque) {
+    if (!t || !img.px || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || tint.a == 0)
+        return;
     SDL_Rect out = Meet(Meet(dst, clip), {0, 0, t.w, t.h});
     if (out.w <= 0 || out.h <= 0) return;
     bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
@@ -204,8 +218,10 @@ void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL
         }
         std::uint32_t* d = t.px + size_t(out.y + y) * size_t(t.pitch) + out.x;
         if (img.ready) {
-            if (opaque && plain) std::memcpy(d, s, size_t(out.w) * 4);
-            else BlendRowReady(s, d, out.w, tint);
+            if (opaque && plain)
+                std::memcpy(d, s, size_t(out.w) * 4);
+            else
+                BlendRowReady(s, d, out.w, tint);
         } else if (opaque && plain) {
             CopyRow(s, d, out.w);
         } else {
@@ -214,8 +230,9 @@ void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL
     }
 }
 
-void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, float h, float degrees,
-                float fill, const SDL_Rect& clip, SDL_Color tint, bool flipX, bool flipY) {
+void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, float h,
+                float degrees, float fill, const SDL_Rect& clip, SDL_Color tint, bool flipX,
+                bool flipY) {
     if (!t || !img.px || w <= 0 || h <= 0 || fill <= 0 || tint.a == 0) return;
     float rad = degrees * 3.14159265f / 180.0f;
     float c = std::cos(rad), s = std::sin(rad);
@@ -226,9 +243,11 @@ void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, 
     for (int i = 0; i < 4; ++i) {
         // screen y grows downwards, so counter-clockwise on screen is this way round
         float px = cx + xs[i] * c + ys[i] * s, py = cy - xs[i] * s + ys[i] * c;
-        minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py), maxY = std::max(maxY, py);
+        minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py),
+        maxY = std::max(maxY, py);
     }
-    SDL_Rect box{int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)) - int(std::floor(minX)) + 1,
+    SDL_Rect box{int(std::floor(minX)), int(std::floor(minY)),
+                 int(std::ceil(maxX)) - int(std::floor(minX)) + 1,
                  int(std::ceil(maxY)) - int(std::floor(minY)) + 1};
     SDL_Rect out = Meet(Meet(box, clip), {0, 0, t.w, t.h});
     if (out.w <= 0 || out.h <= 0) return;
@@ -257,12 +276,14 @@ void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, 
         if (x1 <= x0) continue;
         for (int x = x0; x < x1; ++x) {
             float lx = lxa + float(x) * c, ly = lya + float(x) * s;
-            int u = std::clamp(int((lx - lx0) * su), 0, img.w - 1), v = std::clamp(int((ly - ly0) * sv), 0, img.h - 1);
+            int u = std::clamp(int((lx - lx0) * su), 0, img.w - 1),
+                v = std::clamp(int((ly - ly0) * sv), 0, img.h - 1);
             if (flipX) u = img.w - 1 - u;
             if (flipY) v = img.h - 1 - v;
             row[size_t(x - x0)] = img.px[size_t(v) * size_t(img.w) + size_t(u)];
         }
-        BlendRow(row.data(), t.px + size_t(out.y + y) * size_t(t.pitch) + out.x + x0, x1 - x0, tint);
+        BlendRow(row.data(), t.px + size_t(out.y + y) * size_t(t.pitch) + out.x + x0, x1 - x0,
+                 tint);
     }
 }
 
@@ -271,15 +292,18 @@ void Fill(const Target& t, SDL_Rect r, const SDL_Rect& clip, SDL_Color c) {
     SDL_Rect out = Meet(Meet(r, clip), {0, 0, t.w, t.h});
     if (out.w <= 0 || out.h <= 0) return;
     if (c.a == 255) {
-        std::uint32_t v = 0xFF000000u | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
-        for (int y = 0; y < out.h; ++y) std::fill_n(t.px + size_t(out.y + y) * size_t(t.pitch) + out.x, out.w, v);
+        std::uint32_t v =
+            0xFF000000u | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+        for (int y = 0; y < out.h; ++y)
+            std::fill_n(t.px + size_t(out.y + y) * size_t(t.pitch) + out.x, out.w, v);
         return;
     }
     thread_local std::vector<std::uint32_t> row;
-    row.assign(size_t(out.w), std::uint32_t(c.r) | (std::uint32_t(c.g) << 8) | (std::uint32_t(c.b) << 16) |
-                                  (std::uint32_t(c.a) << 24));
+    row.assign(size_t(out.w), std::uint32_t(c.r) | (std::uint32_t(c.g) << 8) |
+                                  (std::uint32_t(c.b) << 16) | (std::uint32_t(c.a) << 24));
     for (int y = 0; y < out.h; ++y)
-        BlendRow(row.data(), t.px + size_t(out.y + y) * size_t(t.pitch) + out.x, out.w, {255, 255, 255, 255});
+        BlendRow(row.data(), t.px + size_t(out.y + y) * size_t(t.pitch) + out.x, out.w,
+                 {255, 255, 255, 255});
 }
 
 void Copy(const Target& to, const Target& from, SDL_Rect r) {

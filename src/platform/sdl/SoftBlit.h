@@ -35,13 +35,14 @@ struct Source {
 
 // Blends `src` of `img` stretched (nearest texel) over `dst`, mirrored as asked, multiplied by
 // `tint` (R, G, B and A bytes), clipped to `clip`. An opaque image drawn untinted is copied.
-void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL_Rect& clip, SDL_Color tint,
-          bool flipX, bool flipY, bool opaque);
+void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL_Rect& clip,
+          SDL_Color tint, bool flipX, bool flipY, bool opaque);
 
 // The same for a picture turned by `degrees` counter-clockwise about (cx, cy), w x h pixels
 // before the turn, the left `fill` of it shown.
-void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, float h, float degrees,
-                float fill, const SDL_Rect& clip, SDL_Color tint, bool flipX, bool flipY);
+void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, float h,
+                float degrees, float fill, const SDL_Rect& clip, SDL_Color tint, bool flipX,
+                bool flipY);
 
 // A rectangle of one colour (blended unless opaque).
 void Fill(const Target& t, SDL_Rect r, const SDL_Rect& clip, SDL_Color c);
