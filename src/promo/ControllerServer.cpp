@@ -29,12 +29,15 @@ struct ControllerServer::Download {
 namespace {
 
 // A list document is an object whose "data" is an array of entries; anything else (a
-// broken answer, an error page) is not used and never stored.
-std::optional<json> ReadList(const std::string& text) {
+// broken answer, an error page) is not used and never stored. Its texts come back cut to
+// the lengths the panels can show; `cut` counts the ones that were longer.
+std::optional<json> ReadList(const std::string& text, int* cut = nullptr) {
     auto doc = PromoJson::Parse(text);
     if (!doc || !doc->is_object()) return std::nullopt;
     auto data = doc->find("data");
     if (data == doc->end() || !data->is_array()) return std::nullopt;
+    const int n = PromoJson::CutTexts(*doc);
+    if (cut) *cut = n;
     return doc;
 }
 
@@ -132,8 +135,9 @@ Seq ControllerServer::IEStart() {
     auto listDone = [list] { return list->done; };
     co_await WaitUntil(listDone);
     std::optional<json> parsed;
+    int cut = 0;
     if (list->answer.ok) {
-        parsed = ReadList(list->answer.body);
+        parsed = ReadList(list->answer.body, &cut);
         if (!parsed) Log::Line("ControllerServer: the list answer is not an app list");
     }
     if (!parsed) {
@@ -141,12 +145,24 @@ Seq ControllerServer::IEStart() {
         co_return;
     }
     m_jsonListApp = std::move(*parsed);
-    DataManager::SaveServerData2Client(ver, list->answer.body);
+    // The list is stored as it came, unless texts had to be cut: then the cut list is stored,
+    // so an overlong text never reaches the store or a later run.
+    if (cut) {
+        Log::Line("ControllerServer: " + std::to_string(cut) +
+                  " texts of the list were too long and were cut");
+        DataManager::SaveServerData2Client(ver, m_jsonListApp.dump());
+    } else {
+        DataManager::SaveServerData2Client(ver, list->answer.body);
+    }
     PrepareLoadInfoListApp();
 }
 
 void ControllerServer::UseStoredList() {
-    auto list = ReadList(DataManager::GetClientDataListApp());
+    int cut = 0;
+    auto list = ReadList(DataManager::GetClientDataListApp(), &cut);
+    if (cut)
+        Log::Line("ControllerServer: " + std::to_string(cut) +
+                  " texts of the stored list were too long and were cut");
     if (!list) {
         Log::Line("ControllerServer: the stored list is unreadable, using the built-in one");
         list = ReadList(BuiltInAppList::Text());

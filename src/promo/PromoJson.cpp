@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/core/OutsideText.h"
+
 namespace velmora {
 
 namespace {
@@ -31,7 +33,48 @@ std::optional<double> Number(const nlohmann::json& v) {
     return d;
 }
 
+// How long each member may be, and whether a longer one is cut (a text shown to the player)
+// or emptied (a package, an address or a number: a cut one would name something else).
+struct Limit {
+    std::size_t bytes;
+    bool cut;
+};
+
+Limit TextLimit(const std::string& member) {
+    static constexpr std::pair<const char*, Limit> kLimits[] = {
+        {"name", {OutsideText::kName, true}},       {"description", {OutsideText::kLine, true}},
+        {"version", {OutsideText::kVersion, true}}, {"icon_url", {OutsideText::kAddress, false}},
+        {"ss_url", {OutsideText::kAddress, false}}, {"package", {OutsideText::kPackage, false}},
+    };
+    for (auto& [name, limit] : kLimits)
+        if (member == name) return limit;
+    // "version_code", "index", "ads_power", "ads_native" and anything unknown
+    return {OutsideText::kVersion, false};
+}
+
 }  // namespace
+
+int PromoJson::CutTexts(nlohmann::json& list) {
+    if (!list.is_object()) return 0;
+    auto data = list.find("data");
+    if (data == list.end() || !data->is_array()) return 0;
+    int cut = 0;
+    for (auto& entry : *data) {
+        if (!entry.is_object()) continue;
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (!it->is_string()) continue;
+            auto& text = it->get_ref<std::string&>();
+            const Limit limit = TextLimit(it.key());
+            if (text.size() <= limit.bytes) continue;
+            if (limit.cut)
+                OutsideText::CutInPlace(text, limit.bytes);
+            else
+                text.clear();
+            ++cut;
+        }
+    }
+    return cut;
+}
 
 std::optional<nlohmann::json> PromoJson::Parse(const std::string& text) {
     // No exceptions: a broken document is an ordinary answer from the network.

@@ -19,6 +19,11 @@ class PromoJson {
     static std::optional<int> Int(const nlohmann::json& object, const char* key);
     // "version" -> "ver" of the version document, as a float; 0 when missing.
     static float ListVersion(const nlohmann::json& document);
+    // Bounds every text member of every entry of a list document's "data" to the length its
+    // use allows: names, descriptions and versions are cut, a longer package, address or
+    // number is emptied (cut, it would name something else). Returns how many were too long.
+    // A list of hostile lengths is then as harmless to draw and to store as any other.
+    static int CutTexts(nlohmann::json& list);
 };
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PromoTestWorld.h"
+#include "platform/core/OutsideText.h"
 #include "platform/core/Time.h"
 #include "promo/BuiltInAppList.h"
 #include "promo/DataManager.h"
@@ -86,6 +87,46 @@ TEST(PromoServerCheck, DownloadedListIsKeptAndTheNextLaunchTakesThePreviousVersi
     EXPECT_EQ(PromoWorld::CountMG(), 2) << "the stored server list is in use";
     EXPECT_EQ(PromoWorld::CountAG(), 1);
     EXPECT_EQ(SettingsStore::Get().GetString(DataManager::KEY_FIRST_TIME), "No");
+}
+
+TEST(PromoServerCheck, OverlongTextsAreCutBeforeTheListIsStored) {
+    PromoWorld p;
+    p.Version("3.0");
+    json own = PromoWorld::Entry(PromoWorld::Own(), std::string(100'000, 'N'), 0, 0);
+    own["description"] = std::string(200'000, 'D');
+    own["version"] = std::string(1'000'000, '9');
+    own["version_code"] = std::string(100, '7');  // a cut number would be another number
+    json other = PromoWorld::Entry(std::string(300, 'p'), "Too long a package", 1, 1);
+    other["icon_url"] = "https://cdn.velmora.example/" + std::string(5000, 'a') + ".png";
+    p.List({own, other, PromoWorld::Entry("com.velmora.orchard", "Orchard Rush", 0, 0)});
+    p.Launch();
+    ASSERT_TRUE(p.RunUntilDone());
+    EXPECT_TRUE(p.world.Logged("ControllerServer: 6 texts of the list were too long and were cut"));
+
+    const std::string stored = DataManager::GetClientDataListApp();
+    EXPECT_LT(stored.size(), 4000u) << "the cut list is what reaches the store";
+    auto doc = json::parse(stored);
+    ASSERT_EQ(doc["data"].size(), 3u);
+    EXPECT_EQ(doc["data"][0]["name"], std::string(OutsideText::kName, 'N'));
+    EXPECT_EQ(doc["data"][0]["description"], std::string(OutsideText::kLine, 'D'));
+    EXPECT_EQ(doc["data"][0]["version_code"], "");
+    EXPECT_EQ(doc["data"][1]["package"], "") << "never cut into another package";
+    EXPECT_EQ(doc["data"][1]["icon_url"], "");
+    EXPECT_EQ(doc["data"][2], PromoWorld::Entry("com.velmora.orchard", "Orchard Rush", 0, 0));
+
+    EXPECT_EQ(PromoWorld::Server().m_strServerVersion_AND, std::string(OutsideText::kVersion, '9'));
+    EXPECT_EQ(PromoWorld::Server().m_iServerVersionCode_AND, 1) << "the code stays at its start";
+    ASSERT_EQ(PromoWorld::CountMG(), 3);
+    EXPECT_EQ(PromoWorld::MG(0).strDescription.size(), OutsideText::kLine);
+    EXPECT_EQ(PromoWorld::MG(1).strPack, "");
+
+    // A list of sane lengths is stored exactly as it came.
+    PromoWorld q;
+    q.Version("3.0");
+    q.List({PromoWorld::Entry("com.velmora.orchard", "Orchard Rush", 0, 0)});
+    q.Launch();
+    ASSERT_TRUE(q.RunUntilDone());
+    EXPECT_EQ(DataManager::GetClientDataListApp(), q.ServedList());
 }
 
 TEST(PromoServerCheck, NullEntriesAreSkippedAndTheOwnEntryIsOnlyAMoreGame) {

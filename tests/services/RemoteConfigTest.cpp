@@ -2,8 +2,11 @@
 
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "LoopbackServer.h"
 #include "ServiceTestSupport.h"
+#include "platform/core/OutsideText.h"
 #include "platform/services/ConfigTable.h"
 #include "platform/services/CurlWebClient.h"
 #include "platform/services/DesktopRemoteConfig.h"
@@ -72,6 +75,22 @@ TEST(ConfigTableTest, ParsesTheServerDocument) {
     EXPECT_DOUBLE_EQ(v.at("real").AsDouble(), 2.5);
     EXPECT_EQ(v.count("none"), 0u);
     EXPECT_EQ(v.at("list").Text(), "[1,2]");
+}
+
+TEST(ConfigTableTest, KeysAndValuesOfAnyLengthAreKeptShort) {
+    nlohmann::json doc = {{"min_level_show_ads", std::string(1'000'000, '4')},
+                          {std::string(10'000, 'k'), 1},
+                          {"nested", nlohmann::json::array({std::string(100'000, 'x')})}};
+    for (int i = 0; i < 1000; ++i) doc["zz" + std::to_string(i)] = i;  // after the others
+    std::string error;
+    auto values = ConfigTable::ParseDocument(doc.dump(), error);
+    ASSERT_TRUE(values.has_value()) << error;
+    EXPECT_EQ(values->size(), ConfigTable::kMaxKeys);
+    EXPECT_EQ(values->at("min_level_show_ads").Text().size(), OutsideText::kConfigValue);
+    for (auto& [key, value] : *values) {
+        EXPECT_LE(key.size(), OutsideText::kConfigKey);
+        EXPECT_LE(value.Text().size(), OutsideText::kConfigValue);
+    }
 }
 
 TEST(ConfigTableTest, RefusesDocumentsThatAreNotObjects) {

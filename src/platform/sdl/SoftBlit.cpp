@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -12,10 +13,24 @@ namespace velmora::sdl::soft {
 
 namespace {
 
+// The overlap of two rectangles, worked out in 64 bits: a text or picture can be asked for at
+// any size and place, and x + w must not wrap round into the target.
 SDL_Rect Meet(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect out{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
-    return out;
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return {0, 0, 0, 0};
+    const std::int64_t x0 = std::max<std::int64_t>(a.x, b.x), y0 = std::max<std::int64_t>(a.y, b.y);
+    const std::int64_t x1 = std::min(std::int64_t(a.x) + a.w, std::int64_t(b.x) + b.w);
+    const std::int64_t y1 = std::min(std::int64_t(a.y) + a.h, std::int64_t(b.y) + b.h);
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    // Both ends lie inside one of the two rectangles, so they fit an int.
+    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+// A float pixel position as an int, held inside the range any target can use.
+int ToPixel(float v) {
+    constexpr float kFar = 1 << 28;
+    if (!(v > -kFar)) return -(1 << 28);  // also NaN
+    if (v > kFar) return 1 << 28;
+    return int(v);
 }
 
 // x * y / 255, rounded, for one or two 16-bit lanes of products.
@@ -190,8 +205,13 @@ bool Opaque(const std::uint32_t* px, size_t n) {
 
 void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL_Rect& clip,
           SDL_Color tint, bool flipX, bool flipY, bool opaque) {
-    if (!t || !img.px || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || tint.a == 0)
-        return;
+    if (!t || !img.px || img.w <= 0 || img.h <= 0 || tint.a == 0) return;
+    // Only texels inside the picture are ever read.
+    src = [&] {
+        SDL_Rect in = Meet({src.x, src.y, src.w, src.h}, {0, 0, img.w, img.h});
+        return Source{in.x, in.y, in.w, in.h};
+    }();
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
     SDL_Rect out = Meet(Meet(dst, clip), {0, 0, t.w, t.h});
     if (out.w <= 0 || out.h <= 0) return;
     bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
@@ -201,13 +221,14 @@ void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL
     if (!straight) {
         columns.resize(size_t(out.w));
         for (int x = 0; x < out.w; ++x) {
-            int u = (x + out.x - dst.x) * src.w / dst.w;
+            // 64 bits: a position far into a big picture times its width overflows an int
+            int u = int((std::int64_t(x) + out.x - dst.x) * src.w / dst.w);
             columns[size_t(x)] = src.x + (flipX ? src.w - 1 - u : u);
         }
         row.resize(size_t(out.w));
     }
     for (int y = 0; y < out.h; ++y) {
-        int v = (y + out.y - dst.y) * src.h / dst.h;
+        int v = int((std::int64_t(y) + out.y - dst.y) * src.h / dst.h);
         v = src.y + (flipY ? src.h - 1 - v : v);
         const std::uint32_t* s = img.px + size_t(v) * size_t(img.w);
         if (straight) {
@@ -246,9 +267,9 @@ void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, 
         minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py),
         maxY = std::max(maxY, py);
     }
-    SDL_Rect box{int(std::floor(minX)), int(std::floor(minY)),
-                 int(std::ceil(maxX)) - int(std::floor(minX)) + 1,
-                 int(std::ceil(maxY)) - int(std::floor(minY)) + 1};
+    const int left = ToPixel(std::floor(minX)), top = ToPixel(std::floor(minY));
+    SDL_Rect box{left, top, ToPixel(std::ceil(maxX)) - left + 1,
+                 ToPixel(std::ceil(maxY)) - top + 1};
     SDL_Rect out = Meet(Meet(box, clip), {0, 0, t.w, t.h});
     if (out.w <= 0 || out.h <= 0) return;
     thread_local std::vector<std::uint32_t> row;

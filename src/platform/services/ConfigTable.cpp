@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/OutsideText.h"
+
 namespace velmora {
 
 void ConfigTable::SetDefaults(const ConfigDefaults& defaults) {
@@ -59,12 +61,18 @@ std::optional<std::map<std::string, ConfigValue>> ConfigTable::ParseDocument(std
     }
     std::map<std::string, ConfigValue> values;
     for (auto& [key, v] : doc.items()) {
+        // The game reads ten short keys; a key or value of any length beyond what a tunable
+        // can hold is kept short, so it cannot grow the table or a log line without end.
+        if (key.size() > OutsideText::kConfigKey) continue;
+        if (values.size() >= kMaxKeys) break;
         if (v.is_string()) {
-            values[key] = ConfigValue(v.get<std::string>());
+            values[key] =
+                ConfigValue(OutsideText::Cut(v.get<std::string>(), OutsideText::kConfigValue));
         } else if (v.is_null()) {
             continue;  // a key the server lists without a value keeps its default
         } else {
-            values[key] = ConfigValue(v.dump());  // exact digits for numbers
+            // exact digits for numbers; an object or array is no tunable's value
+            values[key] = ConfigValue(OutsideText::Cut(v.dump(), OutsideText::kConfigValue));
         }
     }
     return values;

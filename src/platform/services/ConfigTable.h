@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@ namespace velmora {
 // the fake so both read values the same way.
 class ConfigTable {
   public:
+    static constexpr std::size_t kMaxKeys = 256;  // keys kept from one document
+
     void SetDefaults(const ConfigDefaults& defaults);
     void SetFetched(std::map<std::string, ConfigValue> values);
     bool Activate();  // fetched → active; false when nothing new was fetched

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/Log.h"
+#include "platform/core/OutsideText.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/services/Spawn.h"
 
@@ -21,6 +22,15 @@ NotificationColor ParseColor(const std::string& text) {
     NotificationColor c;
     std::sscanf(text.c_str(), "%f,%f,%f,%f", &c.r, &c.g, &c.b, &c.a);
     return c;
+}
+
+LocalNotification Bounded(LocalNotification n) {
+    OutsideText::CutInPlace(n.title, OutsideText::kName);
+    OutsideText::CutInPlace(n.message, OutsideText::kMessage);
+    OutsideText::CutInPlace(n.ticker, OutsideText::kName);
+    OutsideText::CutInPlace(n.smallIcon, OutsideText::kName);
+    OutsideText::CutInPlace(n.largeIcon, OutsideText::kName);
+    return n;
 }
 
 }  // namespace
@@ -56,14 +66,17 @@ bool DesktopNotifications::Schedule(const LocalNotification& n) {
         Log::Line("Notifications: no records to plan in");
         return false;
     }
+    // The records are read back by every later run; what goes in is already the length a
+    // toast can show.
+    LocalNotification cut = Bounded(n);
     std::int64_t due = clock_() + static_cast<std::int64_t>(std::llround(n.delaySeconds * 1000.0));
     auto insert = db_->Prepare(
         "INSERT OR REPLACE INTO notifications(id, due_ms, title, message, ticker, sound, vibrate,"
         " lights, small_icon, small_icon_color, large_icon)"
         " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-    insert.Bind(1, n.id).Bind(2, due).Bind(3, n.title).Bind(4, n.message).Bind(5, n.ticker);
-    insert.Bind(6, n.sound ? 1 : 0).Bind(7, n.vibrate ? 1 : 0).Bind(8, n.lights ? 1 : 0);
-    insert.Bind(9, n.smallIcon).Bind(10, ColorText(n.smallIconColor)).Bind(11, n.largeIcon);
+    insert.Bind(1, cut.id).Bind(2, due).Bind(3, cut.title).Bind(4, cut.message).Bind(5, cut.ticker);
+    insert.Bind(6, cut.sound ? 1 : 0).Bind(7, cut.vibrate ? 1 : 0).Bind(8, cut.lights ? 1 : 0);
+    insert.Bind(9, cut.smallIcon).Bind(10, ColorText(cut.smallIconColor)).Bind(11, cut.largeIcon);
     if (!insert.Run()) {
         Log::Line("Notifications: cannot plan " + std::to_string(n.id));
         return false;
@@ -98,6 +111,9 @@ std::vector<DesktopNotifications::Planned> DesktopNotifications::PlannedUntil(
         p.notification.smallIcon = q.Text(8);
         p.notification.smallIconColor = ParseColor(q.Text(9));
         p.notification.largeIcon = q.Text(10);
+        // The records file can be edited, or written by an older build: a text of any length
+        // read back here would reach the toast's painter.
+        p.notification = Bounded(p.notification);
         out.push_back(std::move(p));
     }
     return out;
