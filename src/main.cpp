@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "art/AppIcon.h"
 #include "art/Art.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
             break;
     }
 
+    // The log's lines (ads stand-ins, reminders, the server check) are for whoever looks into
+    // the log file; the terminal stays quiet unless asked.
+    Log::SetEcho(cl.verbose);
     TextResources::SetRoot(TextResources::FindDefaultRoot(argc > 0 ? argv[0] : "velmora"));
     if (std::string folder = DataFolder(); !folder.empty()) {
         std::error_code ec;
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
         return Services::Get().system && Services::Get().system->QuitRequested();
     };
     hooks.focusLost = [] { OnAppFocusLost(); };
+    hooks.icon = [](int size) { return art::PaintAppIcon(size); };
     hooks.start = [] {
         // Pictures are painted when a scene first asks for them, so only what is shown
         // takes memory (all of them together are some 20 MB).

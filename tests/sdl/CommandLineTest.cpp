@@ -1,6 +1,9 @@
 // The game binary's few options.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+
 #include "platform/sdl/CommandLine.h"
 
 namespace velmora::sdl {
@@ -14,6 +17,7 @@ struct Case {
     bool fullscreen;
     std::string path;
     int frames;
+    bool verbose = false;
 };
 
 TEST(CommandLine, AcceptsItsOptions) {
@@ -27,6 +31,8 @@ TEST(CommandLine, AcceptsItsOptions) {
         {{"--screenshot", "a b.png", "--frames", "120"}, A::Screenshot, false, "a b.png", 120},
         {{"--frames=30", "--screenshot=x.png"}, A::Screenshot, false, "x.png", 30},
         {{"--screenshot", "x.png", "--help"}, A::Help, false, "x.png", 1},  // help wins
+        {{"--verbose"}, A::Run, false, "", 1, true},
+        {{"-v", "--screenshot", "y.png"}, A::Screenshot, false, "y.png", 1, true},
     };
     for (const Case& c : cases) {
         CommandLine cl = ParseCommandLine(c.args);
@@ -35,6 +41,7 @@ TEST(CommandLine, AcceptsItsOptions) {
         EXPECT_EQ(cl.fullscreen, c.fullscreen) << what;
         EXPECT_EQ(cl.screenshotPath, c.path) << what;
         EXPECT_EQ(cl.frames, c.frames) << what;
+        EXPECT_EQ(cl.verbose, c.verbose) << what;
     }
 }
 
@@ -51,6 +58,7 @@ TEST(CommandLine, RejectsAnythingElseWithAReason) {
         {"--screenshot", "x.png", "--frames", "99999999999"},
         {"--screenshot", "x.png", "--fullscreen"},
         {"--fullscreen=yes"},
+        {"--verbose=1"},
     };
     for (const auto& args : bad) {
         CommandLine cl = ParseCommandLine(args);
@@ -59,11 +67,49 @@ TEST(CommandLine, RejectsAnythingElseWithAReason) {
     }
 }
 
-TEST(CommandLine, HelpNamesEveryOption) {
+TEST(CommandLine, HelpNamesEveryOptionKeyFolderAndVariable) {
     std::string help = HelpText();
-    for (const char* opt : {"--fullscreen", "--screenshot", "--frames", "--help", "--version"})
-        EXPECT_NE(help.find(opt), std::string::npos) << opt;
+    for (const char* word :
+         {"--fullscreen", "--screenshot", "--frames", "--verbose", "--help", "--version", "arrows",
+          "Enter", "Tab", "P ", "H ", "Escape", "F11", "XDG_DATA_HOME", ".local/share/velmora",
+          "velmora.log", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;  // a terminal's width
     EXPECT_EQ(VersionText().rfind("velmora ", 0), 0u);
+}
+
+// The manual page is made from the same items as --help: every one of them is in it, in
+// roff's own form (a hyphen is "\-"), under a section of the same name.
+TEST(CommandLine, ManualPageSaysWhatHelpSays) {
+    std::string page = ManPage();
+    EXPECT_EQ(page.rfind(".TH VELMORA 6 ", 0), 0u);
+    auto roff = [](std::string s) {
+        std::string out;
+        for (char ch : s) out += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        return out;
+    };
+    for (const HelpSection& section : Help().sections) {
+        std::string title = section.title;
+        for (char& ch : title) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_NE(page.find(".SH " + title + "\n"), std::string::npos) << title;
+        for (const HelpItem& item : section.items) {
+            EXPECT_NE(page.find(".B " + roff(item.term) + "\n" + roff(item.text) + "\n"),
+                      std::string::npos)
+                << item.term;
+            EXPECT_NE(HelpText().find(item.term), std::string::npos) << item.term;
+        }
+    }
+    // No line of the page may start with a quote or a dot that is not a request.
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] != '.') continue;
+        EXPECT_TRUE(line.rfind(".TH", 0) == 0 || line.rfind(".SH", 0) == 0 ||
+                    line.rfind(".TP", 0) == 0 || line.rfind(".B ", 0) == 0 ||
+                    line.rfind(".PP", 0) == 0 || line.rfind(".br", 0) == 0)
+            << line;
+    }
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "IconPainter.h"
 #include "PngWriter.h"
+#include "art/AppIcon.h"
 #include "art/Art.h"
 #include "art/ArtNames.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string path = dir + "/velmora-" + std::to_string(size) + ".png";
-        if (!WritePng(path, size, size, makeicon::PaintIcon(*bank.Find(jewelName), size))) {
+        if (!WritePng(path, size, size, velmora::art::PaintIcon(*bank.Find(jewelName), size))) {
             std::fprintf(stderr, "makeicon: could not write %s\n", path.c_str());
             return 1;
         }

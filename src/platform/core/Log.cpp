@@ -23,6 +23,12 @@ void Log::Line(std::string_view text) {
     }
 }
 
+void Log::Problem(std::string_view text) {
+    Line(text);
+    std::lock_guard lock(g_mutex);
+    if (!g_echo) std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+}
+
 void Log::SetFile(const std::string& path) {
     std::lock_guard lock(g_mutex);
     if (g_file) std::fclose(g_file);

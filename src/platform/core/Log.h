@@ -10,8 +10,11 @@ namespace velmora {
 class Log {
   public:
     static void Line(std::string_view text);
+    // A line the person at the terminal must see (the game cannot go on): to standard error
+    // even when the echo is off, and to the log like any other line.
+    static void Problem(std::string_view text);
     static void SetFile(const std::string& path);  // empty: no file
-    static void SetEcho(bool toStderr);            // tests switch the echo off
+    static void SetEcho(bool toStderr);            // off: tests, and the game without --verbose
     static const std::vector<std::string>& Lines();
     static void Clear();
     static bool Contains(std::string_view text);  // any line equal to text

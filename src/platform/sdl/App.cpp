@@ -40,7 +40,7 @@ constexpr double kIdleFrame = 0.1;
 constexpr double kLongestFrame = 0.25;  // a frame after a stall counts as this long at most
 
 void Fail(const std::string& line) {
-    Log::Line("velmora: " + line);  // to standard error and the log file
+    Log::Problem("velmora: " + line);  // to standard error and the log file
 }
 
 // Whether a GPU is there to draw with. Without one SDL's default renderer would load Mesa's
@@ -144,6 +144,16 @@ void UpdateScreen(SDL_Window* w, SDL_Renderer* r, InputRouter& input) {
     input.SetSizes(ww, wh, dw, dh);
 }
 
+// The task bar and the window switcher show this instead of a blank square.
+void SetIcon(SDL_Window* w, const std::vector<std::uint8_t>& rgba, int size) {
+    if (size <= 0 || rgba.size() != size_t(size) * size_t(size) * 4) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(rgba.data()), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(w, s);  // SDL keeps its own copy
+    SDL_FreeSurface(s);
+}
+
 }  // namespace
 
 int RunWindow(bool fullscreen, const AppHooks& hooks) {
@@ -195,6 +205,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         return kExitNoDisplay;
     }
     SDL_SetWindowMinimumSize(sdl.window, kDesignW / 4, kDesignH / 4);
+    if (hooks.icon) SetIcon(sdl.window, hooks.icon(hooks.iconSize), hooks.iconSize);
 
     bool software = !gpu, vsync = false;
     if (gpu) {

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 class OverlayLayer;
@@ -21,6 +23,10 @@ struct AppHooks {
     std::function<bool()> quitRequested;
     // The window lost the focus or the app is going to the background.
     std::function<void()> focusLost;
+    // The window's icon: straight RGBA bytes, iconSize x iconSize, row 0 at the top (the
+    // same picture as the desktop entry's icon). Empty: the display's default.
+    std::function<std::vector<std::uint8_t>(int size)> icon;
+    int iconSize = 64;
 };
 
 // Exit statuses of the game binary.

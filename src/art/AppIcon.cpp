@@ -1,15 +1,13 @@
-#include "IconPainter.h"
+#include "art/AppIcon.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "art/Art.h"
+#include "art/ArtNames.h"
 #include "art/Canvas.h"
 
-namespace makeicon {
-
-using velmora::Picture;
-using velmora::Rgba;
-using namespace velmora::art;
+namespace velmora::art {
 
 namespace {
 
@@ -117,4 +115,11 @@ std::vector<std::uint8_t> PaintIcon(const Picture& jewel, int size) {
     return rgba;
 }
 
-}  // namespace makeicon
+std::vector<std::uint8_t> PaintAppIcon(int size) {
+    PictureBank bank;
+    const std::string_view jewel = names::kJewel[0];
+    if (!PaintPicture(bank, jewel) || !bank.Find(jewel)) return {};
+    return PaintIcon(*bank.Find(jewel), size);
+}
+
+}  // namespace velmora::art
