@@ -1,0 +1,58 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace velmora::sdl {
+
+// What a kept picture shows (software path): the items of its last frame, each by a key that
+// holds what it shows, where, and what it sits on, with the box it covers. One is kept for the
+// target itself, which still shows the last frame, and one for the picture of what lies under
+// a see-through cover; comparing the next frame's items with them says where to redraw.
+class KeptScreen {
+  public:
+    struct Keyed {
+        std::uint64_t key;
+        SDL_Rect box;
+    };
+
+    // The next frame's items can be compared with these (the same base, no cards either time).
+    bool Comparable(std::uint64_t base, bool cards) const {
+        return valid_ && base == base_ && !cards && !hadCards_;
+    }
+    void Remember(std::uint64_t base, bool cards, std::vector<Keyed>& keyed) {
+        valid_ = true;
+        base_ = base;
+        hadCards_ = cards;
+        keyed_.swap(keyed);
+    }
+    void Invalidate() { valid_ = false; }
+    const std::vector<Keyed>& Items() const { return keyed_; }
+
+    // The picture kept under a cover (empty for the target, which is its own picture); its
+    // contents are forgotten when its size changes.
+    std::vector<std::uint32_t>& Pixels(int w, int h) {
+        if (px_.size() != size_t(w) * size_t(h)) {
+            px_.assign(size_t(w) * size_t(h), 0);
+            valid_ = false;
+        }
+        return px_;
+    }
+
+    // Where two frames can differ: the boxes of the items in one and not the other, merged
+    // so that no two overlap (each region is drawn once, so nothing is blended twice) and
+    // few enough to be cheap.
+    static std::vector<SDL_Rect> ChangedRegion(const std::vector<Keyed>& before,
+                                               const std::vector<Keyed>& now);
+
+  private:
+    bool valid_ = false;
+    bool hadCards_ = false;
+    std::uint64_t base_ = 0;
+    std::vector<Keyed> keyed_;
+    std::vector<std::uint32_t> px_;
+};
+
+}  // namespace velmora::sdl

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Picture.h"
+
+namespace velmora::sdl {
+
+// Area-weighted resampling in premultiplied alpha: every source texel contributes by how
+// much of it falls under the target pixel, so a jewel shrunk to a board cell keeps its
+// anti-aliased edge instead of picking every other texel. Bank pixel layout in and out.
+void Resample(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int dw, int dh);
+
+// The software path's copies of one picture resampled to the sizes (and quarter turns) it is
+// drawn at steadily, ready to blend (premultiplied, in the target's order), and the shapes it
+// was lately asked for that may become steady.
+class SteadyCopies {
+  public:
+    struct Shape {
+        int w = 0, h = 0, turn = 0;
+        bool operator==(const Shape&) const = default;
+    };
+    struct Copy {
+        Shape shape;
+        std::vector<std::uint32_t> px;  // ready to blend (soft::Image::ready)
+        bool opaque = false;
+        std::uint64_t used = 0;  // frame
+    };
+
+    // The copy of `picture` at w x h turned by `turn` quarters (1 counter-clockwise, 3
+    // clockwise), made once that shape has held for a few of the frames the picture was drawn
+    // in; nullptr while it has not (the caller stretches the original meanwhile). `made` is
+    // set when this call resampled.
+    const Copy* Get(const Picture& picture, int w, int h, int turn, std::uint64_t frame,
+                    bool* made);
+
+    bool Empty() const { return copies_.empty(); }
+    size_t Count() const { return copies_.size(); }
+    size_t Bytes() const;
+    const Copy* Oldest() const;  // the least recently drawn copy, nullptr when there is none
+    void DropOldest();
+    void Clear();
+
+  private:
+    struct Candidate {
+        Shape shape;
+        int frames = 0;
+        std::uint64_t last = 0;  // in drawn frames
+    };
+    std::vector<Copy> copies_;
+    std::vector<Candidate> candidates_;
+    int churn_ = 0;  // copies thrown away to make room for another size
+    std::uint64_t drawnFrame_ = 0, drawnCount_ = 0;  // frames it was drawn in
+};
+
+}  // namespace velmora::sdl

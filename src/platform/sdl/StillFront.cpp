@@ -1,0 +1,48 @@
+#include "platform/sdl/StillFront.h"
+
+#include <algorithm>
+
+namespace velmora::sdl {
+
+namespace {
+// The front of the list is kept as one picture once this many items in a row held still.
+constexpr size_t kMinCachedItems = 2;
+constexpr size_t kGrowStep = 16;
+}  // namespace
+
+StillFront::Plan StillFront::Update(const std::vector<std::uint64_t>& own, std::uint64_t base,
+                                    int ow, int oh) {
+    size_t n = own.size();
+    running_.assign(1, base);
+    std::uint64_t h = base;
+    for (size_t i = 0; i < n; ++i) {
+        h = (h ^ own[i]) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+        running_.push_back(h);
+    }
+    bool fits = w_ == ow && h_ == oh && !px_.empty();
+    bool valid = fits && len_ > 0 && len_ <= n && running_[len_] == hash_;
+    size_t stable = 0;
+    while (stable < n && stable + 1 < lastRunning_.size() &&
+           running_[stable + 1] == lastRunning_[stable + 1])
+        ++stable;
+    Plan plan{valid ? len_ : 0, false};
+    // Remaking the kept front draws all of it, so it is remade only for a front that has
+    // held for three frames, and grown only by a good step (jewels settling column after
+    // column would otherwise remake it every frame).
+    size_t held = std::min(stable, lastStable_);
+    lastStable_ = stable;
+    if ((!valid && held >= kMinCachedItems) || (valid && held >= len_ + kGrowStep)) {
+        // Keep (again, or more of) the front that held still.
+        if (!fits) {
+            px_.assign(size_t(ow) * size_t(oh), 0);
+            w_ = ow, h_ = oh;
+        }
+        len_ = held;
+        hash_ = running_[held];
+        plan = {held, true};
+    }
+    lastRunning_.swap(running_);
+    return plan;
+}
+
+}  // namespace velmora::sdl

@@ -1,0 +1,52 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/sdl/FontCache.h"
+
+namespace velmora::sdl {
+
+// A string as rendered once: white glyphs (and their outline) that are tinted when drawn.
+struct RenderedText {
+    SDL_Texture* fill = nullptr;  // accelerated path
+    SDL_Texture* outline = nullptr;
+    std::vector<std::uint32_t> fillPx, outlinePixels;  // software path, bank pixel layout
+    int w = 0, h = 0, ow = 0, oh = 0, outlinePx = 0;
+    std::uint64_t used = 0;  // frame
+};
+
+// Rendered strings by text, size, weight, outline and wrap width, and where a text item's
+// string lands in its box. Strings nobody drew for a while are dropped.
+class TextCache {
+  public:
+    // `renderer` makes the accelerated path's textures; with `software` only pixels are kept.
+    TextCache(SDL_Renderer* renderer, bool software) : r_(renderer), software_(software) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    void SetFonts(std::unique_ptr<FontCache> fonts) { fonts_ = std::move(fonts); }
+    bool HasFonts() const { return fonts_ != nullptr; }
+
+    // The string rendered, made now if it is not kept; nullptr without fonts or on failure.
+    RenderedText* Get(const std::string& text, int px, bool bold, int outlinePx, int wrapWidth,
+                      TextAlign align, std::uint64_t frame);
+    // A text item's string, and the whole pixel (`x`, `y`) its top-left lands on.
+    RenderedText* Layout(const DrawItem& d, float* x, float* y, std::uint64_t frame);
+    void Trim(std::uint64_t frame);
+    int Count() const { return int(texts_.size()); }
+
+  private:
+    SDL_Renderer* r_;
+    bool software_;
+    std::unique_ptr<FontCache> fonts_;
+    std::unordered_map<std::string, RenderedText> texts_;
+};
+
+}  // namespace velmora::sdl

@@ -1,0 +1,142 @@
+#include "platform/sdl/TextureCache.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/sdl/SoftBlit.h"
+
+namespace velmora::sdl {
+
+namespace {
+constexpr size_t kCopyBudget = 4u << 20;
+// A picture nobody drew for this long gives its texture back (an earlier scene's, or one
+// that only lives in the kept still front now); it is made again if it shows again.
+constexpr std::uint64_t kTextureLifeMs = 8000;
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, bool software, Uint32 targetFormat)
+    : r_(renderer), format_(SDL_PIXELFORMAT_RGBA32) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r_, &info) != 0) return;
+    if (software) {
+        format_ =
+            (targetFormat == SDL_PIXELFORMAT_ABGR8888 || targetFormat == SDL_PIXELFORMAT_BGR888)
+                ? SDL_PIXELFORMAT_ABGR8888
+                : SDL_PIXELFORMAT_ARGB8888;
+    } else {
+        bool rgba = false;
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) rgba = true;
+        if (!rgba && info.num_texture_formats > 0) format_ = SDL_PIXELFORMAT_ARGB8888;
+    }
+}
+
+TextureCache::~TextureCache() {
+    for (auto& e : entries_) Release(e);
+}
+
+int TextureCache::Count() const {
+    int n = 0;
+    for (auto& e : entries_) n += (e.tex != nullptr) + int(e.copies.Count());
+    return n;
+}
+
+SDL_Texture* TextureCache::Upload(const std::uint32_t* rgba, int w, int h, bool* opaque) {
+    SDL_Texture* tex = SDL_CreateTexture(r_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return nullptr;
+    ++uploads_;
+    bool solid = true;
+    size_t n = size_t(w) * size_t(h);
+    for (size_t i = 0; i < n && solid; ++i) solid = (rgba[i] >> 24) == 255;
+    if (opaque) *opaque = solid;
+    int rc;
+    if (format_ == SDL_PIXELFORMAT_RGBA32) {
+        rc = SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
+    } else {
+        convert_.resize(n);
+        rc = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format_, convert_.data(),
+                               w * 4);
+        if (rc == 0) rc = SDL_UpdateTexture(tex, nullptr, convert_.data(), w * 4);
+        convert_.clear();
+        convert_.shrink_to_fit();
+    }
+    if (rc != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return tex;
+}
+
+TextureCache::Entry* TextureCache::For(int picture, std::uint64_t nowMs) {
+    const Picture* p = PictureBank::Get().At(picture);
+    if (!p || p->w <= 0 || p->h <= 0 || p->px.size() < size_t(p->w) * size_t(p->h)) return nullptr;
+    if (size_t(picture) >= entries_.size()) entries_.resize(size_t(picture) + 1);
+    Entry& e = entries_[size_t(picture)];
+    int rev = PictureBank::Get().Revision(picture);
+    if (e.revision != rev) {
+        Release(e);
+        e = Entry{};
+        e.revision = rev;
+        e.w = p->w;
+        e.h = p->h;
+    }
+    e.used = nowMs;
+    return e.failed ? nullptr : &e;
+}
+
+void TextureCache::Release(Entry& e) {
+    if (e.tex) SDL_DestroyTexture(e.tex);
+    e.copies.Clear();
+    e.tex = nullptr;
+}
+
+SDL_Texture* TextureCache::Original(Entry& e, int picture) {
+    if (e.tex || e.failed) return e.tex;
+    const Picture* p = PictureBank::Get().At(picture);
+    e.tex = Upload(p->px.data(), p->w, p->h, &e.opaque);
+    if (!e.tex) {
+        e.failed = true;
+        Log::Line("render: cannot make a texture of picture " + p->name + ": " + SDL_GetError());
+    }
+    return e.tex;
+}
+
+const SteadyCopies::Copy* TextureCache::Steady(Entry& e, int picture, int w, int h, int turn,
+                                               std::uint64_t frame) {
+    bool made = false;
+    const SteadyCopies::Copy* c =
+        e.copies.Get(*PictureBank::Get().At(picture), w, h, turn, frame, &made);
+    if (made) ++uploads_;
+    return c;
+}
+
+void TextureCache::LearnPixels(Entry& e, const Picture& p) {
+    if (e.opaqueKnown) return;
+    e.opaque = soft::Opaque(p.px.data(), p.px.size());
+    e.uniform =
+        std::all_of(p.px.begin(), p.px.end(), [&](std::uint32_t v) { return v == p.px[0]; });
+    e.opaqueKnown = true;
+}
+
+void TextureCache::Trim(std::uint64_t nowMs) {
+    if (nowMs - lastTrimMs_ < 1000) return;
+    lastTrimMs_ = nowMs;
+    // Ready copies are memory on top of the bank: past a budget the least recently drawn go.
+    for (;;) {
+        size_t bytes = 0;
+        Entry* oldest = nullptr;
+        for (auto& e : entries_) {
+            bytes += e.copies.Bytes();
+            const SteadyCopies::Copy* o = e.copies.Oldest();
+            if (o && (!oldest || o->used < oldest->copies.Oldest()->used)) oldest = &e;
+        }
+        if (bytes <= kCopyBudget || !oldest) break;
+        oldest->copies.DropOldest();
+    }
+    for (auto& e : entries_)
+        if ((e.tex || !e.copies.Empty()) && nowMs - e.used > kTextureLifeMs) Release(e);
+}
+
+}  // namespace velmora::sdl

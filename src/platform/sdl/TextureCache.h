@@ -1,0 +1,68 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Picture.h"
+#include "platform/sdl/Resample.h"
+
+namespace velmora::sdl {
+
+// What the painter keeps of each picture of the bank: the texture the accelerated path draws
+// (uploaded the first time it shows), what the software path learnt of its pixels, and the
+// software path's resampled copies. All of it is made again when the bank's revision of the
+// picture changes, and given back when the picture has not been drawn for a while.
+class TextureCache {
+  public:
+    struct Entry {
+        SDL_Texture* tex = nullptr;
+        int revision = -1;
+        int w = 0, h = 0;
+        bool opaque = false;
+        bool opaqueKnown = false;
+        bool uniform = false;  // one colour all over
+        bool failed = false;
+        std::uint64_t used = 0;  // ms
+        SteadyCopies copies;
+    };
+
+    // Pictures are R,G,B,A bytes. The software blitters are fastest when a texture's channel
+    // order matches the target's (`targetFormat`), so they are converted once at upload time
+    // instead of at every blit.
+    TextureCache(SDL_Renderer* renderer, bool software, Uint32 targetFormat);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The entry of `picture`, current with the bank's revision; nullptr for a missing or
+    // empty picture or one whose texture could not be made.
+    Entry* For(int picture, std::uint64_t nowMs);
+    // The full-size texture, uploaded on demand.
+    SDL_Texture* Original(Entry& e, int picture);
+    // A static texture of RGBA pixels in the renderer's best format; `opaque` (may be null)
+    // says whether every pixel is.
+    SDL_Texture* Upload(const std::uint32_t* rgba, int w, int h, bool* opaque);
+    // The software path's ready copy at w x h and `turn` quarter turns, once steady.
+    const SteadyCopies::Copy* Steady(Entry& e, int picture, int w, int h, int turn,
+                                     std::uint64_t frame);
+    // Fills in `opaque` and `uniform` from the pixels the first time they are asked for.
+    static void LearnPixels(Entry& e, const Picture& p);
+    // Keeps the copies within their budget and gives back what was not drawn for a while.
+    void Trim(std::uint64_t nowMs);
+
+    int Count() const;                        // textures and copies held
+    int Uploads() const { return uploads_; }  // textures and copies made so far
+
+  private:
+    void Release(Entry& e);
+
+    SDL_Renderer* r_;
+    Uint32 format_;  // texture format the target blits fastest
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> convert_;
+    std::uint64_t lastTrimMs_ = 0;
+    int uploads_ = 0;
+};
+
+}  // namespace velmora::sdl
