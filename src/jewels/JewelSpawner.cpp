@@ -4,8 +4,8 @@
 #include "board/GribManager.h"
 #include "jewels/JewelObj.h"
 #include "jewels/Supporter.h"
+#include "level/PauseProtocol.h"
 #include "level/Timer.h"
-#include "level/TimerUpdate.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
@@ -145,7 +145,7 @@ Seq JewelSpawner::Respawn() {
     }
     EnableAllJewel();
     co_await Wait(0.4f);
-    if (TimerUpdate::Instance) TimerUpdate::Instance->enableUpdateTick();
+    PauseProtocol::Release(this);
     if (Timer* t = Timer::timer) {
         if (t->NoSelect) t->NoSelect->SetActive(false);
         if (t->Nomove) t->Nomove->SetActive(false);

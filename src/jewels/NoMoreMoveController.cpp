@@ -4,8 +4,8 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/Supporter.h"
+#include "level/PauseProtocol.h"
 #include "level/Timer.h"
-#include "level/TimerUpdate.h"
 #include "platform/core/Time.h"
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
@@ -38,7 +38,8 @@ Seq NoMoreMoveController::checkNomoremove() {
 
 Seq NoMoreMoveController::ReSpawnGrib() {
     if (Timer::timer && Timer::timer->Nomove) Timer::timer->Nomove->SetActive(true);
-    if (TimerUpdate::Instance) TimerUpdate::Instance->disableUpdateTick();
+    // The clock stands until the new board is in; the reshuffle gives it back.
+    PauseProtocol::HoldClock(JewelSpawner::spawn);
     co_await Wait(1.5f);
     if (JewelSpawner* sp = JewelSpawner::spawn) {
         const JewelObj* star =

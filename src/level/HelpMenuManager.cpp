@@ -18,11 +18,12 @@ void HelpMenuManager::OnEnable() {
         m_iCurIndex = 0;
         ShowPage(0);
     }
-    PauseProtocol::Suspend();
+    // Back closes the help as its play button does.
+    PauseProtocol::Suspend(this, [this] { OnClickBtn_CloseHelp(); });
 }
 
 void HelpMenuManager::OnDisable() {
-    if (!gameObject().IsDestroying()) PauseProtocol::Release();
+    if (!gameObject().IsDestroying()) PauseProtocol::Release(this);
 }
 
 void HelpMenuManager::OnClickBtn_Next() {

@@ -5,11 +5,11 @@
 namespace velmora {
 
 void MenuHintManager::OnEnable() {
-    PauseProtocol::Suspend();
+    PauseProtocol::Suspend(this, [this] { OnClickBtn_Close(); });
 }
 
 void MenuHintManager::OnDisable() {
-    if (!gameObject().IsDestroying()) PauseProtocol::Release();
+    if (!gameObject().IsDestroying()) PauseProtocol::Release(this);
 }
 
 void MenuHintManager::OnClickBtn_Close() {

@@ -3,36 +3,51 @@
 #include <algorithm>
 
 #include "audio/SoundController.h"
+#include "level/PauseProtocol.h"
 #include "level/Timer.h"
-#include "level/TimerUpdate.h"
 #include "platform/core/Time.h"
 #include "play/GameController.h"
 #include "services/AdmobManager.h"
 
 namespace velmora {
 
+namespace {
+// The revive's refill holds the clock under its own claim of the level's Timer.
+constexpr int kRefillClaim = 1;
+}  // namespace
+
 void MenuReviveManager::OnEnable() {
-    if (auto* gc = GameController::action) gc->GameState = PAUSE;
+    // The back key declines, through the same path as the close button.
+    PauseProtocol::Suspend(this, [this] { OnClickBtn_Close(); });
     Time::timeScale = 0;
 }
 
 void MenuReviveManager::OnDisable() {
-    if (auto* gc = GameController::action) gc->GameState = PLAYING;
+    videoPending_ = false;
     Time::timeScale = 1;
+    if (!gameObject().IsDestroying()) PauseProtocol::Release(this);
 }
 
 void MenuReviveManager::OnClickBtn_Revive() {
     if (SoundController::Sound) SoundController::Sound->Click();
+    if (videoPending_) return;  // one video at a time
     ShowRewardBasedAd();
 }
 
 void MenuReviveManager::OnClickBtn_No() {
     if (SoundController::Sound) SoundController::Sound->Click();
-    gameObject().SetActive(false);
+    Decline();
 }
 
 void MenuReviveManager::OnClickBtn_Close() {
     if (SoundController::Sound) SoundController::Sound->Click();
+    Decline();
+}
+
+void MenuReviveManager::Decline() {
+    // A video that is playing was started for the revive: its end decides, so the offer
+    // cannot be declined from under it.
+    if (videoPending_) return;
     gameObject().SetActive(false);
 }
 
@@ -47,24 +62,36 @@ void MenuReviveManager::ShowRewardBasedAd() {
     };
     AdmobManager* ads = AdmobManager::Instance;
     if (!ads) return;
-    if (ads->CheckAdmob_RewardAvailable())
+    if (ads->CheckAdmob_RewardAvailable()) {
+        videoPending_ = true;
         ads->ShowRewardVideoAds(ok, skip);
-    else if (ads->CheckVexa_RewardAvailable())
+    } else if (ads->CheckVexa_RewardAvailable()) {
+        videoPending_ = true;
         ads->ShowVexaAds(ok, skip);
+    }
     // Neither network has a video: the panel simply stays, the player may decline.
 }
 
 void MenuReviveManager::successRevive() {
+    videoPending_ = false;
+    Timer* t = Timer::timer;
+    // Only an offer still open can be taken up: a level that ended meanwhile stays ended.
+    if (!gameObject().activeSelf() || !t) return;
+    // The refill's claim comes first, so closing the offer never lets the clock run out
+    // on the frame between.
+    PauseProtocol::HoldClock(t, kRefillClaim);
     gameObject().SetActive(false);
-    if (Timer::timer) Timer::timer->StartSequence(IETimeIncRevive());
+    t->StartSequence(IETimeIncRevive());
 }
 
 void MenuReviveManager::failseRevive() {
     // No reward: the offer stays on screen to try again or to decline.
+    videoPending_ = false;
 }
 
 Seq MenuReviveManager::IETimeIncRevive() {
-    if (TimerUpdate::Instance) TimerUpdate::Instance->disableUpdateTick();
+    Timer* owner = Timer::timer;
+    PauseProtocol::HoldClock(owner, kRefillClaim);
     for (int i = 0; i < REVIVE_FRAMES; ++i) {
         Timer* t = Timer::timer;
         if (!t) co_return;
@@ -75,7 +102,7 @@ Seq MenuReviveManager::IETimeIncRevive() {
         if (full) break;
         co_await NextFrame();
     }
-    if (TimerUpdate::Instance) TimerUpdate::Instance->enableUpdateTick();
+    PauseProtocol::Release(owner, kRefillClaim);
 }
 
 }  // namespace velmora

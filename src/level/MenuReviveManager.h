@@ -23,6 +23,10 @@ class MenuReviveManager : public Behaviour {
     void failseRevive();
     // Runs on the level's Timer, since this panel is hidden while the clock refills.
     static Seq IETimeIncRevive();
+
+  private:
+    void Decline();
+    bool videoPending_ = false;  // a rewarded video for this offer is on screen
 };
 
 }  // namespace velmora

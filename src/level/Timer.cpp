@@ -7,6 +7,7 @@
 #include "audio/SoundController.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
+#include "level/PauseProtocol.h"
 #include "level/TimerUpdate.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -114,6 +115,7 @@ void Timer::TimeTick(bool b) {
 }
 
 void Timer::Tick() {
+    if (winning_) return;  // a won level keeps the time it was won with
     if (GameTime > 0 && State() == PLAYING) {
         GameTime -= Time::deltaTime;
         timebarprocess(GameTime);
@@ -176,22 +178,26 @@ Seq Timer::IEScoreBarProcess() {
 
 void Timer::Pause() {
     ClickSound();
-    if (State() != PLAYING) return;
-    SetState(PAUSE);
+    // A level that is over has nothing to pause; the panel opens once.
+    if (State() == WIN || State() == LOST || PauseProtocol::Holds(this)) return;
+    PauseProtocol::Suspend(this, [this] { Resume(); });
     Show(NoSelect, true);
+    if (PauseUI) PauseUI->SetAsLastSibling();  // over any panel already open
     Show(PauseUI, true);
-    if (TimerUpdate::Instance) TimerUpdate::Instance->disableUpdateTick();
-    if (GameController::action) GameController::action->DisbaleMoveJewel();
 }
 
 void Timer::Resume() {
     ClickSound();
-    if (State() != PAUSE) return;
-    SetState(PLAYING);
-    if (TimerUpdate::Instance) TimerUpdate::Instance->enableUpdateTick();
-    if (GameController::action) GameController::action->EnableMoveJewel();
-    Show(NoSelect, false);
+    if (!PauseProtocol::Holds(this)) return;
     Show(PauseUI, false);
+    // Play comes back only when no other panel holds it; otherwise the panel beneath is
+    // what the player sees again.
+    PauseProtocol::Release(this);
+}
+
+void Timer::Back() {
+    if (PauseProtocol::Back()) return;
+    if (State() == PLAYING) Pause();
 }
 
 void Timer::DisableJewel(bool b) {
@@ -222,6 +228,7 @@ void Timer::Win() {
     // A star that lands twice, or after the level was lost, wins nothing more.
     if (winning_ || State() == LOST || State() == WIN) return;
     winning_ = true;
+    timeAtWin_ = GameTime;
     Show(NoSelect, true);
     TimebarWarn(false);
     if (TimerUpdate::Instance) TimerUpdate::Instance->disableUpdateTick();
@@ -233,6 +240,7 @@ Seq Timer::IEShowTxLevelComplete() {
     Show(objTxLevelComplete, true);
     if (GameController::action) GameController::action->DisableSelector();
     co_await Wait(2.0f);
+    co_await WhilePaused();
     co_await IEExpAllSpecialJewels();
 }
 
@@ -282,18 +290,22 @@ Seq Timer::IEExpAllSpecialJewels() {
         if (iCountType8 > 0) {
             DestroyKind(list, [](int p) { return p == Power::MAGIC; });
             co_await Wait(1.5f);
+            co_await WhilePaused();
         }
         if (iCountType1 > 0) {
             DestroyKind(list, [](int p) { return p == Power::BOOM; });
             co_await Wait(1.5f);
+            co_await WhilePaused();
         }
         if (iCountType23 > 0) {
             DestroyKind(list, IsLightning);
             co_await Wait(1.5f);
+            co_await WhilePaused();
         }
         list.clear();
         list = FetchSpecials();
         co_await Wait(0.5f);
+        co_await WhilePaused();
         if (list.empty()) break;
     }
     co_await IEShowTxBonusTime();
@@ -302,13 +314,15 @@ Seq Timer::IEExpAllSpecialJewels() {
 Seq Timer::IEShowTxBonusTime() {
     Show(objTxBonusTime, true);
     co_await Wait(1.7f);
+    co_await WhilePaused();
     co_await IETimeToScore();
 }
 
 Seq Timer::IETimeToScore() {
     Show(objTxBonusTime, false);
-    float t = GameTime;
+    float t = timeAtWin_;
     while (t >= 2) {
+        co_await WhilePaused();
         if (PLayerInfo::Info) PLayerInfo::Info->Score += 1000;
         ShowScore();
         t -= 2;
@@ -322,8 +336,13 @@ Seq Timer::IETimeToScore() {
     co_await IEWin();
 }
 
+Seq Timer::WhilePaused() {
+    while (PauseProtocol::PlaySuspended()) co_await NextFrame();
+}
+
 Seq Timer::IEWin() {
     co_await Wait(2.0f);
+    co_await WhilePaused();
     SetState(WIN);
     auto* gc = GameController::action;
     Handle<JewelObj> star = gc ? gc->JewelStar : Handle<JewelObj>();
@@ -341,6 +360,7 @@ Seq Timer::IEWin() {
 // --- loss -------------------------------------------------------------------------------------
 
 void Timer::Lost() {
+    if (winning_) return;  // the star is home: the level is won whatever comes after
     SetState(LOST);
     Show(NoSelect, true);
     TimebarWarn(false);

@@ -66,6 +66,8 @@ class Timer : public Behaviour {
     Seq IEScoreBarProcess();
     void Pause();
     void Resume();
+    // The back key in the level: the topmost panel's own way out, else the pause panel.
+    void Back();
     void DisableJewel(bool b);
     void ShowAdsNow(ShowAdsMenu eType);
     void Music(UiImage* button);
@@ -85,6 +87,11 @@ class Timer : public Behaviour {
     void ClassicLvUp();
     Seq UpLevel();
     void NextLevel_PlayScene();
+    // The win sequence has begun: from then on nothing restarts the clock, offers a revive
+    // or loses the level.
+    bool IsWinning() const { return winning_; }
+    // The time left when the star came home; the time bonus is worth exactly this.
+    float TimeAtWin() const { return timeAtWin_; }
 
     // --- the end panels' buttons ------------------------------------------------------------
     void Restart(const std::string& strName);
@@ -100,7 +107,10 @@ class Timer : public Behaviour {
     Seq IEShowMenuRate();
     void PlayMenuOut(const std::string& strName);
     void TimebarWarn(bool on);
+    // The celebration goes on from where it stood once every panel is closed.
+    Seq WhilePaused();
     bool winning_ = false;  // the win sequence has begun: it runs once per level
+    float timeAtWin_ = 0;
 };
 
 }  // namespace velmora

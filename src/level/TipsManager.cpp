@@ -1,18 +1,27 @@
 #include "level/TipsManager.h"
 
+#include "level/PauseProtocol.h"
 #include "platform/core/Random.h"
 #include "play/PLayerInfo.h"
 
 namespace velmora {
 
 void TipsManager::OnEnable() {
-    if (opened_) return;
-    opened_ = true;
-    if (PLayerInfo::m_iWinCount <= 0 || arrTextTips.empty()) {
-        gameObject().SetActive(false);
-        return;
+    if (!opened_) {
+        opened_ = true;
+        if (PLayerInfo::m_iWinCount <= 0 || arrTextTips.empty()) {
+            gameObject().SetActive(false);
+            return;
+        }
+        ShowTips(Random::Range(0, int(arrTextTips.size())));
+        if (!gameObject().activeSelf()) return;
     }
-    ShowTips(Random::Range(0, int(arrTextTips.size())));
+    // The card lies over the board: the level waits while it is read. Back puts it away.
+    PauseProtocol::Suspend(this, [this] { gameObject().SetActive(false); });
+}
+
+void TipsManager::OnDisable() {
+    if (!gameObject().IsDestroying()) PauseProtocol::Release(this);
 }
 
 void TipsManager::ShowTips(int iIndex) {

@@ -13,6 +13,7 @@ class TipsManager : public Behaviour {
     std::vector<GameObject*> arrTextTips;  // each tip's text, same index
 
     void OnEnable() override;
+    void OnDisable() override;
     void ShowTips(int iIndex);
 
   private:

@@ -8,6 +8,7 @@
 #include "jewels/SpawnController.h"
 #include "jewels/Supporter.h"
 #include "jewels/Ulti.h"
+#include "level/PauseProtocol.h"
 #include "level/Timer.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -55,6 +56,10 @@ Seq GameController::LevelStart() {
     co_await Wait(1.5f);
     if (EffectSpawner* fx = EffectSpawner::effect) fx->StartSequence(fx->ComboTick());
     if (Timer::timer) Timer::timer->TimeTick(true);
+    m_bBoardReady = true;
+    // A panel opened during the start (the pause panel, the tip card) keeps the level held;
+    // the board opens when the last of them closes.
+    if (PauseProtocol::PlaySuspended()) co_return;
     GameState = PLAYING;
     if (NoSelect) NoSelect->SetActive(false);
 }
@@ -78,6 +83,11 @@ bool GameController::DistanceChecker(GameObject* obj1, GameObject* obj2) {
 }
 
 void GameController::JewelSelecter() {
+    // A press that lands on a panel's button or picture belongs to the panel, not the board.
+    if (Input::GetMouseButtonDown() && Input::PointerOverUi()) {
+        ishold = false;
+        return;
+    }
     if (Input::GetMouseButtonDown() && isAllowMoveJewel) {
         ishold = true;
         if (!Pointer) Pointer = JewelTouchChecker(Input::mousePosition());
@@ -130,10 +140,9 @@ void GameController::EnableMoveJewel() {
 
 void GameController::backpress() {
     if (!Input::BackPressed() || !Timer::timer) return;
-    if (GameState == PLAYING)
-        Timer::timer->Pause();
-    else if (GameState == PAUSE)
-        Timer::timer->Resume();
+    // The topmost panel closes its own way (the revive offer declines, the pause panel
+    // resumes); with none open the back key pauses.
+    Timer::timer->Back();
 }
 
 void GameController::SwapJewelPosition(GameObject* jewel1, GameObject* jewel2) {

@@ -35,6 +35,7 @@ class GameController : public Behaviour {
     Handle<GameObject> Pointer;
     Handle<GameObject> Selected;
     bool isAllowMoveJewel = true;
+    bool m_bBoardReady = false;  // the level start has opened the board
     bool ishold = false;
     std::vector<GameObject*> m_arrObjCellMission;  // missions 1, 2, 3
     std::vector<Vec3> listPosFireArrow;

@@ -113,6 +113,7 @@ Seq GameController::TimeInc() {
     co_await Wait(1.2f);  // the clock icon flies for 1.2 s
     for (int i = 0; i < 22; ++i) {
         if (Timer* t = Timer::timer) {
+            if (t->IsWinning()) co_return;  // the time bonus counts the time left at the win
             t->GameTime += 1.0f;
             if (t->GameTime >= Timer::MAX_TIME) {
                 t->GameTime = Timer::MAX_TIME;

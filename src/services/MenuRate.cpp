@@ -2,7 +2,7 @@
 
 #include "art/ArtNames.h"
 #include "audio/SoundController.h"
-#include "level/TimerUpdate.h"
+#include "level/PauseProtocol.h"
 #include "play/GameController.h"
 #include "progress/UiKit.h"
 #include "services/RatePanel.h"
@@ -12,22 +12,16 @@ namespace velmora {
 
 namespace n = art::names;
 
-// Only a level in play is held; hiding gives play back whenever the level is still paused,
-// so a win or a loss that came meanwhile stays as it is.
+// Only a level in play (or held by another panel) is held; a level already won or lost
+// stays as it is.
 void MenuRate::OnEnable() {
     GameController* gc = GameController::action;
-    if (!gc || gc->GameState != PLAYING) return;
-    gc->GameState = PAUSE;
-    gc->DisbaleMoveJewel();
-    if (TimerUpdate::Instance) TimerUpdate::Instance->disableUpdateTick();
+    if (!gc || (gc->GameState != PLAYING && gc->GameState != PAUSE)) return;
+    PauseProtocol::Suspend(this, [this] { OnClickBtnClose(); });
 }
 
 void MenuRate::OnDisable() {
-    GameController* gc = GameController::action;
-    if (!gc || gc->GameState != PAUSE) return;
-    gc->GameState = PLAYING;
-    gc->EnableMoveJewel();
-    if (TimerUpdate::Instance) TimerUpdate::Instance->enableUpdateTick();
+    if (!gameObject().IsDestroying()) PauseProtocol::Release(this);
 }
 
 void MenuRate::OnClickBtnYes() {

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/render/Ui.h"
 #include "platform/services/FakeAdNetwork.h"
 #include "platform/services/FakeAnalytics.h"
@@ -123,6 +124,27 @@ class LevelWorld {
         UiButton* b = o->Get<UiButton>();
         ASSERT_NE(b, nullptr) << path;
         b->Click();
+    }
+    // Taps a shown widget at its centre through the real input path (down and up, one
+    // frame each): what a finger on the phone does.
+    void Tap(const std::string& path) {
+        GameObject* o = At(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->activeInHierarchy()) << path;
+        UiRect* r = o->Get<UiRect>();
+        ASSERT_NE(r, nullptr) << path;
+        world.TapCanvas(r->CanvasCenter());
+    }
+    // The back key (Escape, the phone's back), and the frame in which it acts.
+    void Back() {
+        Input::PushKey(Key::Back);
+        world.Step();
+    }
+    // The clock runs: a second of play takes about a second off it.
+    bool ClockRuns() {
+        const float before = Timer::timer->GameTime;
+        world.Advance(0.5f);
+        return Timer::timer->GameTime < before - 0.4f;
     }
     // Steps until `done` holds, at most `seconds` of frames; true when it held.
     template <class F>

@@ -9,7 +9,13 @@ namespace velmora::test {
 namespace {
 
 // Wins with `timeLeft` on the clock and `score` already made, and runs to the win panel.
+// The panels a level opens at its start (help pages, rate popup) are put away first, as a
+// player does before making a move: the celebration waits while a panel is open.
 void WinWith(LevelWorld& w, float timeLeft, int score) {
+    w.world.Advance(0.5f);
+    if (w.T().HelpUI->activeSelf()) w.Press("HelpUI/Frame/Close");
+    if (w.T().objRatePopup->activeSelf()) w.T().objRatePopup->SetActive(false);
+    ASSERT_EQ(w.State(), PLAYING);
     w.T().GameTime = timeLeft;
     w.Info().Score = score;
     w.T().Win();

@@ -8,6 +8,7 @@
 #include "MusicProbe.h"
 #include "audio/MusicController.h"
 #include "level/Timer.h"
+#include "level/TipsManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Ui.h"
@@ -50,10 +51,26 @@ struct SceneWalk : ::testing::Test {
         GameObject* o = root ? root->Find(name) : Engine::Get().Find(name);
         return o ? o->Get<UiButton>() : nullptr;
     }
+    // After a win in this run a tip card opens with each level and holds it until read.
     bool Playing() {
+        if (!RunUntil(
+                [] { return GameController::action && GameController::action->m_bBoardReady; }, 5))
+            return false;
+        for (auto& root : Engine::Get().Roots())
+            if (TipsManager* tips = root ? root->GetInChildren<TipsManager>() : nullptr;
+                tips && tips->gameObject().activeInHierarchy())
+                Button(&tips->gameObject(), "Ok")->Click();
         return RunUntil(
             [] { return GameController::action && GameController::action->GameState == PLAYING; },
             5);
+    }
+    // The first levels open the help pages 2 s in; the player reads them and plays on.
+    bool HelpReadAndClosed() {
+        if (!RunUntil([] { return Timer::timer->HelpUI->activeInHierarchy(); }, 3)) return false;
+        UiButton* play = Button(Timer::timer->HelpUI, "Close");
+        if (!play) return false;
+        play->Click();
+        return GameController::action->GameState == PLAYING;
     }
     bool MapBuilt() {
         return RunUntil([] { return DataLoader::Data && DataLoader::Data->Built(); }, 10);
@@ -75,6 +92,7 @@ TEST_F(SceneWalk, LaunchToQuitWithALevelWonAndKept) {
     ASSERT_TRUE(InScene("PlayScene"));
     ASSERT_TRUE(Playing());
     EXPECT_EQ(PLayerInfo::MapPlayer->Level, 1);
+    ASSERT_TRUE(HelpReadAndClosed());
 
     // Looking away pauses the level; the pause panel gives it back.
     EXPECT_TRUE(OnAppFocusLost());
@@ -136,7 +154,7 @@ TEST_F(SceneWalk, AWinSurvivesKillNineAsSoonAsItsPanelAppears) {
         test::OpenMap(w);
         RegisterAllScenes();  // the real play scene, not the map tests' stand-in
         ButtonActionController::Click->ArcadeScene(DataLoader::MyData[0]);
-        if (!InScene("PlayScene") || !Playing()) _exit(2);
+        if (!InScene("PlayScene") || !Playing() || !HelpReadAndClosed()) _exit(2);
         Timer::timer->Win();
         if (!RunUntil(
                 [] { return Timer::timer->WinUI && Timer::timer->WinUI->activeInHierarchy(); }, 15))

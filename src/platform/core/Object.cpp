@@ -68,6 +68,16 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     Engine::Get().MarkChanged();
 }
 
+void GameObject::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    auto it =
+        std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
+    if (it == list.end() || it + 1 == list.end()) return;
+    std::rotate(it, it + 1, list.end());
+    Engine::Get().MarkChanged();
+}
+
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool wasActive = activeInHierarchy();

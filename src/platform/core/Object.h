@@ -117,6 +117,8 @@ class GameObject : public Object {
     }
     GameObject* Find(std::string_view childName) const;  // direct children first, then deeper
     void SetParent(GameObject* newParent, bool keepWorldPosition = false);
+    // Moves this object after its siblings: drawn over them and first to take a touch.
+    void SetAsLastSibling();
 
     // Activity
     bool activeSelf() const { return activeSelf_; }
