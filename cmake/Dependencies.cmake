@@ -7,10 +7,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-# SDL_mixer is opened at run time, once a sound device exists (see MixerAudio.cpp); only its
-# header is needed to build.
+# Sound plays on SDL's own audio device through the game's mix (src/platform/audio/VoiceMix),
+# which caps voices and limits peaks; SDL_mixer's channels would clip before any limiter.
 set(VELMORA_SDL_LIBS PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE
     PkgConfig::FONTCONFIG)
 if(VELMORA_TESTS)

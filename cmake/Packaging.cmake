@@ -94,11 +94,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://games.velmora.example/")
 # The linked libraries (SDL2, SDL2_image, SDL2_ttf, SQLite, curl, fontconfig, the C++
-# runtime) come from dpkg-shlibdeps. What the game opens at run time is named here: the font,
-# and SDL2_mixer, which is loaded only when there is a sound device. Store pages open with
+# runtime) come from dpkg-shlibdeps. What the game opens at run time is named here: the font.
+# Store pages open with
 # xdg-open; due reminders also go to notify-send when it is there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0 (>= 2.6.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libnotify-bin")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)

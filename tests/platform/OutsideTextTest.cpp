@@ -20,7 +20,10 @@ TEST(OutsideText, CutsAtTheBoundNeverInsideAUtf8Sequence) {
         {"two-byte letter kept whole", "ab\xc3\xa9", 4, "ab\xc3\xa9"},
         {"two-byte letter dropped whole", "ab\xc3\xa9", 3, "ab"},
         {"four-byte sign dropped whole", "a\xf0\x9f\x92\x8e", 4, "a"},
-        {"four-byte sign kept whole", "a\xf0\x9f\x92\x8e" "b", 5, "a\xf0\x9f\x92\x8e"},
+        {"four-byte sign kept whole",
+         "a\xf0\x9f\x92\x8e"
+         "b",
+         5, "a\xf0\x9f\x92\x8e"},
         // Stray continuation bytes (not UTF-8 at all): at most three are stepped back over.
         {"stray continuation bytes", "\x80\x80\x80\x80\x80\x80", 5, "\x80"},
     };

@@ -10,11 +10,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/OutsideText.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/sdl/Offscreen.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/Overlay.h"
 #include "platform/services/RecordsDb.h"
 #include "platform/services/Services.h"
-#include "platform/sdl/Offscreen.h"
 #include "progress/ServicesHooks.h"
 #include "promo/ControllerServer.h"
 #include "promo/DataManager.h"
@@ -100,7 +100,8 @@ TEST_F(HostileText, StoredListOfHostileLengthsOpensMoreGamesAndDrawsIt) {
     EXPECT_EQ(plain.strDescription, "One line") << "a text of a sane length is kept whole";
     EXPECT_EQ(MGAssetsStorage::Instance->m_pStructItem.at(2).strDescription.substr(0, 7),
               "a line ");
-    EXPECT_TRUE(w.Logged("ControllerServer: 4 texts of the stored list were too long and were cut"));
+    EXPECT_TRUE(
+        w.Logged("ControllerServer: 4 texts of the stored list were too long and were cut"));
 }
 
 TEST_F(HostileText, ReminderOfHostileLengthInTheRecordsShowsAsAToast) {
@@ -116,7 +117,8 @@ TEST_F(HostileText, ReminderOfHostileLengthInTheRecordsShowsAsAToast) {
     ASSERT_TRUE(insert.Run());
 
     OverlayLayer overlays;
-    DesktopNotifications notifications(db, overlays, [] { return std::int64_t(1000); }, nullptr);
+    DesktopNotifications notifications(
+        db, overlays, [] { return std::int64_t(1000); }, nullptr);
     const auto planned = notifications.AllPlanned();
     ASSERT_EQ(planned.size(), 1u);
     EXPECT_LE(planned[0].notification.title.size(), OutsideText::kName);

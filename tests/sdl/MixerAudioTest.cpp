@@ -29,20 +29,27 @@ class Mixer : public ::testing::Test {
         if (!audio.Open("dummy")) GTEST_SKIP() << "SDL has no dummy audio driver here";
         music = Tone("test_music", 10, 220);
         shot = Tone("test_shot", 5, 880);
+        shot2 = Tone("test_shot2", 5, 660);
     }
     test::TestWorld world;
     sdl::MixerAudio audio;
-    int music = -1, shot = -1;
+    int music = -1, shot = -1, shot2 = -1;
 };
 
 TEST_F(Mixer, MusicLoopsOnItsOwnVoiceWhileOneShotsMix) {
     audio.Play(1, music, true, 1.0f);
     audio.OneShot(shot, 1.0f);
-    audio.OneShot(shot, 0.5f);  // does not cut the first one
+    audio.OneShot(shot2, 0.5f);  // does not cut the first one
     EXPECT_TRUE(audio.IsPlaying(1));
     EXPECT_EQ(audio.SoundingChannels(), 3);
     audio.Play(1, shot, false, 1.0f);  // a new clip on the voice replaces its old one
     EXPECT_EQ(audio.SoundingChannels(), 3);
+}
+
+TEST_F(Mixer, ACopyOfAClipStartedAtTheSameInstantIsDropped) {
+    audio.OneShot(shot, 1.0f);
+    audio.OneShot(shot, 1.0f);  // would only make the first start twice as loud
+    EXPECT_EQ(audio.SoundingChannels(), 1);
 }
 
 TEST_F(Mixer, MutedTrackKeepsRunningSilently) {

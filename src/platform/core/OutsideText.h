@@ -13,14 +13,14 @@ namespace velmora {
 // description about 80, a notification a short sentence or two.
 namespace OutsideText {
 
-inline constexpr std::size_t kName = 100;          // app names, notification titles, tickers
-inline constexpr std::size_t kLine = 300;          // one-line descriptions
-inline constexpr std::size_t kMessage = 500;       // notification messages
-inline constexpr std::size_t kVersion = 32;        // version texts ("1.1.01")
-inline constexpr std::size_t kAddress = 2048;      // picture addresses
-inline constexpr std::size_t kPackage = 255;       // store package identifiers
-inline constexpr std::size_t kConfigValue = 256;   // one remote-configuration value
-inline constexpr std::size_t kConfigKey = 128;     // one remote-configuration key
+inline constexpr std::size_t kName = 100;         // app names, notification titles, tickers
+inline constexpr std::size_t kLine = 300;         // one-line descriptions
+inline constexpr std::size_t kMessage = 500;      // notification messages
+inline constexpr std::size_t kVersion = 32;       // version texts ("1.1.01")
+inline constexpr std::size_t kAddress = 2048;     // picture addresses
+inline constexpr std::size_t kPackage = 255;      // store package identifiers
+inline constexpr std::size_t kConfigValue = 256;  // one remote-configuration value
+inline constexpr std::size_t kConfigKey = 128;    // one remote-configuration key
 
 // `text` cut to at most `maxBytes` bytes, never inside a UTF-8 sequence.
 std::string Cut(std::string_view text, std::size_t maxBytes);

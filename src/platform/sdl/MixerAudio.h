@@ -6,10 +6,10 @@
 
 namespace velmora::sdl {
 
-// Plays the SoundBank's clips through SDL_mixer. Every source (voice) gets a mixer channel
-// of its own, so music loops on its channel; one-shots take any free channel, so a new
-// effect never cuts one that is still sounding. Muting sets the channel's volume to 0 and
-// leaves the track running.
+// Plays the SoundBank's clips on SDL's audio device through the game's own mix (VoiceMix:
+// voice caps, headroom and a limiter, so a cascade never clips). Every source (voice) plays
+// its own clip, so music loops on its voice; one-shots mix over each other. Muting sets the
+// voice's volume to 0 and leaves the track running.
 class MixerAudio : public AudioBackend {
   public:
     MixerAudio();
@@ -29,11 +29,12 @@ class MixerAudio : public AudioBackend {
     void OneShot(int clip, float volume) override;
     bool IsPlaying(int voice) const override;
 
-    int SoundingChannels() const;        // channels playing now (muted ones count)
-    int ChannelVolume(int voice) const;  // 0..128, -1 without a channel
+    int SoundingChannels() const;        // voices playing now (muted ones count)
+    int ChannelVolume(int voice) const;  // 0..128, -1 without such a voice
 
   private:
     struct Impl;
+    class Locked;
     std::unique_ptr<Impl> impl_;
 };
 
