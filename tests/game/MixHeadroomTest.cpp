@@ -8,10 +8,10 @@
 #include <map>
 
 #include "art/Sounds.h"
+#include "jewels/JewelObj.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/VoiceMix.h"
 #include "platform/core/Time.h"
-#include "jewels/JewelObj.h"
 #include "support/PlayWorld.h"
 
 namespace velmora {
@@ -70,12 +70,12 @@ TEST(MixHeadroom, BusyCascadeNeverReachesFullScale) {
     // The game's real clips, by the ids the bank gave their names.
     std::map<int, SoundClip> clips;
     for (const auto& s : rec.starts)
-        if (!clips.count(s.clip))
-            clips[s.clip] = art::SynthClip(SoundBank::Get().At(s.clip)->name);
+        if (!clips.count(s.clip)) clips[s.clip] = art::SynthClip(SoundBank::Get().At(s.clip)->name);
     SoundClip music = art::SynthClip("music_play");
     int oneShots = 0;
     for (const auto& s : rec.starts) oneShots += s.voice < 0 && s.frame >= from;
-    ASSERT_GE(oneShots, 20) << "the fixture is not a busy cascade (" << rec.starts.size() << " starts)";
+    ASSERT_GE(oneShots, 20) << "the fixture is not a busy cascade (" << rec.starts.size()
+                            << " starts)";
 
     // As the device would get it: the play music looping, the effects starting on the
     // frame the game asked for them.

@@ -20,11 +20,11 @@ class VoiceMix {
   public:
     static constexpr int kPerClip = 3;
     static constexpr int kOneShots = 12;
-    static constexpr float kRetrigger = 0.03f;   // seconds
-    static constexpr float kEffectGain = 0.6f;   // every effect at full volume
-    static constexpr float kMusicGain = 0.55f;   // a looping voice at full volume
-    static constexpr float kCeiling = 0.89f;     // about -1 dB of full scale
-    static constexpr float kRelease = 0.08f;     // seconds for the limiter to let go (1/e)
+    static constexpr float kRetrigger = 0.03f;  // seconds
+    static constexpr float kEffectGain = 0.6f;  // every effect at full volume
+    static constexpr float kMusicGain = 0.55f;  // a looping voice at full volume
+    static constexpr float kCeiling = 0.89f;    // about -1 dB of full scale
+    static constexpr float kRelease = 0.08f;    // seconds for the limiter to let go (1/e)
 
     // `clip` is the bank's clip; the mix reads its samples in place, so the caller stops
     // the voices of a clip (Forget) before the bank lets go of its samples.
@@ -37,8 +37,8 @@ class VoiceMix {
     void StopAll();
 
     bool IsPlaying(int voice) const;
-    int Sounding() const;               // voices and one-shots playing now
-    float VolumeOf(int voice) const;    // -1 without such a voice
+    int Sounding() const;             // voices and one-shots playing now
+    float VolumeOf(int voice) const;  // -1 without such a voice
     int SoundingCopies(int clipId) const;
 
     // Mixes the next `frames` stereo frames into `out` (interleaved, overwritten).
