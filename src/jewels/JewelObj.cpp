@@ -8,6 +8,7 @@
 #include "jewels/Supporter.h"
 #include "jewels/Ulti.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
@@ -38,6 +39,17 @@ Animator* JewelObj::EnsurePictureAnimator() {
     if (!p) return nullptr;
     if (Animator* a = p->Get<Animator>()) return a;
     return &p->AddComponent<Animator>();
+}
+
+void JewelObj::OnDestroy() {
+    if (exit_ != JewelExit::None) return;
+    // The whole board going with its scene loses nothing.
+    if (const GameObject* parent = gameObject().parent(); !parent || parent->IsDestroying()) return;
+    lostJewels += 1;
+    lastLost = "colour " + std::to_string(jewel.JewelType) + " power " +
+               std::to_string(jewel.JewelPower) + " at (" + std::to_string(X()) + "," +
+               std::to_string(Y()) + ")";
+    Log::Line("Jewel lost without its removal: " + lastLost);
 }
 
 // --- line scans ----------------------------------------------------------------------------
@@ -147,15 +159,15 @@ void JewelObj::RemoveFromList(int x, int y) {
 
 void JewelObj::Destroy() {
     // A jewel leaves the board once, however many effects reach it in the same moment.
-    if (removed_) return;
-    removed_ = true;
+    if (IsRemoved()) return;
+    exit_ = JewelExit::Removal;
     RemoveFromList(X(), Y());
     StartSequence(_Destroy());
 }
 
 void JewelObj::ReGroup(Vec2 pos) {
-    if (removed_) return;
-    removed_ = true;
+    if (IsRemoved()) return;
+    exit_ = JewelExit::Removal;
     StartSequence(_ReGroup(pos));
 }
 

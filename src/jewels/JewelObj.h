@@ -17,6 +17,11 @@ struct Clip;
 // An ordered list of jewels of one colour on one line, or on two lines crossing at one cell.
 using JewelList = std::vector<JewelObj*>;
 
+// How a jewel left the board. Only its removal scores a jewel and fires its power; the other
+// ways out are the reshuffle, the star taking the cell of a plain jewel, and the star's own
+// collection. A jewel object that goes away with none of them set was lost.
+enum class JewelExit : unsigned char { None, Removal, Reshuffle, StarEntry, Collected };
+
 // The clips every jewel picture can play, built once by the scene (authoring data) and
 // shared by all jewels.
 struct JewelClips {
@@ -37,7 +42,13 @@ class JewelObj : public Behaviour {
     std::shared_ptr<const JewelClips> clips;        // set by the template
     SequenceHandle fall;                            // the running fall, if any
 
+    // Jewels that went away with no way out set (see JewelExit) since the program started,
+    // and the last of them in words: always 0 and empty unless a rule lost a jewel.
+    static inline long long lostJewels = 0;
+    static inline std::string lastLost;
+
     void Awake() override;
+    void OnDestroy() override;
 
     // --- line scans ---------------------------------------------------------------------
     JewelList GetLeft(Vec2 Pos, int type) const;
@@ -59,9 +70,12 @@ class JewelObj : public Behaviour {
     Seq _ReGroup(Vec2 pos);
     void PowerProcess(int power);
     void JewelCrash();
-    bool IsRemoved() const { return removed_; }
-    // The star leaves the board by being collected, not by a removal.
-    void MarkCollected() { removed_ = true; }
+    bool IsRemoved() const { return exit_ != JewelExit::None; }
+    JewelExit Exit() const { return exit_; }
+    // The star leaves the board by being collected, not by a removal; the reshuffle and the
+    // star's entry take jewels off without one.
+    void MarkCollected() { exit_ = JewelExit::Collected; }
+    void MarkLeaving(JewelExit how) { exit_ = how; }
 
     // --- gravity ------------------------------------------------------------------------
     void getNewPosition();
@@ -91,7 +105,7 @@ class JewelObj : public Behaviour {
     void PlayClip(const std::string& name);
     // One directional scan: walk from Pos by (dx, dy) while the jewels match.
     void Scan(Vec2 Pos, int type, int dx, int dy, JewelList& out) const;
-    bool removed_ = false;
+    JewelExit exit_ = JewelExit::None;
 };
 
 }  // namespace velmora

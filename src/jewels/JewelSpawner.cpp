@@ -6,6 +6,7 @@
 #include "jewels/Supporter.h"
 #include "level/PauseProtocol.h"
 #include "level/Timer.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
@@ -50,6 +51,27 @@ void JewelSpawner::Unregister(int x, int y) {
 
 JewelObj* JewelSpawner::At(int x, int y) const {
     return BoardGrid<int>::Inside(x, y) ? JewelGribScript(x, y).get() : nullptr;
+}
+
+bool JewelSpawner::IsSpecialDue(int x, int y) const {
+    return BoardGrid<int>::Inside(x, y) && SpecialDue(x, y) > 0;
+}
+
+bool JewelSpawner::AnySpecialDue() const {
+    for (int x = 0; x < BoardGrid<int>::W; ++x)
+        for (int y = 0; y < BoardGrid<int>::H; ++y)
+            if (SpecialDue(x, y) > 0) return true;
+    return false;
+}
+
+int JewelSpawner::TopmostBlock(int x) const {
+    const GribManager* gm = GribManager::cell;
+    for (int y = BoardGrid<int>::H - 1; y >= 0; --y) {
+        if (SpecialDue(x, y) > 0) return y;
+        const CellObj* c = gm ? gm->GribCellObj(x, y).get() : nullptr;
+        if (c && c->cell.CellEffect == CellEffects::LOCK) return y;
+    }
+    return -1;
 }
 
 JewelObj* JewelSpawner::MakeJewel(const Template& tpl, int x, int y) {
@@ -111,6 +133,7 @@ void JewelSpawner::RemakeGrib() {
         for (int y = 0; y < BoardGrid<int>::H; ++y) {
             JewelObj* j = JewelGribScript(x, y).get();
             if (!j || j == star || j->jewel.JewelPower != 0) continue;
+            j->MarkLeaving(JewelExit::Reshuffle);
             velmora::Destroy(&j->gameObject());
             Unregister(x, y);
         }
@@ -139,7 +162,8 @@ Seq JewelSpawner::Respawn() {
         RemakeGrib();
         for (int x = 0; x < BoardGrid<int>::W; ++x)
             for (int y = TopmostLock(x); y < BoardGrid<int>::H; ++y)
-                if (gm && gm->Map(x, y) >= 1 && !JewelGribScript(x, y)) RJewelInstantiate(x, y);
+                if (gm && gm->Map(x, y) >= 1 && !JewelGribScript(x, y) && !IsSpecialDue(x, y))
+                    RJewelInstantiate(x, y);
         co_await Wait(0.1f);
         if (!Supporter::sp || Supporter::sp->isNoMoreMove()) break;
     }
@@ -183,7 +207,13 @@ GameObject* JewelSpawner::JewelInstantiate(int x, int y) {
 GameObject* JewelSpawner::SpawnJewelPower(int type, int power, Vec3 pos) {
     const int x = int(pos.x), y = int(pos.y);
     if (!BoardGrid<int>::Inside(x, y)) return nullptr;
-    if (JewelGrib(x, y)) velmora::Destroy(JewelGrib(x, y).get());
+    if (At(x, y)) {
+        // A jewel leaves the board only through its removal: a special whose cell was taken
+        // is not made, rather than swallowing what stands there.
+        Log::Line("Special not made at (" + std::to_string(x) + "," + std::to_string(y) +
+                  "): the cell holds a jewel");
+        return nullptr;
+    }
     JewelObj* j = MakeJewel(type == JewelKinds::MAGIC ? JewelColor : JewelObject, x, y);
     if (!j) return nullptr;
     GameObject* o = &j->gameObject();
@@ -222,7 +252,10 @@ GameObject* JewelSpawner::SpawnJewelPower(int type, int power, Vec3 pos) {
 void JewelSpawner::SpawnStar(Vec2 pos) {
     const int x = int(pos.x), y = int(pos.y);
     if (!BoardGrid<int>::Inside(x, y)) return;
-    if (JewelGrib(x, y)) velmora::Destroy(JewelGrib(x, y).get());
+    if (JewelObj* replaced = At(x, y)) {
+        replaced->MarkLeaving(JewelExit::StarEntry);  // not scored: the star takes its place
+        velmora::Destroy(&replaced->gameObject());
+    }
     GameObject* o = Instantiate(Star, JewelParent, Vec3(pos.x, pos.y, 0));
     if (!o) return;
     o->name = "JewelStar";

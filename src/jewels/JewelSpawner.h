@@ -27,6 +27,9 @@ class JewelSpawner : public Behaviour {
     GameObject* StarEffect = nullptr;
     bool m_bIsRespawning = false;
     std::vector<Handle<JewelObj>> listSpecialJewel;
+    // Cells promised to a special that a regrouped line is turning into: the number of
+    // specials due in each. Nothing may fill such a cell before its special stands there.
+    BoardGrid<int> SpecialDue;
 
     void Awake() override;
     void OnDestroy() override;
@@ -54,6 +57,11 @@ class JewelSpawner : public Behaviour {
     void Register(int x, int y, JewelObj* j);
     void Unregister(int x, int y);
     JewelObj* At(int x, int y) const;
+    bool IsSpecialDue(int x, int y) const;
+    bool AnySpecialDue() const;
+    // The highest row of column x that nothing may be dropped past: a lock, or a cell whose
+    // special is due; -1 when there is none.
+    int TopmostBlock(int x) const;
 
   private:
     JewelObj* MakeJewel(const Template& tpl, int x, int y);

@@ -15,6 +15,9 @@ namespace velmora {
 
 void SpawnController::Update() {
     DELAY -= Time::deltaTime;
+    // A special due in a cell comes first: the removals that made it restart this countdown
+    // before it is placed, and a frame that ends both waits at once must not turn that round.
+    if (DELAY <= 0 && JewelSpawner::spawn && JewelSpawner::spawn->AnySpecialDue()) return;
     if (DELAY <= 0) {
         StartSequence(DropAndSpawn());
         enabled = false;
@@ -50,14 +53,9 @@ void SpawnController::Spawn() {
     if (sp && gm && gc) {
         for (int x = 0; x < BoardGrid<int>::W; ++x) {
             int k = 0;
-            int start = 0;
-            for (int y = BoardGrid<int>::H - 1; y >= 0; --y) {
-                const CellObj* c = gm->GribCellObj(x, y).get();
-                if (c && c->cell.CellEffect == CellEffects::LOCK) {
-                    start = y + 1;  // nothing is dropped past a lock
-                    break;
-                }
-            }
+            // Nothing is dropped past a lock, nor past a cell whose special is due: the
+            // special comes down into what is below it with the next refill.
+            const int start = sp->TopmostBlock(x) + 1;
             for (int y = start; y < BoardGrid<int>::H; ++y) {
                 if (gc->GameState != PLAYING) continue;
                 if (gm->Map(x, y) < 1 || sp->At(x, y)) continue;
@@ -92,7 +90,7 @@ void SpawnController::ShowStar() {
     if (!gc || !gc->isShowStar) return;
     gc->isShowStar = false;
     gc->ShowStar();
-    gc->isStar = true;
+    if (gc->JewelStar) gc->isStar = true;
 }
 
 void SpawnController::BonusPower() {

@@ -299,11 +299,51 @@ void GameController::ReGroup(const JewelList& list, int type, int power, Vec2 po
     StartSequence(SpawnJewelPower(type, power, pos));
 }
 
+namespace {
+// Holds a cell for the special being made there for as long as the making runs, however it
+// ends (placed, or its sequence stopped with the scene).
+class SpecialDueCell {
+  public:
+    SpecialDueCell(JewelSpawner* sp, Vec2 pos) : sp_(sp), x_(int(pos.x)), y_(int(pos.y)) {
+        if (sp_ && BoardGrid<int>::Inside(x_, y_)) sp_->SpecialDue(x_, y_) += 1;
+    }
+    ~SpecialDueCell() { Release(); }
+    SpecialDueCell(const SpecialDueCell&) = delete;
+    SpecialDueCell& operator=(const SpecialDueCell&) = delete;
+    void Release() {
+        if (sp_ && BoardGrid<int>::Inside(x_, y_)) sp_->SpecialDue(x_, y_) -= 1;
+        sp_.reset();
+    }
+
+  private:
+    Handle<JewelSpawner> sp_;
+    int x_, y_;
+};
+}  // namespace
+
 Seq GameController::SpawnJewelPower(int type, int power, Vec2 pos) {
+    // The regrouped jewels' removal restarts the refill countdown before the special is due,
+    // so the special stands in its cell before any refill can fill it; the cell is held
+    // meanwhile, so no frame rate or order of updates within a frame can put a jewel there.
+    SpecialDueCell due(JewelSpawner::spawn, pos);
     co_await Wait(0.4f);
-    if (!JewelSpawner::spawn) co_return;
-    Handle<GameObject> made(
-        JewelSpawner::spawn->SpawnJewelPower(type, power, Vec3(pos.x, pos.y, 0)));
+    JewelSpawner* sp = JewelSpawner::spawn;
+    if (!sp) co_return;
+    Handle<GameObject> made(sp->SpawnJewelPower(type, power, Vec3(pos.x, pos.y, 0)));
+    due.Release();
+    // A refill that ran while the cell was held left the cells under it empty: the special
+    // falls into them with the next one.
+    const int x = int(pos.x);
+    const GribManager* gm = GribManager::cell;
+    for (int y = int(pos.y) - 1; y >= 0 && made && gm; --y) {
+        if (gm->Map(x, y) < 1) continue;
+        const CellObj* c = gm->GribCellObj(x, y).get();
+        if (c && c->cell.CellEffect == CellEffects::LOCK) break;
+        if (!sp->At(x, y)) {
+            dropjewel();
+            break;
+        }
+    }
     co_await Wait(0.2f);
     if (!made) co_return;
     if (auto* touch = made->Get<BoxCollider2D>()) touch->enabled = true;

@@ -84,16 +84,36 @@ void GameController::CellRemoveEffect(int x, int y) {
 // --- the star ------------------------------------------------------------------------------
 
 void GameController::ShowStar() {
-    std::vector<int> columns;
-    int row = -1;
-    for (int y = BoardGrid<int>::H - 1; y >= 0 && columns.empty(); --y) {
+    JewelSpawner* sp = JewelSpawner::spawn;
+    if (!sp) return;
+    // The star enters in the topmost row of the board shape, in a random column of it. It
+    // takes the place of a plain jewel there (not scored); a special is never swallowed by
+    // it and a cell held for a special being made is left alone, while the row has others.
+    int row = BoardGrid<int>::H - 1;
+    auto rowHasCell = [&](int y) {
         for (int x = 0; x < BoardGrid<int>::W; ++x)
-            if (CellAt(x, y)) columns.push_back(x);
-        row = y;
+            if (CellAt(x, y)) return true;
+        return false;
+    };
+    while (row >= 0 && !rowHasCell(row)) --row;
+    if (row < 0) return;
+    std::vector<int> columns, plain;
+    for (int x = 0; x < BoardGrid<int>::W; ++x) {
+        if (!CellAt(x, row) || sp->IsSpecialDue(x, row)) continue;
+        columns.push_back(x);
+        const JewelObj* j = sp->At(x, row);
+        if (!j || j->jewel.JewelPower == 0) plain.push_back(x);
     }
-    if (columns.empty() || !JewelSpawner::spawn) return;
-    const int x = columns[Random::Range(0, int(columns.size()))];
-    JewelSpawner::spawn->SpawnStar(Vec2(float(x), float(row)));
+    if (columns.empty()) {
+        isShowStar = true;  // every cell of the row is held: the next refill brings the star
+        return;
+    }
+    const std::vector<int>& pick = plain.empty() ? columns : plain;
+    const int x = pick[Random::Range(0, int(pick.size()))];
+    // With specials all along the row, the one the star takes fires as it goes.
+    if (JewelObj* special = sp->At(x, row); special && special->jewel.JewelPower != 0)
+        special->Destroy();
+    sp->SpawnStar(Vec2(float(x), float(row)));
     if (SoundController::Sound) SoundController::Sound->StarIn();
 }
 

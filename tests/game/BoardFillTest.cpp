@@ -96,13 +96,12 @@ TEST(SpawnJewelPower, PicturesTemplatesAndGlowByPower) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* before = sp.JewelGrib(3, 4).get();
+        w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 4, "."}}));  // the regrouped cell
         GameObject* o = sp.SpawnJewelPower(c.type, c.power, Vec3(3.7f, 4.2f, -0.5f));
         ASSERT_NE(o, nullptr);
         JewelObj* j = o->Get<JewelObj>();
         EXPECT_EQ(w.JewelAt(3, 4), j);
         EXPECT_EQ(sp.JewelGrib(3, 4).get(), o);
-        EXPECT_TRUE(before->IsDestroying() || !sp.CheckJewelBelongList(before->Get<JewelObj>()));
         EXPECT_EQ(j->jewel.JewelType, c.type);
         EXPECT_EQ(j->jewel.JewelPower, c.power);
         EXPECT_EQ(j->jewel.JewelPosition, Vec2(3, 4));

@@ -5,6 +5,7 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/Ulti.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "play/EffectSpawner.h"
@@ -124,6 +125,80 @@ TEST(SpecialCreation, GroupsFoldIntoOneSpecialAtTheMovedJewelsCell) {
         w.Advance(0.22f);
         EXPECT_TRUE(made->TouchArea()->enabled);  // touchable 0.2 s after it was placed
     }
+}
+
+// The refill countdown started by the match, the regrouped jewels' slide and removal and the
+// special's 0.4 s wait all end within a frame of each other. Whatever the frames, the special
+// stands in its cell before any refill, and the jewel above the cell (the star, a bomb, a
+// plain jewel) is neither dropped into it nor swallowed.
+TEST(SpecialCreation, TheSpecialComesBeforeTheRefillAtAnyFrameRate) {
+    struct Frames {
+        const char* name;
+        std::vector<float> pattern;  // frame times, repeated
+    };
+    const Frames rates[] = {
+        {"60 fps", {1 / 60.0f}},
+        {"30 fps", {1 / 30.0f}},
+        {"24 fps", {1 / 24.0f}},
+        {"20 fps", {1 / 20.0f}},
+        {"144 fps", {1 / 144.0f}},
+        {"uneven", {1 / 60.0f, 1 / 20.0f, 1 / 45.0f}},
+        {"a hitch", {1 / 60.0f, 1 / 60.0f, 1 / 60.0f, 1 / 60.0f, 1 / 60.0f, 1 / 3.0f}},
+    };
+    const char* above[] = {"S", "2b", "4"};
+    for (const Frames& r : rates)
+        for (const char* item : above) {
+            SCOPED_TRACE(std::string(r.name) + ", " + item + " above the special's cell");
+            PlayWorld w(3);
+            w.StartArcade(PlayWorld::FullMap(1));
+            w.Layout(PlayWorld::With(
+                PlayWorld::kQuiet,
+                {{3, 3, "1"}, {1, 4, "1"}, {2, 4, "1"}, {4, 4, "1"}, {3, 5, item}}));
+            w.Step();
+            Handle<JewelObj> top(w.JewelAt(3, 5));
+            const long long lostBefore = JewelObj::lostJewels;
+            w.DragCell(3, 3, 3, 4);
+            int frame = 0, specialAt = -1, refillAt = -1;
+            for (float t = 0; t < 3.0f; ++frame) {
+                const float dt = r.pattern[size_t(frame) % r.pattern.size()];
+                Engine::Get().Frame(dt);
+                t += dt;
+                if (specialAt < 0 && w.PowerAt(3, 4) == Power::ROW_LIGHTING) specialAt = frame;
+                if (refillAt < 0 && w.JewelAt(1, 4)) refillAt = frame;
+                if (specialAt < 0 && refillAt < 0) {
+                    ASSERT_TRUE(top);
+                    EXPECT_EQ(w.JewelAt(3, 5), top.get()) << "frame " << frame;
+                }
+            }
+            ASSERT_GE(specialAt, 0);
+            ASSERT_GE(refillAt, 0);
+            EXPECT_LT(specialAt, refillAt);
+            EXPECT_EQ(JewelObj::lostJewels, lostBefore) << JewelObj::lastLost;
+            EXPECT_FALSE(w.Logged("Special not made at (3,4): the cell holds a jewel"));
+            if (std::string(item) == "S") {
+                // Nothing takes the star but its collection.
+                ASSERT_TRUE(top);
+                EXPECT_TRUE(w.Spawner().CheckJewelBelongList(top.get()));
+                EXPECT_TRUE(w.Game().isStar);
+            }
+        }
+}
+
+// A special whose cell is taken after all keeps out: nothing standing on the board is
+// destroyed to make room for it.
+TEST(SpecialCreation, ASpecialNeverSwallowsARegisteredJewel) {
+    PlayWorld w;
+    w.StartArcade(PlayWorld::FullMap(1));
+    w.Layout(PlayWorld::kQuiet);
+    w.Step();
+    Handle<JewelObj> there(w.JewelAt(3, 4));
+    const long long lostBefore = JewelObj::lostJewels;
+    EXPECT_EQ(w.Spawner().SpawnJewelPower(1, Power::BOOM, Vec3(3, 4, 0)), nullptr);
+    w.Step(2);
+    ASSERT_TRUE(there);
+    EXPECT_EQ(w.JewelAt(3, 4), there.get());
+    EXPECT_EQ(JewelObj::lostJewels, lostBefore);
+    EXPECT_TRUE(w.Logged("Special not made at (3,4): the cell holds a jewel"));
 }
 
 TEST(SwapLines, ASwapThatCompletesLinesOnBothSidesRemovesBothAndRaisesTheComboByTwo) {

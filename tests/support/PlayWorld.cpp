@@ -152,6 +152,7 @@ void PlayWorld::Layout(const std::string& board) {
         for (int y = 0; y < 9; ++y)
             if (JewelObj* j = sp.At(x, y)) {
                 // Out of the way at once: the objects themselves go at the end of the frame.
+                j->MarkLeaving(JewelExit::Reshuffle);  // laid out anew, as a reshuffle would
                 j->gameObject().SetActive(false);
                 Destroy(&j->gameObject());
                 sp.Unregister(x, y);

@@ -73,6 +73,7 @@ void Layout(const BoardLayout& board) {
         for (int y = 0; y < BoardLayout::kRows; ++y)
             if (JewelObj* j = sp->At(x, y)) {
                 // Out of the way at once; the objects themselves go at the end of the frame.
+                j->MarkLeaving(JewelExit::Reshuffle);  // laid out anew, as a reshuffle would
                 j->gameObject().SetActive(false);
                 Destroy(&j->gameObject());
                 sp->Unregister(x, y);

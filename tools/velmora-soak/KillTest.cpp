@@ -105,6 +105,7 @@ int RunKillChild(const fs::path& folder, std::uint64_t seed, int signalFd) {
 
     bool endSignalled = false;
     std::string broken;
+    PlayWatch watch;
     Engine::Get().AddLateFrameHook([&] {
         const GameController* gc = GameController::action;
         if (gc && gc->GameState == WIN && !endSignalled) {
@@ -112,7 +113,7 @@ int RunKillChild(const fs::path& folder, std::uint64_t seed, int signalFd) {
             Signal(signalFd, 'E');
         }
         if (broken.empty())
-            if (auto bad = CheckPlayInvariants()) broken = *bad;
+            if (auto bad = watch.Check()) broken = *bad;
     });
 
     SplitMix rng(seed);

@@ -20,6 +20,7 @@ int RunSoak(int levels, std::uint64_t seed, double pause, std::ostream& out) {
     SplitMix rng(seed);
 
     std::string broken;
+    PlayWatch watch;
     std::int64_t checked = 0;
     int highestLevel = 0;  // of the game under way (classic level-ups)
     Engine::Get().AddLateFrameHook([&] {
@@ -27,7 +28,7 @@ int RunSoak(int levels, std::uint64_t seed, double pause, std::ostream& out) {
         if (PLayerInfo::MapPlayer)
             highestLevel = std::max(highestLevel, PLayerInfo::MapPlayer->Level);
         if (!broken.empty()) return;
-        if (auto bad = CheckPlayInvariants())
+        if (auto bad = watch.Check())
             broken = *bad + " (frame " + std::to_string(sim.FrameCount()) + ")";
     });
 
