@@ -39,20 +39,25 @@ inline constexpr std::array<HelpPage, 4> kHelpPages{{
 
 struct Tip {
     std::string_view picture;
-    std::string_view text;
+    std::string_view text;  // at most three short lines: the card is small
+    bool arcadeOnly;        // speaks of the clock, the star or the energy bar
 };
 
 inline constexpr std::array<Tip, 9> kTips{{
-    {n::kClockMark, "A jewel with a clock adds seconds\nto the clock when it is cleared."},
-    {n::kJewelMagic, "Swap two special jewels into each\nother for a combined blast."},
-    {n::kButtonHint, "Stuck? The hint button shows a move.\nA short video buys 10 more hints."},
+    {n::kClockMark, "A jewel with a clock adds\nseconds to the clock when\nit is cleared.", true},
+    {n::kJewelMagic, "Swap two special jewels\ninto each other for a\ncombined blast.", false},
+    {n::kButtonHint, "Stuck? The hint button\nshows a move. A short video\nbuys 10 more hints.",
+     false},
     {n::kEnergyBarFill,
-     "Every cleared jewel charges the energy\nbar. When it is full, lightning strikes."},
-    {n::kCellLock, "A locked jewel cannot move. Clear a\njewel next to it to break the lock."},
-    {n::kCellIce, "Ice cracks when a jewel next\nto it is cleared."},
-    {n::kJewelStar, "Clear the marks in the star's column\nearly: its way down is then short."},
-    {n::kStarBigOn, "Time left at the win becomes points:\n500 for every second."},
-    {n::kJewelBomb[4], "Moves low on the board shake more\njewels loose for longer cascades."},
+     "Every cleared jewel charges\nthe energy bar. When it is\nfull, lightning strikes.", true},
+    {n::kCellLock, "A locked jewel cannot move.\nClear a jewel next to it\nto break the lock.",
+     false},
+    {n::kCellIce, "Ice cracks when a jewel\nnext to it is cleared.", false},
+    {n::kJewelStar, "Clear the marks in the\nstar's column early: its way\ndown is then short.",
+     true},
+    {n::kStarBigOn, "Time left at the win\nbecomes points: 500 for\nevery second.", true},
+    {n::kJewelBomb[4], "Moves low on the board\nshake more jewels loose\nfor longer cascades.",
+     false},
 }};
 
 }  // namespace velmora::level_texts

@@ -31,7 +31,8 @@ void WinUI::OnEnable() {
 void WinUI::FirstShow() {
     PLayerInfo::m_iWinCount += 1;
     const PlayerRef& record = PLayerInfo::MapPlayer;
-    const float timeLeft = Timer::timer ? Timer::timer->GameTime : 0.0f;
+    // What the time left at the win was worth, whatever the clock shows by now.
+    const float timeLeft = Timer::timer ? Timer::timer->TimeAtWin() : 0.0f;
     if (TimeBonus) TimeBonus->text = std::to_string(int(std::fabs(timeLeft * 500)));
     playerScore = PLayerInfo::Info ? PLayerInfo::Info->Score : 0;
     if (Score) Score->text = std::to_string(playerScore);

@@ -294,6 +294,8 @@ void BuildTips(GameObject* canvas) {
     auto& tips = card->AddComponent<TipsManager>();
     for (size_t i = 0; i < lt::kTips.size(); ++i) {
         const auto& tip = lt::kTips[i];
+        // Classic mode has no clock, no star and no energy bar to tell about.
+        if (tip.arcadeOnly && !Arcade()) continue;
         tips.arrImgTips.push_back(
             Deco(card, "TipPicture" + std::to_string(i), tip.picture, {-150, 6}, {64, 64}).owner());
         tips.arrTextTips.push_back(

@@ -191,5 +191,42 @@ TEST(LevelLose, RestartingClassicStartsOverAtLevelOne) {
     EXPECT_EQ(PLayerInfo::MODE, 0);
 }
 
+// Back on the offer is its close button: the offer goes and the level is lost through the
+// decline's own path, with the lose panel; nothing is lost behind an offer still open.
+TEST(LevelReviveBack, BackDeclinesTheOffer) {
+    LevelWorld w(5);
+    w.OpenReady();
+    RunOut(w);
+    ASSERT_TRUE(w.T().ReviveMenuUI->activeSelf());
+    w.Back();
+    EXPECT_FALSE(w.T().ReviveMenuUI->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    ASSERT_TRUE(w.StepUntil([&] { return w.T().LoseUI->activeSelf(); }, 1));
+    EXPECT_EQ(w.State(), LOST);
+}
+
+// A video started for the revive decides the offer: back while it plays changes nothing,
+// and the finished video gives the 135 s, which then run down.
+TEST(LevelReviveBack, TheVideoAlwaysGivesTheRevivalItPromises) {
+    LevelWorld w(5);
+    w.OpenReady();
+    ASSERT_TRUE(w.ads.IsRewardedLoaded());
+    w.ads.rewardedOutcome = FakeAdNetwork::ShowOutcome::Manual;
+    RunOut(w);
+    w.Tap("ReviveMenuUI/Frame/Revive");
+    ASSERT_EQ(w.ads.rewardedShows, 1);
+    w.Back();
+    w.world.Step(3);
+    EXPECT_TRUE(w.T().ReviveMenuUI->activeSelf());
+    EXPECT_EQ(w.State(), PAUSE);
+    w.ads.EmitRewarded();
+    w.ads.EmitRewardedClosed();
+    ASSERT_TRUE(w.StepUntil([&] { return TimerUpdate::Instance->bIsAllowUpdateTick; }, 4));
+    EXPECT_EQ(w.State(), PLAYING);
+    EXPECT_NEAR(w.T().GameTime, 135.0f, 1.0f);
+    EXPECT_TRUE(w.ClockRuns());
+    EXPECT_FALSE(w.T().LoseUI->activeSelf());
+}
+
 }  // namespace
 }  // namespace velmora::test

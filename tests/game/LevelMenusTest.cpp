@@ -325,3 +325,58 @@ TEST(LevelTexts, EnoughHelpPagesAndTipsWithWordsAndPictures) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// The tip card lies over the board: while it is up the level waits, with the clock; "Got
+// it" gives the level back.
+TEST(LevelTips, TheCardHoldsTheLevelUntilItIsPutAway) {
+    for (bool duringStart : {true, false}) {
+        SCOPED_TRACE(duringStart ? "put away during the start" : "put away later");
+        LevelWorld w(5);
+        PLayerInfo::m_iWinCount = 1;
+        w.Open();
+        w.world.Advance(duringStart ? 0.5f : 3.0f);
+        ASSERT_TRUE(LevelWorld::Shown("Tips"));
+        EXPECT_FLOAT_EQ(w.T().GameTime, Timer::MAX_TIME);
+        EXPECT_EQ(w.State(), PAUSE);
+        EXPECT_FALSE(w.GC().isAllowMoveJewel);
+        w.Tap("Tips/Ok");
+        EXPECT_FALSE(LevelWorld::Shown("Tips"));
+        w.world.Advance(1.6f);
+        EXPECT_EQ(w.State(), PLAYING);
+        EXPECT_TRUE(w.ClockRuns());
+    }
+}
+
+// Classic mode has no clock, no star and no energy bar: its card never speaks of them.
+TEST(LevelTips, ClassicModeGetsNoClockTips) {
+    LevelWorld w(2, 0);
+    PLayerInfo::m_iWinCount = 1;
+    w.Open();
+    w.world.Step();
+    TipsManager& tips = *LevelWorld::At("Tips")->Get<TipsManager>();
+    int expected = 0;
+    for (const auto& t : level_texts::kTips) expected += t.arcadeOnly ? 0 : 1;
+    EXPECT_EQ(int(tips.arrTextTips.size()), expected);
+    EXPECT_GE(expected, 3);
+    for (GameObject* text : tips.arrTextTips) {
+        std::vector<UiText*> lines;
+        text->GetAllInChildren(lines);
+        for (UiText* l : lines)
+            for (const char* word : {"clock", "second", "star", "energy"})
+                EXPECT_EQ(l->text.find(word), std::string::npos) << l->text;
+    }
+    // And the tips that are arcade-only are the ones that speak of those things.
+    for (const auto& t : level_texts::kTips) {
+        const std::string text(t.text);
+        const bool speaks =
+            text.find("clock") != std::string::npos || text.find("second") != std::string::npos ||
+            text.find("star") != std::string::npos || text.find("energy") != std::string::npos;
+        EXPECT_EQ(t.arcadeOnly, speaks) << text;
+    }
+}
+
+}  // namespace
+}  // namespace velmora::test

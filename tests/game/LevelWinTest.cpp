@@ -264,3 +264,92 @@ TEST(LevelWin, RestartAndHomeLeaveAfterTheMenuAnimation) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// A panel opened and closed during the celebration: whatever it is, the time left at the
+// win is what the bonus pays, the clock never runs again, no revive is offered and the
+// level ends won.
+TEST(LevelWinKept, APanelDuringTheCelebrationLeavesTheWinAlone) {
+    enum How { PauseButton, BackKey, HintOffer };
+    struct Case {
+        const char* name;
+        How how;
+        float timeLeft;
+    };
+    const Case cases[] = {
+        {"pause and resume", PauseButton, 256.2f}, {"back twice", BackKey, 256.2f},
+        {"the hint offer", HintOffer, 256.2f},     {"pause with seconds left", PauseButton, 3.0f},
+        {"back with seconds left", BackKey, 3.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelWorld w(5);
+        w.OpenReady();
+        w.Sp().m_iHintTime = 0;
+        w.T().GameTime = c.timeLeft;
+        w.Info().Score = 30000;
+        w.T().Win();
+        w.world.Advance(1.0f);
+        switch (c.how) {
+            case PauseButton:
+                w.Tap("Hud/Top/Pause");
+                ASSERT_TRUE(w.T().PauseUI->activeSelf());
+                w.world.Advance(3.0f);
+                w.Tap("PauseUI/Frame/Resume");
+                break;
+            case BackKey:
+                w.Back();
+                ASSERT_TRUE(w.T().PauseUI->activeSelf());
+                w.world.Advance(3.0f);
+                w.Back();
+                break;
+            case HintOffer:
+                w.Tap("Hud/Top/Hint");
+                ASSERT_TRUE(LevelWorld::Shown("RequestHintTable"));
+                w.world.Advance(3.0f);
+                w.Back();
+                break;
+        }
+        EXPECT_FALSE(w.T().PauseUI->activeSelf());
+        bool revived = false, lost = false;
+        ASSERT_TRUE(w.StepUntil(
+            [&] {
+                revived |= w.T().ReviveMenuUI->activeSelf();
+                lost |= w.State() == LOST || w.T().LoseUI->activeSelf();
+                return w.T().WinUI->activeSelf();
+            },
+            400));
+        EXPECT_FALSE(revived);
+        EXPECT_FALSE(lost);
+        EXPECT_EQ(w.State(), WIN);
+        EXPECT_FLOAT_EQ(w.T().GameTime, c.timeLeft);
+        const int bonus = int(c.timeLeft * 500);
+        EXPECT_EQ(LevelWorld::TextOf("WinUI/Frame/TimeBonus"), std::to_string(bonus));
+        EXPECT_EQ(w.Info().Score, 30000 + bonus);
+        EXPECT_FALSE(w.GC().isAllowMoveJewel);
+        EXPECT_TRUE(w.T().NoSelect->activeSelf());
+    }
+}
+
+// Paused, the celebration stands where it is; resumed, it goes on to the win panel.
+TEST(LevelWinKept, APausedCelebrationWaitsAndThenGoesOn) {
+    LevelWorld w(5);
+    w.OpenReady();
+    w.T().GameTime = 20.0f;
+    w.Info().Score = 30000;
+    w.T().Win();
+    w.world.Advance(1.0f);
+    w.Tap("Hud/Top/Pause");
+    w.world.Advance(30.0f);
+    EXPECT_FALSE(w.T().WinUI->activeSelf());
+    EXPECT_EQ(w.State(), PAUSE);
+    EXPECT_TRUE(w.T().PauseUI->activeSelf());
+    w.Tap("PauseUI/Frame/Resume");
+    ASSERT_TRUE(w.StepUntil([&] { return w.T().WinUI->activeSelf(); }, 30));
+    EXPECT_EQ(w.Info().Score, 30000 + 10000);
+}
+
+}  // namespace
+}  // namespace velmora::test

@@ -5,10 +5,13 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "level/Timer.h"
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
+#include "platform/render/Ui.h"
 #include "play/EffectSpawner.h"
 #include "play/GameController.h"
+#include "play/PLayerInfo.h"
 #include "support/PlayWorld.h"
 
 namespace velmora::test {
@@ -180,6 +183,50 @@ TEST(SwapStar, TheStarNeverMeetsASpecialAndNeedsALineWithAPlainJewel) {
         star->TouchArea()->enabled = true;
         w.DragCell(3, 5, 3, 4);
         EXPECT_EQ(star->jewel.JewelPosition, c.accepted ? Vec2(3, 5) : Vec2(3, 4));
+    }
+}
+
+}  // namespace
+}  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+Vec2 WidgetCentre(const char* panel, const char* button) {
+    GameObject* p = Engine::Get().Find(panel);
+    GameObject* b = p ? p->Find(button) : nullptr;
+    UiRect* r = b ? b->Get<UiRect>() : nullptr;
+    EXPECT_NE(r, nullptr) << panel << "/" << button;
+    return r ? r->CanvasCenter() : Vec2{};
+}
+
+// A press on a panel's button belongs to the button: the jewel under it is not selected.
+TEST(SwapPanels, APressOnAPanelButtonNeverReachesTheBoard) {
+    struct Case {
+        const char* name;
+        const char* panel;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"the tip card's Got it", "Tips", "Ok"},
+        {"the revive offer's Keep playing", "ReviveMenuUI", "Revive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PLayerInfo::m_iWinCount = std::string(c.panel) == "Tips" ? 1 : 0;
+        PlayWorld w;
+        w.LoadArcade(PlayWorld::FullMap(1));
+        w.Advance(2.0f);
+        if (std::string(c.panel) == "ReviveMenuUI") {
+            w.Clock().GameTime = 0.001f;
+            w.Step(2);
+        }
+        ASSERT_TRUE(Engine::Get().Find(c.panel)->activeInHierarchy());
+        w.TapCanvas(WidgetCentre(c.panel, c.button));
+        w.Step();
+        EXPECT_FALSE(w.Game().Pointer);
+        EXPECT_FALSE(w.Game().Selector->activeSelf());
+        PLayerInfo::m_iWinCount = 0;
     }
 }
 
