@@ -1,5 +1,6 @@
 #include "progress/MapContainer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -23,12 +24,31 @@ bool MapContainer::Covered() const {
     return false;
 }
 
+float MapContainer::ReleaseSpeed() const {
+    if (track_.size() < 2) return 0;
+    // The oldest sample still inside the window: a finger that rested before it let go
+    // leaves a flat track, and so no glide, as on a phone.
+    const Sample& last = track_.back();
+    const Sample* from = &track_.front();
+    for (const Sample& s : track_)
+        if (last.t - s.t <= velocityWindow) {
+            from = &s;
+            break;
+        }
+    double span = last.t - from->t;
+    if (span <= 0) return 0;
+    // A short span of a few quick frames (input wakes the loop) must not read as a fast flick.
+    span = std::max(span, double(velocityWindow) * 0.5);
+    return Clamp(float((last.y - from->y) / span), -maxSpeed, maxSpeed);
+}
+
 void MapContainer::Update() {
     const float y = Screen::ToCanvas(Input::mousePosition()).y;
     if (Input::GetMouseButtonDown()) {
         pressing_ = !Input::PointerOverUi() && !Covered();
         dragging_ = false;
         pressY_ = lastY_ = y;
+        track_.clear();
         if (pressing_) velocity = 0;  // a touch catches a gliding map
     }
     if (pressing_ && (Input::GetMouseButton() || Input::GetMouseButtonUp())) {
@@ -39,14 +59,16 @@ void MapContainer::Update() {
         if (dragging_) {
             float dy = y - lastY_;
             lastY_ = y;
-            float dt = Time::unscaledDeltaTime;
-            if (dt > 0) velocity = velocity * 0.5f + (dy / dt) * 0.5f;
+            track_.push_back({Time::unscaledTime, y});
+            while (track_.size() > 2 && track_.back().t - track_[1].t > velocityWindow)
+                track_.erase(track_.begin());
             SetAnchoredY(anchoredY + dy);
         }
     }
     if (Input::GetMouseButtonUp()) {
-        if (!dragging_) velocity = 0;
+        velocity = dragging_ ? ReleaseSpeed() : 0;
         pressing_ = dragging_ = false;
+        track_.clear();
     }
     if (!pressing_ && velocity != 0) {
         float dt = Time::unscaledDeltaTime;
