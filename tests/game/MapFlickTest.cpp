@@ -66,8 +66,8 @@ TEST(MapFlick, DistanceGrowsWithReleaseSpeedAndAGentleFlickStaysOnScreen) {
         float dtA, dtB;
     };
     const Case cases[] = {
-        {300, 1 / 60.f, 1 / 60.f},  {600, 1 / 60.f, 1 / 60.f},   {600, 1 / 60.f, 0.002f},
-        {600, 0.004f, 0.03f},       {1500, 1 / 60.f, 1 / 60.f},  {3000, 1 / 60.f, 0.003f},
+        {300, 1 / 60.f, 1 / 60.f},   {600, 1 / 60.f, 1 / 60.f},  {600, 1 / 60.f, 0.002f},
+        {600, 0.004f, 0.03f},        {1500, 1 / 60.f, 1 / 60.f}, {3000, 1 / 60.f, 0.003f},
         {20000, 1 / 60.f, 1 / 60.f},
     };
     float previous = 0;
