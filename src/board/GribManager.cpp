@@ -15,6 +15,7 @@
 #include "progress/Configure.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
+#include "progress/SaveNotice.h"
 #include "services/AdmobManager.h"
 #include "services/AnalyticsEvents.h"
 
@@ -295,7 +296,7 @@ void GribManager::NoPlayableBoard() {
     if (rec->Level < Configure::MAX_LEVEL && rec->Level >= 0 && rec->Level < int(list.size()) &&
         list[rec->Level])
         list[rec->Level]->Locked = false;
-    PlayerUtils().Save(list);
+    if (!PlayerUtils().Save(list)) SaveNotice::ProgressNotSaved();
     StartSequence(IENextLevel());
 }
 

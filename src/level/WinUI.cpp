@@ -9,6 +9,7 @@
 #include "play/PLayerInfo.h"
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
+#include "progress/SaveNotice.h"
 #include "services/AdmobManager.h"
 #include "services/AnalyticsEvents.h"
 
@@ -67,7 +68,9 @@ void WinUI::SaveData() {
     const int index = record->Level - 1;
     list[index] = record;
     if (record->Level < Timer::LAST_LEVEL) list[index + 1]->Locked = false;
-    utils.Save(list);
+    // The next level shows open on the map for this run either way; the player is told
+    // when it is not kept.
+    if (!utils.Save(list)) SaveNotice::ProgressNotSaved();
 }
 
 }  // namespace velmora

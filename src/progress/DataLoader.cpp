@@ -57,7 +57,7 @@ void DataLoader::WriteFirstRunDefaults() {
     store.Flush();
 }
 
-void DataLoader::UnlockToGetScreenshot() {
+bool DataLoader::UnlockToGetScreenshot() {
     // Without a map visit in this run the list is still empty; saving it would wipe the
     // stored progress, so read it first.
     if (MyData.empty()) MyData = PlayerUtils().Load();
@@ -65,7 +65,7 @@ void DataLoader::UnlockToGetScreenshot() {
         p->Locked = false;
         p->Stars = 2;
     }
-    PlayerUtils().Save(MyData);
+    return PlayerUtils().Save(MyData);
 }
 
 void DataLoader::Start() {

@@ -42,7 +42,7 @@ class DataLoader : public Behaviour {
     // Writes the defaults once ("one" guards it); called before the map is built.
     static void WriteFirstRunDefaults();
     // Opens every level with two stars and saves (the rewarded unlock of all levels).
-    static void UnlockToGetScreenshot();
+    static bool UnlockToGetScreenshot();  // whether the unlock is on disk
     bool Built() const { return built_; }
 
   private:

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "progress/ButtonActionController.h"
 #include "progress/Configure.h"
+#include "progress/SaveNotice.h"
 #include "promo/ControllerServer.h"
 #include "services/AdmobManager.h"
 
@@ -21,6 +22,7 @@ void CreatePersistentObjects() {
     if (!SoundController::Sound) SoundController::Create();
     if (!AdmobManager::Instance) AdmobManager::Create();
     if (!ControllerServer::Instance) ControllerServer::Create();
+    if (!SaveNotice::Instance) SaveNotice::Create();
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
@@ -52,12 +53,26 @@ struct BadFields {
 
 }  // namespace
 
-void PlayerUtils::Save(const PlayerList& Maps) {
-    data.clear();
-    for (const auto& m : Maps) data += m->ToSaveString();
+bool PlayerUtils::Save(const PlayerList& Maps) {
     auto& store = SettingsStore::Get();
-    store.SetString(KEY_DATA, data);
+    const bool saved = store.MergeString(KEY_DATA, [&](const std::optional<std::string>& stored) {
+        if (stored && !stored->empty()) {
+            const PlayerList disk = PlayerUtils().Parse(*stored);
+            for (size_t i = 0; i < Maps.size() && i < disk.size(); ++i) {
+                Player& m = *Maps[i];
+                const Player& d = *disk[i];
+                m.Stars = std::max(m.Stars, d.Stars);
+                m.HightScore = std::max(m.HightScore, d.HightScore);
+                m.Locked = m.Locked && d.Locked;
+            }
+        }
+        data.clear();
+        for (const auto& m : Maps) data += m->ToSaveString();
+        return data;
+    });
+    // The commit is already safe from a killed process; the flush also from a power cut.
     store.Flush();
+    return saved;
 }
 
 PlayerList PlayerUtils::Load() {

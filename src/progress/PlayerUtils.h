@@ -19,8 +19,12 @@ class PlayerUtils {
     PlayerRef p;                         // the record being built
 
     // Builds the progress string from `Maps` in list order, stores it and flushes the store,
-    // so a win survives the process being killed right after.
-    void Save(const PlayerList& Maps);
+    // so a win survives the process being killed right after. The string in the store is read
+    // in the same write transaction and merged in first (per level the higher stars and best
+    // score, open if either is open; the records of `Maps` take the merged values), so another
+    // copy of the game that saved meanwhile never loses a level to this one. Returns whether
+    // the progress is on disk; when not, the records still hold it for this run.
+    bool Save(const PlayerList& Maps);
     // Always 500 fresh records, whatever the stored text holds.
     PlayerList Load();
 

@@ -95,8 +95,14 @@ void ManagerUnlockAllLevel::HandleShowResult1(VideoResult result) {
 }
 
 void ManagerUnlockAllLevel::Unlock_Successful() {
-    DataLoader::UnlockToGetScreenshot();
-    ShowUnlockResult(strUnlock_OK);
+    // "UNLOCK OK!" only for an unlock that is on disk: the levels are open for this run
+    // either way, but a player told it worked would count on it after a restart.
+    if (DataLoader::UnlockToGetScreenshot()) {
+        ShowUnlockResult(strUnlock_OK);
+    } else {
+        Log::Line("ManagerUnlockAllLevel: the unlock could not be saved");
+        ShowUnlockResult(strUnlock_NotSaved);
+    }
 }
 
 void ManagerUnlockAllLevel::Unlock_Skipped() {

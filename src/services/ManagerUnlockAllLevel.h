@@ -24,6 +24,7 @@ class ManagerUnlockAllLevel : public Behaviour {
     std::string strUnlock_OK = "UNLOCK OK!";
     std::string strUnlock_Skip = "The Video was skipped! Unlock false";
     std::string strUnlock_False = "Error! Video not available.\nPlease, try again";
+    std::string strUnlock_NotSaved = "Levels opened for now,\nbut progress could not be saved";
 
     void Start() override;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+
 #include "game/AdsFixture.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/services/PlatformSettings.h"
@@ -83,6 +86,33 @@ TEST(UnlockAllLevel, AfterTheUnlockEveryLevelIsOpenWithTwoStars) {
         EXPECT_FALSE(p->Locked) << p->Level;
         EXPECT_EQ(p->Stars, 2) << p->Level;  // three stars too become two
     }
+}
+
+TEST(UnlockAllLevel, OnAFullDiskTheResultSaysTheUnlockWasNotSaved) {
+    UnlockWorld t;
+    auto& store = SettingsStore::Get();
+    ASSERT_TRUE(store.Flush());
+    // The store may grow no further: the unlocked progress string is longer than the default.
+    store.LimitFileSize(std::int64_t(std::filesystem::file_size(store.Path())));
+    t.video.SetReady("rewardedVideo", true);
+    t.video.nextResult = VideoResult::Finished;
+    t.Start();
+    t.AskForUnlock();
+    t.Pump();
+    EXPECT_TRUE(t.ResultShown());
+    EXPECT_EQ(t.ResultText(), t.menu->strUnlock_NotSaved) << "never UNLOCK OK! for a lost save";
+    EXPECT_TRUE(t.world.Logged("ManagerUnlockAllLevel: the unlock could not be saved"));
+    EXPECT_FALSE(UnlockWorld::AnyLocked(PlayerUtils().Load())) << "open for this run all the same";
+    auto inFile = [&] {
+        auto reader = SettingsStore::OpenReadOnly(store.Path());
+        return PlayerUtils().Parse(reader ? reader->GetString("DATA") : "");
+    };
+    EXPECT_TRUE(UnlockWorld::AnyLocked(inFile())) << "nothing reached the file";
+
+    store.LimitFileSize(std::int64_t(1) << 30);
+    t.menu->Unlock_Successful();
+    EXPECT_EQ(t.ResultText(), "UNLOCK OK!");
+    EXPECT_FALSE(UnlockWorld::AnyLocked(inFile()));
 }
 
 TEST(UnlockAllLevel, StartInitialisesTheNetworkAndGatesTheButtonOnTheMap) {

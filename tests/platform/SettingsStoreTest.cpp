@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -321,14 +322,15 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
     struct Case {
         const char* name;
         std::string bytes;
+        bool keeps;  // some keys can still be read
     };
     const Case cases[] = {
-        {"random bytes", RandomBytes(8192)},
-        {"text file", "volume=0.5\nmusic=on\n"},
-        {"header then garbage", std::string("SQLite format 3\0", 16) + RandomBytes(4000)},
-        {"truncated store", valid.substr(0, valid.size() / 2)},
-        {"overwritten pages", flipped},
-        {"another program's database", ForeignDatabaseBytes(dir.path())},
+        {"random bytes", RandomBytes(8192), false},
+        {"text file", "volume=0.5\nmusic=on\n", false},
+        {"header then garbage", std::string("SQLite format 3\0", 16) + RandomBytes(4000), false},
+        {"truncated store", valid.substr(0, valid.size() / 2), true},
+        {"overwritten pages", flipped, true},
+        {"another program's database", ForeignDatabaseBytes(dir.path()), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,7 +346,16 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
         EXPECT_TRUE(ReadFile(aside[0]) == c.bytes);  // kept as it was, for a person to look at
         EXPECT_NE(LinesContaining(aside[0].string()), 0);
 
-        EXPECT_FALSE(store->HasKey("key 0"));
+        // What could still be read is kept, exactly as it was; nothing else.
+        int kept = 0;
+        for (int i = 0; i < 200; ++i) {
+            const std::string key = "key " + std::to_string(i);
+            if (!store->HasKey(key)) continue;
+            ++kept;
+            EXPECT_EQ(store->GetString(key), std::string(200, 'v')) << key;
+        }
+        EXPECT_EQ(kept > 0, c.keeps) << kept;
+        EXPECT_EQ(store->standing(), SettingsStore::Standing::Recovered);
         store->SetString("fresh", c.name);
         store.reset();
         store = Reopen();
@@ -540,6 +551,142 @@ TEST_F(InstalledStoreTest, GetKeepsSettingsInMemoryWhenTheFolderIsUnusable) {
     store.SetFloat("volume", 0.75f);
     EXPECT_EQ(SettingsStore::Get().GetFloat("volume"), 0.75f);
     EXPECT_EQ(ReadFile(dir.path() / "velmora"), "a file where the folder should be");
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(SettingsStoreTest, AFullStoreSaysSoForEveryKeyAndKeepsTheValuesForTheRun) {
+    auto store = SettingsStore::Open(file);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->SetString("small", "fits"));
+    ASSERT_TRUE(store->Flush());
+    // The file may grow no further: what a full disk does to every write.
+    store->LimitFileSize(int64_t(fs::file_size(file)));
+    const int before = LinesContaining("failed");
+    EXPECT_FALSE(store->SetString("filler", std::string(64 * 1024, 'f')));
+    EXPECT_FALSE(store->SetString("DATA", std::string(16 * 1024, 'd')));
+    EXPECT_FALSE(store->Saving());
+    // Each key says once that it was not saved (the progress key used to be silent because
+    // an earlier key had already failed), however often it is set again.
+    EXPECT_EQ(LinesContaining("writing filler failed"), 1);
+    EXPECT_EQ(LinesContaining("writing DATA failed"), 1);
+    EXPECT_FALSE(store->SetString("DATA", std::string(16 * 1024, 'e')));
+    EXPECT_EQ(LinesContaining("failed"), before + 2);
+    EXPECT_EQ(store->GetString("DATA"), std::string(16 * 1024, 'e')) << "kept for this run";
+    EXPECT_FALSE(store->MergeString("DATA", [](const auto&) { return std::string(9000, 'm'); }));
+
+    store->LimitFileSize(int64_t(1) << 30);  // room again
+    EXPECT_TRUE(store->SetString("DATA", "saved"));
+    EXPECT_TRUE(store->Saving());
+    store.reset();
+    store = Reopen();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetString("DATA"), "saved");
+    EXPECT_EQ(store->GetString("small"), "fits");
+    EXPECT_FALSE(store->HasKey("filler"));
+}
+
+// Runs `body` in a child process that cannot write to `folder`: as an ordinary user chmod is
+// enough; as root (who ignores file modes) the child also gives up root first. The child's
+// exit status is the number of failed checks.
+int AsUnprivilegedChild(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        Log::SetEcho(false);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyStoreKeepsWhatItHoldsAndPlaysOnFromMemory) {
+    for (bool flushed : {true, false}) {
+        SCOPED_TRACE(flushed ? "closed cleanly" : "journal left beside it");
+        fs::remove_all(dir.path() / "ro");
+        const fs::path folder = dir.path() / "ro", ro = folder / "settings.db";
+        fs::create_directories(folder);
+        // The last run wrote and closed, or was killed after its last commit, leaving the
+        // journal and its index beside the file: readable all the same.
+        pid_t writer = fork();
+        if (writer == 0) {
+            auto store = SettingsStore::Open(ro);
+            if (!store) _exit(1);
+            store->SetString("DATA", "False,3,90000,1,");
+            store->SetInt("one", 1);
+            if (!flushed) _exit(0);  // killed: nothing closed
+            store.reset();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(fs::exists(folder / "settings.db-wal"), !flushed);
+        fs::permissions(ro, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(dir.path(), fs::perms::all);
+        const int failures = AsUnprivilegedChild([&] {
+            int bad = 0;
+            auto store = SettingsStore::Open(ro);
+            if (!store) return 50;
+            bad += store->standing() != SettingsStore::Standing::ReadOnly;
+            bad += store->GetString("DATA") != "False,3,90000,1,";
+            bad += store->GetInt("one") != 1;
+            bad += store->SetString("DATA", "False,3,95000,1,");    // not in the file...
+            bad += store->GetString("DATA") != "False,3,95000,1,";  // ...but held for the run
+            bad += store->Flush();
+            bad += store->Saving();
+            bad += LinesContaining("cannot be written") != 1;
+            return bad;
+        });
+        fs::permissions(folder, fs::perms::all);
+        fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(failures, 0);
+        auto again = SettingsStore::Open(ro);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetString("DATA"), "False,3,90000,1,") << "the file itself untouched";
+    }
+}
+
+TEST_F(SettingsStoreTest, MergeReadsAndWritesTheKeyInOneTransactionAgainstAnotherProcess) {
+    // Two copies of the game on one file: each adds its own marks to the key in the file,
+    // never writing back an older copy of it.
+    auto first = SettingsStore::Open(file);
+    ASSERT_TRUE(first);
+    first->SetString("marks", "");
+    constexpr int kEach = 200;
+    pid_t pid = fork();
+    if (pid == 0) {
+        auto store = SettingsStore::Open(file);
+        if (!store) _exit(2);
+        for (int i = 0; i < kEach; ++i)
+            if (!store->MergeString("marks", [](const std::optional<std::string>& disk) {
+                    return disk.value_or("") + "b";
+                }))
+                _exit(3);
+        _exit(0);
+    }
+    for (int i = 0; i < kEach; ++i)
+        EXPECT_TRUE(first->MergeString("marks", [](const std::optional<std::string>& disk) {
+            return disk.value_or("") + "a";
+        }));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    first.reset();
+    auto store = Reopen();
+    ASSERT_TRUE(store);
+    const std::string marks = store->GetString("marks");
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), 'a'), kEach);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), 'b'), kEach);
 }
 
 }  // namespace

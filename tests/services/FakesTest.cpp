@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServiceTestSupport.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/services/FakeAdNetwork.h"
 #include "platform/services/FakeAnalytics.h"
 #include "platform/services/FakeRemoteConfig.h"
@@ -295,9 +296,12 @@ TEST(PlatformSettingsTest, DataFolderFollowsTheSettingThenTheEnvironment) {
     EXPECT_EQ(DataFolder(), "/home/tester/.local/share/velmora");
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(RecordsPath(), "/home/tester/.local/share/velmora/records.db");
+    // Not absolute: the home folder from the user database, as the settings store finds it.
     setenv("HOME", "nowhere", 1);
-    EXPECT_EQ(DataFolder(), "");
-    EXPECT_EQ(RecordsPath(), "");
+    EXPECT_EQ(DataFolder(), SettingsStore::DataFolder().string());
+    EXPECT_NE(DataFolder().find("/.local/share/velmora"), std::string::npos);
+    unsetenv("HOME");
+    EXPECT_EQ(RecordsPath(), SettingsStore::DataFolder().string() + "/records.db");
     PlatformSettings::Current().dataFolder = "/tmp/velmora-test-data";
     EXPECT_EQ(RecordsPath(), "/tmp/velmora-test-data/records.db");
     PlatformSettings::Reset();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/SettingsStore.h"
 #include "velmora/BuildSettings.h"
 
 namespace velmora {
@@ -32,15 +33,9 @@ void PlatformSettings::Reset() {
 std::string DataFolder() {
     const auto& s = PlatformSettings::Current();
     if (!s.dataFolder.empty()) return s.dataFolder;
-    // A relative XDG_DATA_HOME is to be ignored, which also keeps the records from
-    // landing wherever the game happened to be started.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        return std::string(xdg) + "/velmora";
-    }
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        return std::string(home) + "/.local/share/velmora";
-    }
-    return {};
+    // The settings store's folder, found the same way (a relative XDG_DATA_HOME ignored, the
+    // user database's home when HOME is unset), so settings, records and the log never part.
+    return SettingsStore::DataFolder().string();
 }
 
 std::string RecordsPath() {
