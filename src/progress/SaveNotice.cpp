@@ -16,7 +16,8 @@ GameObject* SaveNotice::Create() {
     GameObject* panel = GameObject::Create("SaveNoticePanel", root, false);
     panel->transform.localPosition = {0, 300, 0};
     ui::Image(panel, "SaveNoticeBack", "", {0, 0}, {440, 84}, {0.05f, 0.05f, 0.1f, 0.88f});
-    UiText& text = ui::Text(panel, "SaveNoticeText", "", {0, 0}, {420, 76}, 22, {1, 0.92f, 0.6f, 1});
+    UiText& text =
+        ui::Text(panel, "SaveNoticeText", "", {0, 0}, {420, 76}, 22, {1, 0.92f, 0.6f, 1});
     auto& notice = root->AddComponent<SaveNotice>();
     notice.objPanel = panel;
     notice.txNotice = &text;
@@ -56,7 +57,8 @@ void SaveNotice::ProgressNotSaved() {
     const auto standing = SettingsStore::Get().standing();
     const bool never = standing == SettingsStore::Standing::ReadOnly ||
                        standing == SettingsStore::Standing::MemoryOnly;
-    if (never && told_ == &SettingsStore::Get()) return;  // said once at the start; every save fails alike
+    if (never && told_ == &SettingsStore::Get())
+        return;  // said once at the start; every save fails alike
     if (never) {
         TellStoreStanding();
         return;
