@@ -9,6 +9,7 @@
 #include "board/GribManager.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
 #include "platform/render/Ui.h"
 #include "play/GameController.h"
@@ -65,6 +66,17 @@ void Supporter::Update() {
     if (!isNomove && playing) {
         SP_DELAY = 5.0f;
         isNoMoreMove();
+        ShowAutomaticHint();
+    }
+}
+
+void Supporter::ShowAutomaticHint() {
+    // The pause panel's "Hints" switch: off, the quiet board shows nothing by itself and only
+    // the hint button shows a move. The shown pair costs no hint.
+    if (SettingsStore::Get().GetInt(KEY_USE_HINT, 1) == 0) return;
+    if (AvaiableObj[0] && AvaiableObj[1]) {
+        AvaiableObj[0]->JewelSuggesttion();
+        AvaiableObj[1]->JewelSuggesttion();
     }
 }
 

@@ -15,6 +15,8 @@ class UiText;
 class Supporter : public Behaviour {
   public:
     static inline Supporter* sp = nullptr;
+    // Written by the pause panel's hint switch: 1 the quiet board shows its hint, 0 not.
+    static constexpr const char* KEY_USE_HINT = "UseHint";
 
     bool isNomove = false;
     Vec2 AvaiableMove[2];
@@ -45,6 +47,8 @@ class Supporter : public Behaviour {
     const std::vector<Vec2>& getListPos(int x, int y);
     void PlaySuggestionAnim();
     void StopSuggestionAnim();
+    // The periodic search's own showing of the pair it found, when the hint switch is on.
+    void ShowAutomaticHint();
     void showRequestHintTimeTable();
     void ShowVexaAdsToGetHintTime();
     void WatchVideoSuccessful();

@@ -1,4 +1,5 @@
 #pragma once
+#include "jewels/Supporter.h"
 #include "platform/core/Behaviour.h"
 
 namespace velmora {
@@ -8,7 +9,7 @@ class UiImage;
 // The hint switch: an on/off button whose state is kept under "UseHint".
 class SpriteToggle : public Behaviour {
   public:
-    static constexpr const char* KEY = "UseHint";
+    static constexpr const char* KEY = Supporter::KEY_USE_HINT;
 
     int m_pSpriteOn = -1;
     int m_pSpriteOff = -1;

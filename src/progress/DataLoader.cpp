@@ -1,7 +1,9 @@
 #include "progress/DataLoader.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "audio/MusicController.h"
 #include "jewels/Ulti.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
@@ -61,9 +63,11 @@ bool DataLoader::UnlockToGetScreenshot() {
     // Without a map visit in this run the list is still empty; saving it would wipe the
     // stored progress, so read it first.
     if (MyData.empty()) MyData = PlayerUtils().Load();
+    // Two stars for every level, but never fewer than the player earned: a reward that
+    // took away three-star results would be lost progress.
     for (auto& p : MyData) {
         p->Locked = false;
-        p->Stars = 2;
+        p->Stars = std::max(p->Stars, 2);
     }
     return PlayerUtils().Save(MyData);
 }
@@ -74,6 +78,9 @@ void DataLoader::Start() {
     Time::timeScale = 1;
     listmap.assign(500, Handle<GameObject>());
     WriteFirstRunDefaults();
+    // The map's music starts once with the map: asking for it with each of the 500 buttons
+    // restarted the track 500 times while they were built.
+    if (MusicController::Music) MusicController::Music->BG_map();
     StartSequence(MapButtonDrawer());
 }
 

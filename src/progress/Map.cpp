@@ -1,6 +1,5 @@
 #include "progress/Map.h"
 
-#include "audio/MusicController.h"
 #include "audio/SoundController.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/input/Input.h"
@@ -12,11 +11,6 @@ namespace velmora {
 
 void Map::Awake() {
     if (GameObject* pic = gameObject().Child(0)) render = pic->Get<Sprite>();
-}
-
-void Map::Start() {
-    // Each button as it comes into being asks for the map music.
-    if (MusicController::Music) MusicController::Music->BG_map();
 }
 
 void Map::SetMapInfo() {

@@ -16,7 +16,6 @@ class Map : public Behaviour {
     static constexpr float PRESS_SCALE = 0.55f;  // while the finger is down on it
 
     void Awake() override;
-    void Start() override;
     void SetMapInfo();
     void OnTouchDown() override;
     void OnTouchUp() override;

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
+#include "progress/DataLoader.h"
 
 namespace velmora {
 
@@ -39,8 +40,9 @@ bool ParseBool(std::string_view s, bool& out) {
     return false;
 }
 
-// Text that this game never writes is read as the field's default. The store can only hold
-// such text if something outside the game changed it, so one line is enough to say so.
+// Text that this game never writes is read as the field's default, keeping every field that
+// still reads. The store can only hold such text if something outside the game changed it,
+// so one line is enough to say so.
 struct BadFields {
     int count = 0;
     std::string first;
@@ -76,7 +78,14 @@ bool PlayerUtils::Save(const PlayerList& Maps) {
 }
 
 PlayerList PlayerUtils::Load() {
-    return Parse(SettingsStore::Get().GetString(KEY_DATA));
+    const std::string text = SettingsStore::Get().GetString(KEY_DATA);
+    if (Trim(text).empty()) {
+        // The record was deleted or emptied behind the game's back: start the player again
+        // from the first-run progress rather than from a map with nothing open.
+        Log::Line("Progress: no stored progress, rebuilt from the defaults");
+        return Parse(DataLoader::datadefaut());
+    }
+    return Parse(text);
 }
 
 PlayerList PlayerUtils::Parse(std::string_view text) {
@@ -100,8 +109,15 @@ PlayerList PlayerUtils::Parse(std::string_view text) {
         p = std::make_shared<Player>();
         p->Level = i + 1;
         p->Name = std::to_string(p->Level);
-        if (i > 0 && list[i - 1]->Stars > 0) {
+        if (i == 0 || list[i - 1]->Stars > 0) {
+            // Level 1 is always open: whatever the store says, the player has a level to play.
             p->Locked = false;
+            if (i == 0 && !dataSplit[0].empty()) {
+                // The game never stores level 1 locked: such a field is damage too.
+                bool stored = false;
+                if (!ParseBool(dataSplit[0], stored) || stored)
+                    bad.Note(p->Level, "Locked", dataSplit[0]);
+            }
         } else if (i <= c && !dataSplit[4 * i].empty()) {
             if (!ParseBool(dataSplit[4 * i], p->Locked)) {
                 p->Locked = true;
@@ -124,7 +140,7 @@ PlayerList PlayerUtils::Parse(std::string_view text) {
     }
     if (bad.count > 0)
         Log::Line("Progress: " + std::to_string(bad.count) +
-                  " unreadable field(s) read as defaults, first " + bad.first);
+                  " damaged field(s) rebuilt from the defaults, first " + bad.first);
     return list;
 }
 

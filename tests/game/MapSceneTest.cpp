@@ -250,3 +250,51 @@ TEST_F(MapScene, AfterNextLevelTheMarkerGlidesToItAndOpensItsPopup) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+int ProgressLines() {
+    int n = 0;
+    for (const auto& l : Log::Lines()) n += l.rfind("Progress:", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+// A stored progress record damaged behind the game's back never leaves the player with
+// nothing to play: level 1 opens and takes a tap, what can still be read is kept, and the
+// repair says so in one log line.
+TEST(MapLockout, LevelOneIsAlwaysOpen) {
+    struct Case {
+        const char* name;
+        const char* data;  // nullptr: the key is gone
+        int keptStars5;    // level 5's stars after the load
+    };
+    const Case cases[] = {
+        {"the record deleted", nullptr, 0},
+        {"the record emptied", "", 0},
+        {"garbage", "%%%not progress%%%", 0},
+        {"level 1 stored as locked", "True,0,0,0,True,0,0,0,True,0,0,0,True,0,0,0,False,3,90000,1,",
+         3},
+        {"level 1 unreadable, level 5 still read",
+         "??,x,0,0,True,0,0,0,True,0,0,0,True,0,0,0,False,3,90000,1,", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld w;
+        auto& store = SettingsStore::Get();
+        store.SetInt("one", 1);
+        if (c.data) store.SetString("DATA", c.data);
+        Log::Clear();
+        test::OpenMap(w);
+        ASSERT_TRUE(DataLoader::Data && DataLoader::Data->Built());
+        EXPECT_FALSE(DataLoader::MyData[0]->Locked);
+        EXPECT_EQ(DataLoader::MyData[4]->Stars, c.keptStars5);
+        EXPECT_EQ(ProgressLines(), 1);
+        w.Tap(ButtonPoint(1));
+        EXPECT_TRUE(CameraMovement::mcamera->isPopup) << "level 1 takes a tap";
+        DataLoader::MyData.clear();
+    }
+}
+
+}  // namespace
+}  // namespace velmora

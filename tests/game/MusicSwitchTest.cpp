@@ -164,3 +164,31 @@ TEST_F(Music, ThePlayersAreSingleAndSurviveSceneLoads) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The map's track starts once per visit: not again for each of the 500 level buttons as
+// they are built, and it plays on from where it is while the player looks around.
+TEST_F(Music, TheMapMusicStartsOncePerVisit) {
+    OpenHome();
+    test::OpenMap(w);
+    ASSERT_TRUE(DataLoader::Data && DataLoader::Data->Built());
+    const auto* track = probe.Playing("music_map");
+    ASSERT_NE(track, nullptr);
+    const int starts = track->starts;
+    probe.Tick(2.0);
+    w.Advance(1.0f);
+    EXPECT_EQ(track->starts, starts);
+    EXPECT_DOUBLE_EQ(track->position, 2.0);
+    // Home and back: one more start for the new visit.
+    w.LoadScene("HomeScene");
+    w.Step(2);
+    test::OpenMap(w);
+    track = probe.Playing("music_map");
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->starts, starts + 2);  // the home track, then the map's once
+}
+
+}  // namespace
+}  // namespace velmora

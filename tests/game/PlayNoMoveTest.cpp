@@ -6,6 +6,7 @@
 #include "jewels/Supporter.h"
 #include "level/Timer.h"
 #include "level/TimerUpdate.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Ui.h"
 #include "play/GameController.h"
@@ -88,6 +89,8 @@ bool Hinting(JewelObj* j) {
 
 TEST(Hints, TwoPressesWithinFiveSecondsShowTheSamePairAndSpendTwo) {
     PlayWorld w;
+    // With the hint switch off, so that the quiet board's own hint does not come back.
+    SettingsStore::Get().SetInt(Supporter::KEY_USE_HINT, 0);
     w.StartArcade(PlayWorld::FullMap(1));
     w.Layout(OneMove());
     w.Advance(4.0f);  // the periodic search has run on this board
@@ -112,6 +115,7 @@ TEST(Hints, TwoPressesWithinFiveSecondsShowTheSamePairAndSpendTwo) {
 
 TEST(Hints, NoHintsLeftSpendsNothingAndShowsNoPair) {
     PlayWorld w;
+    SettingsStore::Get().SetInt(Supporter::KEY_USE_HINT, 0);  // only the button's hint
     w.StartArcade(PlayWorld::FullMap(1));
     w.Layout(OneMove());
     w.Advance(4.0f);
@@ -131,6 +135,32 @@ TEST(Hints, AMoveFoundByTheMagicRuleHasNoPairAndSpendsNothing) {
     EXPECT_TRUE(w.Support().isNoMoreMove());
     w.TapCanvas(kHintButton);
     EXPECT_EQ(w.Support().m_iHintTime, 2);
+}
+
+// The pause panel's "Hints" switch: on, a quiet board shows its move by itself at the
+// periodic search, for free; off, it shows nothing, and the hint button still works.
+TEST(Hints, TheHintSwitchGatesTheQuietBoardsOwnHint) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        PlayWorld w;
+        w.StartArcade(PlayWorld::FullMap(1));
+        w.Layout(OneMove());
+        if (!on) {
+            w.TapCanvas({-190, 362});  // pause
+            w.TapCanvas({60, -210});   // the "Hints" switch
+            ASSERT_EQ(SettingsStore::Get().GetInt(Supporter::KEY_USE_HINT, -1), 0);
+            w.TapCanvas({0, 140});  // resume
+            ASSERT_EQ(w.Game().GameState, PLAYING);
+        }
+        w.Advance(5.5f);
+        EXPECT_EQ(w.Support().AvaiableObj[0].get(), w.JewelAt(3, 4));
+        EXPECT_EQ(Hinting(w.JewelAt(3, 4)), on);
+        EXPECT_EQ(Hinting(w.JewelAt(4, 4)), on);
+        EXPECT_EQ(w.Support().m_iHintTime, 2);  // the board's own hint is free
+        w.TapCanvas(kHintButton);
+        EXPECT_TRUE(Hinting(w.JewelAt(3, 4)));
+        EXPECT_EQ(w.Support().m_iHintTime, 1);
+    }
 }
 
 }  // namespace

@@ -101,8 +101,10 @@ TEST(ProgressSave, ShortTextsTakeTheLoadDefaults) {
          0, 2},
         {"missing after a level with stars", Groups({"False", "1", "500", "1"}), 2, false, 0, 0, 2},
         {"missing after a level without", Groups({"False", "0", "500", "1"}), 2, true, 0, 0, 2},
-        {"empty text", "", 1, true, 0, 0, 2},
-        {"empty fields", Groups({"", "", "", ""}), 1, true, 0, 0, 2},
+        {"empty text: level 1 is open all the same", "", 1, false, 0, 0, 2},
+        {"empty fields: level 1 is open all the same", Groups({"", "", "", ""}), 1, false, 0, 0, 2},
+        {"empty fields of level 2", Groups({"False", "0", "0", "0", "", "", "", ""}), 2, true, 0, 0,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,20 +138,21 @@ TEST(ProgressSave, TextTheGameNeverWritesReadsAsDefaultsWithOneLine) {
         {"background with a fraction", Groups({"False", "1", "2", "3.5"}), false, 1, 2, 2, true},
         {"everything broken", Groups({"?", "?", "?", "?"}), true, 0, 0, 2, true},
     };
+    // Read at level 2, after a plain level 1: level 1 itself is open whatever it says.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Log::Clear();
         PlayerList back;
-        ASSERT_NO_THROW(back = PlayerUtils().Parse(c.text));
-        EXPECT_EQ(back[0]->Locked, c.locked);
-        EXPECT_EQ(back[0]->Stars, c.stars);
-        EXPECT_EQ(back[0]->HightScore, c.score);
-        EXPECT_EQ(back[0]->Background, c.background);
+        ASSERT_NO_THROW(back = PlayerUtils().Parse(Groups({"False", "0", "0", "0"}) + c.text));
+        EXPECT_EQ(back[1]->Locked, c.locked);
+        EXPECT_EQ(back[1]->Stars, c.stars);
+        EXPECT_EQ(back[1]->HightScore, c.score);
+        EXPECT_EQ(back[1]->Background, c.background);
         EXPECT_EQ(Log::Lines().size(), c.logged ? 1u : 0u);
     }
 }
 
-TEST(ProgressSave, AnyRecordsRoundTripExceptTheStarRule) {
+TEST(ProgressSave, AnyRecordsRoundTripExceptTheOpenLevelRules) {
     test::TestWorld w(77);
     for (int round = 0; round < 20; ++round) {
         PlayerList list;
@@ -167,7 +170,7 @@ TEST(ProgressSave, AnyRecordsRoundTripExceptTheStarRule) {
         PlayerList back = PlayerUtils().Load();
         ASSERT_EQ(back.size(), 500u);
         for (int i = 0; i < 500; ++i) {
-            bool open = i > 0 && list[i - 1]->Stars > 0;
+            bool open = i == 0 || list[i - 1]->Stars > 0;  // level 1 is always open
             ASSERT_EQ(back[i]->Locked, open ? false : list[i]->Locked) << "level " << i + 1;
             ASSERT_EQ(back[i]->Stars, list[i]->Stars);
             ASSERT_EQ(back[i]->HightScore, list[i]->HightScore);
@@ -192,15 +195,20 @@ TEST(ProgressSave, FirstRunDefaultsAreWrittenOnce) {
     EXPECT_EQ(store.GetString("DATA"), DataLoader::datadefaut());
 }
 
-TEST(ProgressSave, UnlockToGetScreenshotOpensEveryLevelWithTwoStars) {
+TEST(ProgressSave, UnlockToGetScreenshotOpensEveryLevelWithAtLeastTwoStars) {
     test::TestWorld w;
     DataLoader::WriteFirstRunDefaults();
+    PlayerList earned = PlayerUtils().Load();
+    earned[0]->Stars = 3;  // earned stars are the player's: the reward never takes them
+    earned[1]->Stars = 1;
+    earned[2]->Stars = 2;
+    PlayerUtils().Save(earned);
     DataLoader::MyData.clear();  // no map visit in this run yet
     DataLoader::UnlockToGetScreenshot();
     PlayerList back = PlayerUtils().Load();
     for (auto& p : back) {
         ASSERT_FALSE(p->Locked);
-        ASSERT_EQ(p->Stars, 2);
+        ASSERT_EQ(p->Stars, p->Level == 1 ? 3 : 2) << p->Level;
     }
     EXPECT_EQ(back[30]->Background, 3) << "the backgrounds are kept";
     DataLoader::MyData.clear();
