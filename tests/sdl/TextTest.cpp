@@ -61,14 +61,15 @@ struct Ink {
     int left = 10000, right = -1, top = 10000, bottom = -1, count = 0;
 };
 
-Ink DrawText(TextAlign align, const std::string& text, Color outline = {0, 0, 0, 0}) {
+Ink DrawText(TextAlign align, const std::string& text, Color outline = {0, 0, 0, 0},
+             Vec2 size = {400, 60}) {
     test::TestWorld w;
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     GameObject* o = GameObject::Create("Text", canvas);
     auto& t = o->AddComponent<UiText>();
     t.text = text;
-    t.size = {400, 60};
+    t.size = size;
     t.fontSize = 30;
     t.align = align;
     t.outline = outline;
@@ -109,6 +110,43 @@ TEST(Text, OutlineAddsInkAroundTheGlyphs) {
     Ink outlined = DrawText(TextAlign::Center, "Score", {0.2f, 0.2f, 0.8f, 1});
     EXPECT_GT(outlined.count, plain.count + 100);
     EXPECT_LT(outlined.left, plain.left);
+}
+
+TEST(Text, ATextOfAnyLengthStaysInsideItsBox) {
+    // What a list from outside can hold: one unbroken word far wider than any screen, and a
+    // description of many lines. They used to make pictures 200 013 px tall (a freeze of a
+    // minute, then a crash in the blitter) or stripes across the whole screen.
+    std::string words;
+    while (words.size() < 15'000) words += "word ";
+    struct Case {
+        const char* name;
+        std::string text;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {"200 000 wide letters on one line", std::string(200'000, 'W'), {400, 60}},
+        {"200 000 wide letters in a tall box", std::string(200'000, 'W'), {400, 200}},
+        {"15 000 characters of words", words, {400, 200}},
+        {"1 000 000 digits", std::string(1'000'000, '9'), {400, 60}},
+        {"a thousand short lines",
+         [] {
+             std::string lines;
+             for (int i = 0; i < 1000; ++i) lines += "line\n";
+             return lines;
+         }(),
+         {400, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ink ink = DrawText(TextAlign::Center, c.text, {0, 0, 0, 0}, c.size);
+        ASSERT_GT(ink.count, 100) << "something of it is drawn";
+        // The box is centred on (240, 400); one em of slack on each side, a quarter above
+        // and below.
+        EXPECT_GE(ink.left, int(240 - c.size.x / 2 - 30));
+        EXPECT_LE(ink.right, int(240 + c.size.x / 2 + 30));
+        EXPECT_GE(ink.top, int(400 - c.size.y / 2 - 8));
+        EXPECT_LE(ink.bottom, int(400 + c.size.y / 2 + 8));
+    }
 }
 
 TEST(Text, WithoutFontsNothingIsDrawnAndNothingBreaks) {

@@ -301,7 +301,16 @@ void Painter::DrawText(const DrawItem& d, const SDL_Rect& clip) {
     float tx = 0, ty = 0;
     RenderedText* t = texts_.Layout(d, &tx, &ty, frame_);
     if (!t) return;
-    SetClip(clip);
+    // A text bigger than its box by more than a line is held inside the box: it would
+    // otherwise run over the panel around it.
+    const float px = std::max(4.0f, d.fontPx);
+    SDL_Rect held = clip;
+    if (d.w > 0 && d.h > 0 && (float(t->h) > d.h + px || float(t->w) > d.w + 2 * px)) {
+        const SDL_Rect box = Round({d.cx - d.w * 0.5f - px, d.cy - d.h * 0.5f - px * 0.25f,
+                                    d.w + 2 * px, d.h + px * 0.5f});
+        if (!SDL_IntersectRect(&clip, &box, &held)) return;
+    }
+    SetClip(held);
     Flush();
     SDL_Color oc = ToSdl(d.outline);
     oc.a = Uint8(std::lround(oc.a * Clamp01(d.color.a)));
