@@ -27,8 +27,25 @@ void FrameHash::Item(Hasher& h, const DrawItem& d, float steps) {
     };
     h.I(int(d.kind));
     h.I(d.picture);
-    if (d.picture >= 0) h.I(PictureBank::Get().Revision(d.picture));
+    if (d.picture >= 0) {
+        h.I(PictureBank::Get().Revision(d.picture));
+        // A part shown by a fill amount is stretched from the picture's own texels, cut at
+        // a whole texel: a new cut samples the whole bar anew.
+        if (d.fill < 1.0f)
+            if (const Picture* p = PictureBank::Get().At(d.picture))
+                h.I(std::lround(float(p->w) * Clamp01(d.fill)));
+    }
     h.I(q(d.cx)), h.I(q(d.cy)), h.I(q(d.w)), h.I(q(d.h)), h.I(q(d.w * Clamp01(d.fill)));
+    // The painter puts each edge of a picture on the nearest whole pixel by itself (upright,
+    // or turned a quarter so that its width runs up the screen) and a centred text's corner a
+    // half pixel off its centre, so an edge can move while the centre and size round as they
+    // did: the edges count too, or such a frame would not be drawn (or drawn only in part).
+    float fill = Clamp01(d.fill);
+    float l = d.cx - d.w * 0.5f, t = d.cy - d.h * 0.5f;
+    float ls = d.cx - d.h * 0.5f, ts = d.cy - d.w * 0.5f;
+    h.I(q(l)), h.I(q(t)), h.I(q(l + d.w)), h.I(q(t + d.h)), h.I(q(l + d.w * fill));
+    h.I(q(ls)), h.I(q(ts)), h.I(q(ls + d.h)), h.I(q(ts + d.w)), h.I(q(ls + d.h * fill));
+    if (d.kind == DrawItem::Kind::Text) h.I(q(d.cx - 0.5f)), h.I(q(d.cy - 0.5f));
     float turn = d.rotation * 20.0f;
     h.I(std::int64_t(turn >= 0 ? turn + 0.5f : turn - 0.5f));
     c(d.color);

@@ -22,12 +22,16 @@ class KeptScreen {
     bool Comparable(std::uint64_t base, bool cards) const {
         return valid_ && base == base_ && !cards && !hadCards_;
     }
-    void Remember(std::uint64_t base, bool cards, std::vector<Keyed>& keyed) {
+    // `generation`: the texture cache's at the end of the frame (TextureCache::Generation).
+    void Remember(std::uint64_t base, bool cards, std::vector<Keyed>& keyed,
+                  std::uint64_t generation) {
         valid_ = true;
         base_ = base;
         hadCards_ = cards;
         keyed_.swap(keyed);
+        generation_ = generation;
     }
+    std::uint64_t Generation() const { return generation_; }
     void Invalidate() { valid_ = false; }
     const std::vector<Keyed>& Items() const { return keyed_; }
 
@@ -51,6 +55,7 @@ class KeptScreen {
     bool valid_ = false;
     bool hadCards_ = false;
     std::uint64_t base_ = 0;
+    std::uint64_t generation_ = 0;
     std::vector<Keyed> keyed_;
     std::vector<std::uint32_t> px_;
 };

@@ -117,6 +117,24 @@ Rgba Offscreen::Pixel(int x, int y) const {
     return MakeRgba(r, g, b, 255);
 }
 
+std::vector<std::uint32_t> Offscreen::Pixels() const {
+    SDL_Surface* s = impl_->surface;
+    std::vector<std::uint32_t> out;
+    if (!s) return out;
+    SDL_RenderFlush(impl_->renderer);
+    out.resize(size_t(s->w) * size_t(s->h));
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&out[size_t(y) * size_t(s->w)],
+                    static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                    size_t(s->w) * 4);
+    for (auto& v : out) v &= 0x00FFFFFFu;  // the unused byte says nothing
+    return out;
+}
+
+void Offscreen::Invalidate() {
+    if (impl_->painter) impl_->painter->Invalidate();
+}
+
 bool Offscreen::SavePng(const std::string& path, std::string* error) const {
     if (!ok() || path.empty()) {
         if (error) *error = path.empty() ? "no file name for the screenshot" : impl_->error;

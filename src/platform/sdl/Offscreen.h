@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList.h"
@@ -40,6 +41,10 @@ class Offscreen : public FrameRenderer {
     int width() const;
     int height() const;
     Rgba Pixel(int x, int y) const;  // packed like Picture pixels; 0 outside
+    // The whole picture as the surface holds it (0x00RRGGBB, row after row).
+    std::vector<std::uint32_t> Pixels() const;
+    // The next Render draws everything again instead of only what changed.
+    void Invalidate();
     bool SavePng(const std::string& path, std::string* error) const;
     int TextureCount() const;
     int Uploads() const;         // textures made so far

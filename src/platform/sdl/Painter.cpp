@@ -94,6 +94,40 @@ std::vector<SDL_Rect> Painter::DisjointMasks(const std::vector<PixelRect>& masks
     return out;
 }
 
+namespace {
+// The shape (whole pixels, quarter turns) at which the software path draws `d` from a ready
+// copy; false when it draws it otherwise (stretched, turned, a fill, one colour all over).
+// SoftPicture follows the same rules.
+bool CopyShape(const DrawItem& d, const Picture& p, const TextureCache::Entry& t, int* w, int* h,
+               int* quarter) {
+    if (d.w <= 0 || d.h <= 0 || d.fill < 1.0f) return false;
+    float turned = std::fabs(std::remainder(d.rotation, 90.0f));
+    if (t.uniform && turned < 1e-3f) return false;
+    float turns = d.rotation / 90.0f;
+    int q = int(std::lround(turns)) & 3;
+    if (std::fabs(turns - std::round(turns)) >= 1e-4f) return false;
+    if (q == 2) q = 0;
+    *w = int(std::lround(q == 0 ? d.w : d.h));
+    *h = int(std::lround(q == 0 ? d.h : d.w));
+    *quarter = q;
+    if (*w <= 0) return false;
+    return q != 0 || *w != p.w || *h != p.h || !t.opaque;
+}
+}  // namespace
+
+void Painter::NoteSteadyShapes(const DrawList& list) {
+    for (const DrawItem& d : list.items) {
+        if (d.kind != DrawItem::Kind::Picture) continue;
+        TextureCache::Entry* t = textures_.For(d.picture, nowMs_);
+        if (!t) continue;
+        const Picture& p = *PictureBank::Get().At(d.picture);
+        TextureCache::LearnPixels(*t, p);
+        int w = 0, h = 0, quarter = 0;
+        if (CopyShape(d, p, *t, &w, &h, &quarter))
+            textures_.Steady(*t, d.picture, w, h, quarter, frame_);
+    }
+}
+
 void Painter::SoftPicture(const DrawItem& d) {
     TextureCache::Entry* t = textures_.For(d.picture, nowMs_);
     if (!t || d.w <= 0 || d.h <= 0) return;
@@ -142,7 +176,7 @@ void Painter::SoftPicture(const DrawItem& d) {
     const SteadyCopies::Copy* v = nullptr;
     // (a see-through picture at its own size too: a ready copy blends in half the time)
     if (fill >= 1.0f && (quarter != 0 || w != p.w || h != p.h || !t->opaque))
-        v = textures_.Steady(*t, d.picture, w, h, quarter, frame_);
+        v = textures_.Ready(*t, w, h, quarter, frame_);
     if (v) {
         soft::Blit(target_, {v->px.data(), w, h, true}, {0, 0, w, h}, {left, top, w, h}, clip_,
                    tint, flipX, flipY, v->opaque);
@@ -407,8 +441,12 @@ void Painter::DrawBase(const SDL_Rect& view, Color clear, int ow, int oh) {
 
 size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks,
                                const SDL_Rect& view, std::uint64_t base, int ow, int oh) {
+    // A picture's look changed (a ready copy made or given back) since the front was drawn:
+    // it is drawn again with the new look, or it would differ from the items drawn over it.
+    if (frontGeneration_ != textures_.Generation()) front_.Forget();
     StillFront::Plan plan = front_.Update(hashes_.Items(list), base, ow, oh);
     if (plan.remake) {
+        frontGeneration_ = textures_.Generation();
         soft::Target screen = target_;
         target_ = {front_.Pixels(), ow, ow, oh};
         clipSet_ = false;
@@ -468,6 +506,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         under_.Invalidate();
         return;
     }
+    if (software_) NoteSteadyShapes(list);
     std::vector<SDL_Rect> masks = DisjointMasks(list.masks);
     size_t n = list.items.size();
     Hasher bh;
@@ -507,7 +546,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     if (!software_) SDL_RenderSetClipRect(r_, nullptr);
     clipSet_ = false;
     texts_.Trim(frame_);
-    textures_.Trim(nowMs_);
+    textures_.Trim(nowMs_, frame_);
 }
 
 size_t Painter::TrailingCovers(const DrawList& list, const SDL_Rect& view) {
@@ -552,7 +591,11 @@ void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<SD
                 {own[i] ^ (below * 0x9E3779B97F4A7C15ull), Bounds(list.items[i], view)});
             below = own[i];
         }
-        if (state.Comparable(base, !cards.empty())) {
+        // When a picture's look changed (a ready copy made or given back), what stays on
+        // screen shows the old look, and a redrawn region would meet it in a seam: the frame
+        // is drawn whole.
+        if (state.Comparable(base, !cards.empty()) &&
+            state.Generation() == textures_.Generation()) {
             std::vector<SDL_Rect> dirty = KeptScreen::ChangedRegion(state.Items(), keyed);
             long area = 0;
             for (auto& r : dirty) area += long(r.w) * long(r.h);
@@ -580,7 +623,7 @@ void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<SD
     }
     boxes_.clear();
     cachedItems_ = start;
-    if (retained_) state.Remember(base, !cards.empty(), keyed);
+    if (retained_) state.Remember(base, !cards.empty(), keyed, textures_.Generation());
 }
 
 }  // namespace velmora::sdl

@@ -71,6 +71,9 @@ class Painter : private CardCanvas {
     static std::vector<SDL_Rect> DisjointMasks(const std::vector<PixelRect>& masks);
 
   private:
+    // Software path: counts the shape every picture is shown at this frame, and makes the
+    // ready copies of those that held, before anything is drawn.
+    void NoteSteadyShapes(const DrawList& list);
     // drawing one item or primitive
     void SoftPicture(const DrawItem& d);
     void DrawPicture(const DrawItem& d);
@@ -115,6 +118,7 @@ class Painter : private CardCanvas {
     TextCache texts_;
     FrameHash hashes_;
     StillFront front_;
+    std::uint64_t frontGeneration_ = 0;  // the texture cache's when the front was drawn
     KeptScreen screen_, under_;
     SDL_Texture* rounded_ = nullptr;  // the rounded stamp, accelerated path
     std::uint64_t frame_ = 0;

@@ -107,8 +107,8 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
         candidates_.push_back({shape, 0, 0});
         c = &candidates_.back();
     }
-    // Counted in the frames this picture was drawn at all (a partly redrawn screen leaves a
-    // still one out): a shape in every one of them is steady.
+    // Counted in the frames this picture was shown at all: a shape in every one of them is
+    // steady.
     if (drawnFrame_ != frame) {
         drawnFrame_ = frame;
         ++drawnCount_;
@@ -150,6 +150,16 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
     copies_.push_back(std::move(v));
     std::erase_if(candidates_, [&](auto& k) { return k.shape == shape; });
     return &copies_.back();
+}
+
+const SteadyCopies::Copy* SteadyCopies::Find(int w, int h, int turn, std::uint64_t frame) {
+    Shape shape{w, h, turn};
+    for (auto& v : copies_)
+        if (v.shape == shape) {
+            v.used = frame;
+            return &v;
+        }
+    return nullptr;
 }
 
 size_t SteadyCopies::Bytes() const {

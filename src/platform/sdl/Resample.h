@@ -29,11 +29,15 @@ class SteadyCopies {
     };
 
     // The copy of `picture` at w x h turned by `turn` quarters (1 counter-clockwise, 3
-    // clockwise), made once that shape has held for a few of the frames the picture was drawn
-    // in; nullptr while it has not (the caller stretches the original meanwhile). `made` is
-    // set when this call resampled.
+    // clockwise), made once that shape has held for a few of the frames the picture was shown
+    // in (asked for once per frame for every item that shows it, drawn or not, so that when
+    // a copy is made does not depend on what a partial redraw drew); nullptr while it has not
+    // (the caller stretches the original meanwhile). `made` is set when this call resampled.
     const Copy* Get(const Picture& picture, int w, int h, int turn, std::uint64_t frame,
                     bool* made);
+
+    // The copy at that shape if one was made; nullptr otherwise.
+    const Copy* Find(int w, int h, int turn, std::uint64_t frame);
 
     bool Empty() const { return copies_.empty(); }
     size_t Count() const { return copies_.size(); }

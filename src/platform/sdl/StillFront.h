@@ -20,6 +20,9 @@ class StillFront {
     // clear colour); ow x oh: the target's size.
     Plan Update(const std::vector<std::uint64_t>& own, std::uint64_t base, int ow, int oh);
 
+    // What is kept no longer shows what its items look like now: it is not used again.
+    void Forget() { len_ = 0; }
+
     std::uint32_t* Pixels() { return px_.data(); }
     const std::uint32_t* Pixels() const { return px_.data(); }
     int Width() const { return w_; }

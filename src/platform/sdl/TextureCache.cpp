@@ -87,6 +87,7 @@ TextureCache::Entry* TextureCache::For(int picture, std::uint64_t nowMs) {
 }
 
 void TextureCache::Release(Entry& e) {
+    if (!e.copies.Empty()) ++generation_;
     if (e.tex) SDL_DestroyTexture(e.tex);
     e.copies.Clear();
     e.tex = nullptr;
@@ -108,7 +109,11 @@ const SteadyCopies::Copy* TextureCache::Steady(Entry& e, int picture, int w, int
     bool made = false;
     const SteadyCopies::Copy* c =
         e.copies.Get(*PictureBank::Get().At(picture), w, h, turn, frame, &made);
-    if (made) ++uploads_;
+    if (made) {
+        ++uploads_;
+        // A copy at the picture's own size only blends faster: it looks the same.
+        if (turn != 0 || w != e.w || h != e.h) ++generation_;
+    }
     return c;
 }
 
@@ -120,9 +125,10 @@ void TextureCache::LearnPixels(Entry& e, const Picture& p) {
     e.opaqueKnown = true;
 }
 
-void TextureCache::Trim(std::uint64_t nowMs) {
-    if (nowMs - lastTrimMs_ < 1000) return;
-    lastTrimMs_ = nowMs;
+void TextureCache::Trim(std::uint64_t nowMs, std::uint64_t frame) {
+    // Once every 60 drawn frames rather than every second: what is given back (and so how
+    // pictures look afterwards) then follows from the frames drawn, not from how fast they were.
+    if (frame % 60 != 0) return;
     // Ready copies are memory on top of the bank: past a budget the least recently drawn go.
     for (;;) {
         size_t bytes = 0;
@@ -134,6 +140,7 @@ void TextureCache::Trim(std::uint64_t nowMs) {
         }
         if (bytes <= kCopyBudget || !oldest) break;
         oldest->copies.DropOldest();
+        ++generation_;
     }
     for (auto& e : entries_)
         if ((e.tex || !e.copies.Empty()) && nowMs - e.used > kTextureLifeMs) Release(e);

@@ -43,13 +43,21 @@ class TextureCache {
     // A static texture of RGBA pixels in the renderer's best format; `opaque` (may be null)
     // says whether every pixel is.
     SDL_Texture* Upload(const std::uint32_t* rgba, int w, int h, bool* opaque);
-    // The software path's ready copy at w x h and `turn` quarter turns, once steady.
+    // The software path's ready copy at w x h and `turn` quarter turns, made once steady.
     const SteadyCopies::Copy* Steady(Entry& e, int picture, int w, int h, int turn,
                                      std::uint64_t frame);
+    // The ready copy at that shape if it was made; nullptr otherwise.
+    const SteadyCopies::Copy* Ready(Entry& e, int w, int h, int turn, std::uint64_t frame) {
+        return e.copies.Find(w, h, turn, frame);
+    }
     // Fills in `opaque` and `uniform` from the pixels the first time they are asked for.
     static void LearnPixels(Entry& e, const Picture& p);
     // Keeps the copies within their budget and gives back what was not drawn for a while.
-    void Trim(std::uint64_t nowMs);
+    void Trim(std::uint64_t nowMs, std::uint64_t frame);
+
+    // Changes whenever a picture would be drawn differently from the same draw item: a
+    // resampled copy made or given back, a picture replaced.
+    std::uint64_t Generation() const { return generation_; }
 
     int Count() const;                        // textures and copies held
     int Uploads() const { return uploads_; }  // textures and copies made so far
@@ -61,8 +69,8 @@ class TextureCache {
     Uint32 format_;  // texture format the target blits fastest
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> convert_;
-    std::uint64_t lastTrimMs_ = 0;
     int uploads_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace velmora::sdl

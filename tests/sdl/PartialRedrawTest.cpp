@@ -1,0 +1,73 @@
+// A frame drawn only where it changed must show exactly what the same frame drawn whole
+// shows, in the real play scene with its real pictures, at window sizes where a board cell
+// is a fractional number of pixels.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "art/Art.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Picture.h"
+#include "platform/sdl/Offscreen.h"
+#include "support/PlayWorld.h"
+
+namespace velmora {
+namespace {
+
+struct Size {
+    int w, h;
+};
+
+// The first pixel where two pictures differ, as "x,y"; empty when they are the same.
+std::string FirstDifference(const std::vector<std::uint32_t>& a,
+                            const std::vector<std::uint32_t>& b, int w) {
+    if (a.size() != b.size()) return "different sizes";
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return std::to_string(int(i) % w) + "," + std::to_string(int(i) / w);
+    return "";
+}
+
+class PartialRedraw : public ::testing::TestWithParam<Size> {};
+
+TEST_P(PartialRedraw, EqualsAWholeRedrawAfterSwapsAndCascades) {
+    const Size size = GetParam();
+    art::PaintAll(PictureBank::Get(), 2);  // the play world keeps pictures the bank has
+    test::PlayWorld w;
+    w.StartArcade(test::PlayWorld::FullMap(), 1);
+    // Two painters shown the same frames: one draws only what changed, the other everything.
+    sdl::Offscreen kept(size.w, size.h), whole(size.w, size.h);
+    ASSERT_TRUE(kept.ok() && whole.ok()) << kept.error();
+    ASSERT_TRUE(kept.LoadFonts() && whole.LoadFonts()) << kept.error();
+    long partialFrames = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            w.Step();
+            kept.Render();
+            whole.Invalidate();
+            whole.Render();
+            if (kept.RedrawnPixels() < long(size.w) * size.h / 2) ++partialFrames;
+            ASSERT_EQ(FirstDifference(kept.Pixels(), whole.Pixels(), size.w), "")
+                << size.w << " x " << size.h << ", frame " << i;
+        }
+    };
+    frames(20);  // the board settles, its still front is kept
+    // Two swaps that make a line on the bottom row, each followed by its cascade.
+    for (int swap = 0; swap < 2; ++swap) {
+        w.Layout(test::PlayWorld::With(test::PlayWorld::kQuiet, {{1, 1, "0"}}));
+        frames(4);
+        w.DragCell(1, 1, 1, 0);
+        frames(70);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(partialFrames, 20) << "the frames were not drawn in part, nothing was tested";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialRedraw,
+                         ::testing::Values(Size{480, 800}, Size{1920, 1080}, Size{1366, 768},
+                                           Size{720, 1280}),
+                         [](const ::testing::TestParamInfo<Size>& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
+
+}  // namespace
+}  // namespace velmora
