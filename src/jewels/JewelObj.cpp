@@ -282,6 +282,7 @@ void JewelObj::getNewPosition() {
 }
 
 void JewelObj::StartFall(Vec2 NewPos) {
+    if (GameController* gc = GameController::action) gc->DropSelection(&gameObject());
     StopSequence(fall);
     fall = StartSequence(
         Ulti::IEDrop(Handle<GameObject>(&gameObject()), NewPos, GameController::DROP_SPEED));

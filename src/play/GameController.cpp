@@ -94,15 +94,15 @@ void GameController::JewelSelecter() {
         if (Pointer && !IsJewel(Pointer.get())) Pointer.reset();
         // An earlier selection stays: a touch that goes down elsewhere does not replace it.
     } else if (Input::GetMouseButton() && ishold && isAllowMoveJewel && Pointer) {
-        if (JewelObj* pj = Pointer->Get<JewelObj>(); pj && pj->IsRemoved()) {
-            // The selected jewel left the board under the finger: nothing to swap.
-            Pointer.reset();
-            if (Selector) Selector->SetActive(false);
+        if (JewelObj* pj = Pointer->Get<JewelObj>(); pj && (pj->IsRemoved() || pj->isMove)) {
+            // The selected jewel left the board, or fell, under the finger: nothing to swap.
+            DropSelection(Pointer.get());
             return;
         }
         EnableSelector(Pointer->WorldPosition());
         Selected = JewelTouchChecker(Input::mousePosition());
-        if (Selected && Selected != Pointer && IsJewel(Selected.get())) {
+        const JewelObj* sj = Selected ? Selected->Get<JewelObj>() : nullptr;
+        if (Selected && Selected != Pointer && IsJewel(Selected.get()) && !(sj && sj->isMove)) {
             if (DistanceChecker(Pointer.get(), Selected.get())) {
                 RuleChecker(Pointer.get(), Selected.get());
                 Pointer.reset();
@@ -117,6 +117,13 @@ void GameController::JewelSelecter() {
     } else if (Input::GetMouseButtonUp()) {
         ishold = false;  // the selection and its highlight stay
     }
+}
+
+void GameController::DropSelection(const GameObject* jewel) {
+    if (!Pointer || Pointer.get() != jewel) return;
+    Pointer.reset();
+    Selected.reset();
+    if (Selector) Selector->SetActive(false);
 }
 
 void GameController::EnableSelector(Vec3 pos) {
@@ -190,9 +197,10 @@ void GameController::RuleChecker(GameObject* obj1, GameObject* obj2) {
     }
     if (Supporter::sp) Supporter::sp->StopSuggestionAnim();
     if (accept) {
-        const Vec3 at1 = obj1->transform.localPosition, at2 = obj2->transform.localPosition;
-        Ulti::MoveTo(obj1, at2.xy(), 0.2f);
-        Ulti::MoveTo(obj2, at1.xy(), 0.2f);
+        // Each picture slides to the other's cell, not to where the other is drawn: a jewel
+        // still sliding from an earlier swap would leave its partner stranded between cells.
+        Ulti::MoveTo(obj1, p2, 0.2f);
+        Ulti::MoveTo(obj2, p1, 0.2f);
         SwapJewelPosition(obj1, obj2);
         JewelProcess(list1, list2, obj1, obj2);
     } else {

@@ -53,6 +53,9 @@ class GameController : public Behaviour {
     GameObject* JewelTouchChecker(Vec2 mouseposition);
     bool DistanceChecker(GameObject* obj1, GameObject* obj2);
     void EnableSelector(Vec3 pos);
+    // A selected jewel that starts to fall is no longer selected: it cannot be swapped until
+    // it has landed.
+    void DropSelection(const GameObject* jewel);
     void DisableSelector();
     void DisbaleMoveJewel();
     void EnableMoveJewel();

@@ -28,7 +28,7 @@ struct Swap : testing::Test {
         w.StartArcade(PlayWorld::FullMap(1));
         w.Layout(OneMove());
     }
-    GameObject* ObjAt(int x, int y) { return &w.JewelAt(x, y)->gameObject(); }
+    GameObject* ObjAt(int x, int y) { return &w.Jewel(x, y).gameObject(); }
 };
 
 TEST(SwapStart, NoJewelCanBeSelectedDuringTheFirstSecondAndAHalf) {
@@ -40,7 +40,7 @@ TEST(SwapStart, NoJewelCanBeSelectedDuringTheFirstSecondAndAHalf) {
     EXPECT_FALSE(w.Game().Pointer);
     w.Advance(0.3f);
     w.TapCell(3, 4);
-    EXPECT_EQ(w.Game().Pointer.get(), &w.JewelAt(3, 4)->gameObject());
+    EXPECT_EQ(w.Game().Pointer.get(), &w.Jewel(3, 4).gameObject());
 }
 
 TEST_F(Swap, DragRightSwapsWhileTheFingerIsDown) {
@@ -158,6 +158,62 @@ TEST_F(Swap, BackKeyPausesAndResumes) {
     Input::PushKey(Key::Back);
     w.Step();
     EXPECT_EQ(w.Game().GameState, PLAYING);
+}
+
+// A selected jewel that starts to fall is no longer selected: a tap beside the cell it falls
+// into selects the tapped jewel, and nothing is left drawn off its cell.
+TEST(SwapMoving, ASelectionIsDroppedWhenItsJewelStartsToFall) {
+    PlayWorld w;
+    w.StartArcade(PlayWorld::FullMap(1));
+    // The 2 at (3, 6) will fall to (3, 4); there, swapped with the 0 at (4, 4), it would make
+    // 2 2 2 in row 4.
+    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{6, 4, "2"}}));
+    w.Step();
+    JewelObj* falling = w.JewelAt(3, 6);
+    ASSERT_EQ(falling->jewel.JewelType, 2);
+    w.TapCell(3, 6);
+    ASSERT_EQ(w.Game().Pointer.get(), &falling->gameObject());
+    w.Jewel(3, 5).Destroy();
+    w.Jewel(3, 4).Destroy();
+    w.Game().dropjewel();
+    for (int i = 0; i < 120 && !falling->isMove; ++i) w.Step();
+    ASSERT_TRUE(falling->isMove);
+    EXPECT_FALSE(w.Game().Pointer);
+    EXPECT_FALSE(w.Game().Selector->activeSelf());
+    w.TapCell(4, 4);  // while it is in mid-air
+    EXPECT_EQ(falling->jewel.JewelPosition, Vec2(3, 4));
+    EXPECT_EQ(w.Game().Pointer.get(), &w.Jewel(4, 4).gameObject());
+    w.Settle();
+    EXPECT_EQ(w.JewelsOffTheirCells(), "");
+}
+
+// A jewel still sliding from one swap is dragged again from where it is drawn: both pictures
+// end on their own cells.
+TEST(SwapMoving, ASwapOfAStillSlidingJewelSendsEachToTheOthersCell) {
+    PlayWorld w;
+    w.StartArcade(PlayWorld::FullMap(1));
+    // The 1 going up to (3, 4) makes 1 1 1 there; the 5 coming down to (3, 3), dragged on to
+    // (4, 3), makes 5 5 5 in row 3 and sends the 3 from (4, 3) to (3, 3).
+    w.Layout(PlayWorld::With(
+        PlayWorld::kQuiet,
+        {{3, 3, "1"}, {2, 4, "1"}, {4, 4, "1"}, {3, 4, "5"}, {5, 3, "5"}, {6, 3, "5"}}));
+    w.Step();
+    JewelObj* five = w.JewelAt(3, 4);
+    JewelObj* three = w.JewelAt(4, 3);
+    w.PressCell(3, 3);
+    w.MoveToCell(3, 4);
+    w.ReleaseCell(3, 4);
+    const Vec3 drawn = five->gameObject().transform.localPosition;
+    ASSERT_GT(drawn.y, 3.2f);  // on its way down
+    const Vec3 origin = w.Spawner().JewelParent->WorldPosition();
+    w.Press(Vec2(origin.x + drawn.x, origin.y + drawn.y));
+    w.MoveToCell(4, 3);
+    w.ReleaseCell(4, 3);
+    EXPECT_EQ(three->jewel.JewelPosition, Vec2(3, 3));
+    w.Advance(0.25f);
+    EXPECT_EQ(three->gameObject().transform.localPosition.xy(), Vec2(3, 3));
+    w.Settle();
+    EXPECT_EQ(w.JewelsOffTheirCells(), "");
 }
 
 TEST(SwapStar, TheStarNeverMeetsASpecialAndNeedsALineWithAPlainJewel) {
