@@ -202,7 +202,7 @@ TEST(MoveSearch, CoveredCellsMagicJewelsAndTheStar) {
         b[b.size() - 14] = 'M';  // bottom-left corner: the first cell the search visits
         w.Layout(b);
         // Cover the one plain move so only the magic rule is left.
-        w.JewelAt(4, 2)->jewel.JewelType = 5;
+        w.Jewel(4, 2).jewel.JewelType = 5;
         EXPECT_TRUE(w.Support().isNoMoreMove());
         EXPECT_FALSE(w.Support().AvaiableObj[0]);
     }
@@ -251,7 +251,7 @@ TEST(NoPlayableBoard, ArcadeLevelIsPassedWithTwoStarsSavedAndTheNextLevelLoaded)
     EXPECT_EQ(stored[6]->HightScore, 80000);
     EXPECT_FALSE(stored[7]->Locked);
     // The failed board stays hidden: no jewel grew in.
-    EXPECT_FLOAT_EQ(w.JewelAt(0, 0)->Picture()->transform.localScale.x, 0.0f);
+    EXPECT_FLOAT_EQ(w.Jewel(0, 0).Picture()->transform.localScale.x, 0.0f);
     w.Advance(0.3f);
     EXPECT_EQ(Engine::Get().ActiveScene(), "PlayScene");
     EXPECT_EQ(PLayerInfo::MapPlayer->Level, 8);

@@ -200,7 +200,7 @@ TEST(BoardConstruction, BuildsCellsOverTwoFramesAndJewelsOneSecondLater) {
     // Every plain jewel has grown in with "Enable".
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 9; ++y)
-            EXPECT_FLOAT_EQ(w.JewelAt(x, y)->Picture()->transform.localScale.x, 1.0f);
+            EXPECT_FLOAT_EQ(w.Jewel(x, y).Picture()->transform.localScale.x, 1.0f);
 }
 
 TEST(BoardConstruction, BadMapFilesLogOneLineAndTheLevelStartGoesOn) {

@@ -152,7 +152,7 @@ TEST(KeyboardPlay, KeyboardSwapEqualsTouchSwap) {
             w.TapCell(c.x, c.y);
             while (Time::frameCount + 1 < pressFrame) w.Step();
             ASSERT_EQ(Time::frameCount + 1, pressFrame);
-            ASSERT_EQ(w.Game().Pointer.get(), &w.JewelAt(c.x, c.y)->gameObject());
+            ASSERT_EQ(w.Game().Pointer.get(), &w.Jewel(c.x, c.y).gameObject());
             // The finger: down in the frame the keyboard's press arrives, held one frame,
             // lifted in the next, as PlayWorld::TapCell does it.
             const Vec2 cell = w.CellWorld(c.x + c.dx, c.y + c.dy);
@@ -247,7 +247,7 @@ TEST(KeyboardPlay, EnterSelectsAndEnterAgainLetsGo) {
     const std::string before = w.BoardText();
     Key(w, Key::Space);
     w.Step(3);
-    EXPECT_EQ(w.Game().Pointer.get(), &w.JewelAt(3, 4)->gameObject());
+    EXPECT_EQ(w.Game().Pointer.get(), &w.Jewel(3, 4).gameObject());
     EXPECT_TRUE(w.Game().Selector->activeSelf());
     Key(w, Key::Enter);
     w.Step(3);

@@ -101,7 +101,7 @@ TEST(LevelMenus, HintSwitchIsStoredAsOneOrZero) {
         w.OpenReady();
         w.Press("Hud/Top/Pause");
         w.world.Step();
-        SpriteToggle& t = *LevelWorld::At("PauseUI/Frame/UseHint")->Get<SpriteToggle>();
+        SpriteToggle& t = LevelWorld::Part<SpriteToggle>("PauseUI/Frame/UseHint");
         EXPECT_EQ(t.bIsOn(), c.on);
         EXPECT_EQ(w.Store().GetInt(SpriteToggle::KEY, -1), c.on ? 1 : 0);
         EXPECT_TRUE(w.world.Logged(c.on ? "IsOn: True" : "IsOn: False"));
@@ -251,7 +251,7 @@ TEST(LevelLayout, EveryButtonIsThumbSizedAndOnTheCanvas) {
         LevelWorld w(5, mode);
         w.Open();
         std::vector<UiButton*> buttons;
-        LevelWorld::At("LevelCanvas")->GetAllInChildren(buttons);
+        LevelWorld::Widget("LevelCanvas").GetAllInChildren(buttons);
         ASSERT_GE(buttons.size(), 20u);
         for (UiButton* b : buttons) {
             SCOPED_TRACE(b->owner()->name);
@@ -275,7 +275,7 @@ TEST(LevelLayout, ButtonsOfOnePanelDoNotOverlap) {
          {"Hud", "PauseUI", "HelpUI", "RequestHintTable", "ReviveMenuUI", "WinUI", "LoseUI"}) {
         SCOPED_TRACE(panel);
         std::vector<UiButton*> buttons;
-        LevelWorld::At(panel)->GetAllInChildren(buttons);
+        LevelWorld::Widget(panel).GetAllInChildren(buttons);
         std::vector<Rect> rects;
         for (UiButton* b : buttons) {
             // The hint offer's OK replaces its yes and no buttons; it is never shown with them.
@@ -299,7 +299,7 @@ TEST(LevelLayout, TheHudLeavesTheBoardBandFreeOfTouchAreas) {
     LevelWorld w(5);
     w.Open();
     std::vector<UiRect*> rects;
-    LevelWorld::At("Hud")->GetAllInChildren(rects);
+    LevelWorld::Widget("Hud").GetAllInChildren(rects);
     for (UiRect* r : rects) {
         if (!r->raycastTarget) continue;
         SCOPED_TRACE(r->owner()->name);

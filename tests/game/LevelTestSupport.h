@@ -26,6 +26,7 @@
 #include "progress/PlayerUtils.h"
 #include "scenes/PlayLevelUi.h"
 #include "services/AdmobManager.h"
+#include "support/Need.h"
 #include "support/TestWorld.h"
 
 namespace velmora::test {
@@ -92,10 +93,11 @@ class LevelWorld {
     }
 
     Timer& T() const { return *Timer::timer; }
-    GameController& GC() const { return *GameController::action; }
-    PLayerInfo& Info() const { return *PLayerInfo::Info; }
-    Supporter& Sp() const { return *Supporter::sp; }
-    int State() const { return GameController::action->GameState; }
+    // The scene's single instances; a missing one fails the test with its name.
+    GameController& GC() const { return Need(GameController::action, "the play controller"); }
+    PLayerInfo& Info() const { return Need(PLayerInfo::Info, "the level context (PLayerInfo)"); }
+    Supporter& Sp() const { return Need(Supporter::sp, "the move search (Supporter)"); }
+    int State() const { return GC().GameState; }
     SettingsStore& Store() const { return SettingsStore::Get(); }
 
     // An object by its path of names from a root, e.g. "PauseUI/Frame/Resume".
@@ -106,6 +108,15 @@ class LevelWorld {
         GameObject* o = Engine::Get().Find(part);
         while (o && std::getline(in, part, '/')) o = o->Find(part);
         return o;
+    }
+    // The same for a test that needs the object there: a missing one fails the test, naming
+    // the path.
+    static GameObject& Widget(const std::string& path) {
+        return Need(At(path), "\"" + path + "\"");
+    }
+    template <class T>
+    static T& Part(const std::string& path) {
+        return Need(Widget(path).Get<T>(), "a component of the needed kind on \"" + path + "\"");
     }
     static bool Shown(const std::string& path) {
         GameObject* o = At(path);

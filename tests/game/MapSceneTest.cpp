@@ -37,7 +37,7 @@ TEST_F(MapScene, BuildsFiveHundredButtonsOverAHundredFramesBehindTheBar) {
     UiImage* bar = DataLoader::Data->processbar;
     EXPECT_FALSE(DataLoader::enableclick);
     int frames = 0;
-    while (!Button(500) && frames < 300) {
+    while (!test::ButtonIfBuilt(500) && frames < 300) {
         w.Step();
         ++frames;
     }

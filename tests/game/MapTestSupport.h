@@ -12,6 +12,7 @@
 #include "scenes/InfoScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MapScene.h"
+#include "support/Need.h"
 #include "support/TestWorld.h"
 
 namespace velmora::test {
@@ -42,8 +43,16 @@ inline void OpenMap(TestWorld& w) {
     for (int i = 0; i < 400 && !(DataLoader::Data && DataLoader::Data->Built()); ++i) w.Step();
 }
 
+// The map's button of a level, or nullptr while it is not built.
+inline GameObject* ButtonIfBuilt(int level) {
+    return DataLoader::Data && level >= 1 && level <= int(DataLoader::Data->listmap.size())
+               ? DataLoader::Data->listmap[level - 1].get()
+               : nullptr;
+}
+
+// The same for a test that needs it: a map without it fails the test with the level named.
 inline GameObject* Button(int level) {
-    return DataLoader::Data ? DataLoader::Data->listmap[level - 1].get() : nullptr;
+    return &Need(ButtonIfBuilt(level), "the map's button of level " + std::to_string(level));
 }
 
 inline Vec2 ButtonPoint(int level) {

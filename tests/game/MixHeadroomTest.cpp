@@ -63,7 +63,7 @@ TEST(MixHeadroom, BusyCascadeNeverReachesFullScale) {
     w.StartArcade(test::PlayWorld::FullMap(1));
     w.Layout(test::PlayWorld::With(test::PlayWorld::kQuiet, puts));
     std::int64_t from = Time::frameCount;
-    w.JewelAt(3, 4)->Destroy();
+    w.Jewel(3, 4).Destroy();
     w.Settle(15);
     Audio::SetBackend(nullptr);
 

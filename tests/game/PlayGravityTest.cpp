@@ -74,7 +74,7 @@ TEST(Gravity, ColumnCases) {
         int k = 0;
         for (int y = 0; y < 9; ++y)
             if (c.after[y] == 'n') {
-                const float h = w.JewelAt(3, y)->gameObject().transform.localPosition.y;
+                const float h = w.Jewel(3, y).gameObject().transform.localPosition.y;
                 EXPECT_GT(h, 9.6f + float(k));
                 EXPECT_LE(h, 10.0f + float(k));
                 ++k;
@@ -116,11 +116,11 @@ TEST(Gravity, RemovalsATenthApartKeepPostponingTheRefill) {
     w.Layout(PlayWorld::kQuiet);
     const double t0 = Time::time;
     w.Game().dropjewel();
-    w.JewelAt(0, 0)->Destroy();
+    w.Jewel(0, 0).Destroy();
     w.Advance(0.1f);
-    w.JewelAt(6, 0)->Destroy();
+    w.Jewel(6, 0).Destroy();
     w.Advance(0.1f);
-    w.JewelAt(0, 8)->Destroy();
+    w.Jewel(0, 8).Destroy();
     // The last removal step comes at 0.4 s; the refill 0.4 s after it.
     while (Time::time - t0 < 0.78) {
         w.Step();

@@ -291,7 +291,7 @@ TEST(CascadeCheck, ALandingJewelResolvesTheWholeShapeItTouchesAndAnchorsIt) {
                              {{3, 4, "1"}, {4, 4, "1"}, {5, 4, "1"}, {3, 3, "1"}, {3, 2, "1"}}));
     JewelObj* lander = w.JewelAt(3, 2);
     EXPECT_EQ(lander->getListcount(), 3);
-    EXPECT_EQ(w.JewelAt(3, 4)->getListcount(), 5);
+    EXPECT_EQ(w.Jewel(3, 4).getListcount(), 5);
     lander->RuleChecker();
     EXPECT_TRUE(lander->Checked);
     for (auto [x, y] : std::vector<std::pair<int, int>>{{3, 2}, {3, 3}, {3, 4}, {4, 4}, {5, 4}})
@@ -306,7 +306,7 @@ TEST(CascadeCheck, ListOrdersAndShapes) {
     w.StartArcade(PlayWorld::FullMap(1));
     // A jewel between two of its colour: (right neighbour, left neighbour, itself).
     w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{2, 4, "1"}, {3, 4, "1"}, {4, 4, "1"}}));
-    JewelList l = w.JewelAt(3, 4)->getList();
+    JewelList l = w.Jewel(3, 4).getList();
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[0], w.JewelAt(4, 4));
     EXPECT_EQ(l[1], w.JewelAt(2, 4));
@@ -314,7 +314,7 @@ TEST(CascadeCheck, ListOrdersAndShapes) {
     // At the right end of three in a row: nearest left first, then itself.
     w.Layout(
         PlayWorld::With(PlayWorld::kQuiet, {{1, 4, "1"}, {2, 4, "1"}, {3, 4, "1"}, {4, 4, "1"}}));
-    l = w.JewelAt(4, 4)->getList();
+    l = w.Jewel(4, 4).getList();
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[0], w.JewelAt(3, 4));
     EXPECT_EQ(l[2], w.JewelAt(1, 4));
@@ -322,11 +322,11 @@ TEST(CascadeCheck, ListOrdersAndShapes) {
     EXPECT_EQ(GameController::CheckListShape(l), "row");
     // Three magic jewels in a line are a line of type 8.
     w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{2, 4, "M"}, {3, 4, "M"}, {4, 4, "M"}}));
-    EXPECT_EQ(w.JewelAt(3, 4)->getListcount(), 3);
+    EXPECT_EQ(w.Jewel(3, 4).getListcount(), 3);
     // The star stops every scan; a covered jewel too (see the cover tests).
     w.Layout(
         PlayWorld::With(PlayWorld::kQuiet, {{2, 4, "1"}, {3, 4, "S"}, {4, 4, "1"}, {5, 4, "1"}}));
-    EXPECT_EQ(w.JewelAt(4, 4)->getListcount(), 1);
+    EXPECT_EQ(w.Jewel(4, 4).getListcount(), 1);
 }
 
 TEST(CascadeCheck, ListPlusReversesTheFirstPart) {

@@ -31,7 +31,7 @@ bool Checked(GameObject* icon) {
 // Removes the jewel standing on (x, y) and lets the board refill.
 void TakeAndRefill(PlayWorld& w, int x, int y) {
     ASSERT_NE(w.JewelAt(x, y), nullptr);
-    w.JewelAt(x, y)->Destroy();
+    w.Jewel(x, y).Destroy();
     w.Game().dropjewel();
     w.Advance(2.2f);  // the flying icon lands within 1.7 s, its count is written 0.2 s later
 }
@@ -52,14 +52,14 @@ TEST(Missions, ATwoLayerCellCountsItsLayersAndBringsTheStar) {
     w.Layout(PlayWorld::kQuiet);
 
     TakeAndRefill(w, 3, 0);
-    EXPECT_EQ(w.CellAt(3, 0)->cell.CellType, 2);
+    EXPECT_EQ(w.Cell(3, 0).cell.CellType, 2);
     EXPECT_EQ(gc.m_iCellCountCur_Type2, 1);
     EXPECT_TRUE(Checked(icons[1]));
     EXPECT_FALSE(Checked(icons[0]));
     EXPECT_FALSE(gc.isShowStar);
     EXPECT_FALSE(gc.isStar);
 
-    w.JewelAt(3, 0)->Destroy();
+    w.Jewel(3, 0).Destroy();
     EXPECT_EQ(gc.CellNotEmpty, 0);
     EXPECT_TRUE(gc.isShowStar);  // due at the next refill
     gc.dropjewel();
@@ -84,7 +84,7 @@ TEST(Missions, AThreeLayerCellPeelsOneLayerPerJewel) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.type);
         TakeAndRefill(w, 2, 0);
-        EXPECT_EQ(w.CellAt(2, 0)->cell.CellType, s.type);
+        EXPECT_EQ(w.Cell(2, 0).cell.CellType, s.type);
         EXPECT_EQ(gc.m_iCellCountCur_Type1, s.cur1);
         EXPECT_EQ(gc.m_iCellCountCur_Type2, s.cur2);
         EXPECT_EQ(gc.m_iCellCountCur_Type3, s.cur3);
@@ -142,7 +142,7 @@ TEST(Star, PlacedOnTheLowestCellOfItsColumnItWinsTwoSecondsLater) {
         for (auto [x, y, code] : c.codes)
             if (code == 0) puts.push_back({x, y, "."});
         w.Layout(PlayWorld::With(PlayWorld::kQuiet, puts));
-        Handle<GameObject> star(&w.JewelAt(3, c.starY)->gameObject());
+        Handle<GameObject> star(&w.Jewel(3, c.starY).gameObject());
         w.Advance(1.9f);
         EXPECT_FALSE(w.Logged("WIN"));
         w.Advance(0.15f);
@@ -157,7 +157,7 @@ TEST(Star, SwappedDownOntoTheLowestCellItWins) {
     // The star at (3, 1) swapped with the 1 below, which lands between 1 1 in row 1.
     w.Layout(
         PlayWorld::With(PlayWorld::kQuiet, {{3, 1, "S"}, {3, 0, "1"}, {2, 1, "1"}, {4, 1, "1"}}));
-    w.JewelAt(3, 1)->TouchArea()->enabled = true;
+    w.Jewel(3, 1).TouchArea()->enabled = true;
     w.DragCell(3, 1, 3, 0);
     EXPECT_TRUE(w.Logged("WIN"));
     EXPECT_FALSE(w.Game().JewelStar);
@@ -192,7 +192,7 @@ TEST(BonusStrike, StripsACoverThenTakesLayeredJewelsThenJewelsUnderTheStar) {
     EXPECT_EQ(covers(), 0);
     gc.DestroyRandom();  // no cover left: the jewel on the layered cell
     EXPECT_EQ(w.JewelAt(3, 0), nullptr);
-    EXPECT_EQ(w.CellAt(3, 0)->cell.CellType, 1);
+    EXPECT_EQ(w.Cell(3, 0).cell.CellType, 1);
     w.Settle();
     // Once the star is out, a strike takes a jewel beneath it.
     w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{5, 3, "S"}}));
@@ -212,7 +212,7 @@ TEST(BonusStrike, DoesNothingInClassicMode) {
     w.StartClassic(MapWith({{0, 8, 15}}));
     w.Layout(PlayWorld::kQuiet);
     w.Game().DestroyRandom();
-    EXPECT_EQ(w.CellAt(0, 8)->cell.CellEffect, 5);
+    EXPECT_EQ(w.Cell(0, 8).cell.CellEffect, 5);
 }
 
 TEST(BonusStrike, AMagicJewelMadeByASwapStripsTwoCovers) {

@@ -52,7 +52,7 @@ TEST(NoMoreMoves, ArcadeReshufflesKeepingSpecialsAndTheStar) {
     EXPECT_FALSE(w.Spawner().m_bIsRespawning);
     EXPECT_FALSE(w.Support().isNomove);
     EXPECT_TRUE(w.Support().isNoMoreMove());
-    EXPECT_FLOAT_EQ(w.JewelAt(3, 4)->Picture()->transform.localScale.x, 1.0f);  // grown in
+    EXPECT_FLOAT_EQ(w.Jewel(3, 4).Picture()->transform.localScale.x, 1.0f);  // grown in
 }
 
 TEST(NoMoreMoves, ASecondReshuffleWhileOneRunsDoesNothing) {
@@ -110,7 +110,7 @@ TEST(Hints, TwoPressesWithinFiveSecondsShowTheSamePairAndSpendTwo) {
     // The next periodic search stops the hint: it never stays longer than 5 s.
     w.Advance(4.5f);
     EXPECT_FALSE(Hinting(w.JewelAt(3, 4)));
-    EXPECT_FLOAT_EQ(w.JewelAt(3, 4)->Picture()->transform.localRotation, 0.0f);
+    EXPECT_FLOAT_EQ(w.Jewel(3, 4).Picture()->transform.localRotation, 0.0f);
 }
 
 TEST(Hints, NoHintsLeftSpendsNothingAndShowsNoPair) {

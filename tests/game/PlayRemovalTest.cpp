@@ -32,8 +32,8 @@ TEST(Removal, TimelineOfALineOfThree) {
     EXPECT_EQ(w.JewelAt(2, 4), nullptr);
     EXPECT_EQ(w.JewelAt(3, 4), nullptr);
     EXPECT_EQ(w.JewelAt(4, 4), nullptr);
-    EXPECT_EQ(w.CellAt(2, 4)->cell.CellType, 2);
-    EXPECT_EQ(w.CellAt(2, 5)->cell.CellEffect, 0);
+    EXPECT_EQ(w.Cell(2, 4).cell.CellType, 2);
+    EXPECT_EQ(w.Cell(2, 5).cell.CellEffect, 0);
     EXPECT_FALSE(member->TouchArea()->enabled);
     // Up to 0.2 s nothing more.
     for (int frame = 1; frame < 12; ++frame) {
@@ -100,10 +100,10 @@ TEST(Removal, BreakingALockFreesALineThatIsAlreadyThere) {
     rows[8 - 4][3] = 14;  // (3, 4) under a lock, between two 1s
     w.StartArcade(PlayWorld::MapRows(rows));
     w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{2, 4, "1"}, {3, 4, "1"}, {4, 4, "1"}}));
-    EXPECT_EQ(w.JewelAt(2, 4)->getListcount(), 1);  // the lock hides it from its neighbours' scans
-    w.JewelAt(3, 5)->Destroy();                     // a neighbour goes: the lock breaks
+    EXPECT_EQ(w.Jewel(2, 4).getListcount(), 1);  // the lock hides it from its neighbours' scans
+    w.Jewel(3, 5).Destroy();                     // a neighbour goes: the lock breaks
     for (int x = 2; x <= 4; ++x) EXPECT_EQ(w.JewelAt(x, 4), nullptr) << x;
-    EXPECT_EQ(w.CellAt(3, 4)->cell.CellEffect, 0);
+    EXPECT_EQ(w.Cell(3, 4).cell.CellEffect, 0);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(Bomb, InACornerRemovesOnlyItsThreeNeighbours) {
     PlayWorld w;
     w.StartArcade(PlayWorld::FullMap(1));
     w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{0, 0, "0b"}}));
-    w.JewelAt(0, 0)->Destroy();
+    w.Jewel(0, 0).Destroy();
     w.Advance(0.21f);
     EXPECT_EQ(CountJewels(w), 63 - 4);
     for (auto [x, y] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}, {1, 1}})
@@ -43,10 +43,10 @@ TEST(Bomb, TakesCoveredJewelsAndPeelsTheirLayer) {
     PlayWorld w;
     w.StartArcade(MapWith({{4, 5, 35}}));  // two layers under ice, diagonal to the bomb
     w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 4, "0b"}}));
-    w.JewelAt(3, 4)->Destroy();
+    w.Jewel(3, 4).Destroy();
     w.Advance(0.21f);
     EXPECT_EQ(w.JewelAt(4, 5), nullptr);
-    EXPECT_EQ(w.CellAt(4, 5)->cell.CellType, 2);
+    EXPECT_EQ(w.Cell(4, 5).cell.CellType, 2);
 }
 
 TEST(RowLightning, StripsACoverLeavesTheStarAndTakesTheRest) {
@@ -54,10 +54,10 @@ TEST(RowLightning, StripsACoverLeavesTheStarAndTakesTheRest) {
     w.StartArcade(MapWith({{3, 4, 15}}));
     w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{0, 4, "1h"}, {5, 4, "S"}}));
     JewelObj* iced = w.JewelAt(3, 4);
-    w.JewelAt(0, 4)->Destroy();
+    w.Jewel(0, 4).Destroy();
     w.Advance(0.21f);
     EXPECT_EQ(w.JewelAt(3, 4), iced);
-    EXPECT_EQ(w.CellAt(3, 4)->cell.CellEffect, 0);
+    EXPECT_EQ(w.Cell(3, 4).cell.CellEffect, 0);
     EXPECT_EQ(w.TypeAt(5, 4), JewelKinds::STAR);
     for (int x : {0, 1, 2, 4, 6}) EXPECT_EQ(w.JewelAt(x, 4), nullptr) << x;
     EXPECT_NE(w.JewelAt(2, 3), nullptr);
@@ -69,7 +69,7 @@ TEST(ColumnLightning, SweepsItsColumnButItsOwnRow) {
     PlayWorld w;
     w.StartArcade(PlayWorld::FullMap(1));
     w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{2, 5, "1v"}}));
-    w.JewelAt(2, 5)->Destroy();
+    w.Jewel(2, 5).Destroy();
     w.Advance(0.21f);
     for (int y = 0; y < 9; ++y) EXPECT_EQ(w.JewelAt(2, y), nullptr) << y;
     EXPECT_EQ(CountJewels(w), 63 - 9);
@@ -154,7 +154,7 @@ TEST(Combination, TwoMagicJewelsSweepTheWholeBoardAfterHalfASecond) {
     EXPECT_EQ(CountJewels(w), 1);
     EXPECT_EQ(w.TypeAt(6, 8), JewelKinds::STAR);
     for (auto [x, y] : std::vector<std::pair<int, int>>{{3, 1}, {1, 1}, {5, 7}})
-        EXPECT_EQ(w.CellAt(x, y)->cell.CellEffect, 0) << x << "," << y;
+        EXPECT_EQ(w.Cell(x, y).cell.CellEffect, 0) << x << "," << y;
     EXPECT_EQ(w.CountObjectsNamed("FireArrow"), 7 + 9);
     EXPECT_FALSE(w.Game().NoSelect->activeSelf());
 }
@@ -165,7 +165,7 @@ TEST(TimeBonus, AddsASecondAFrameAfterTheClockFlightAndStopsAt270) {
     w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 4, "0t"}}));
     TimerUpdate::Instance->disableUpdateTick();  // hold the clock so only the bonus moves it
     w.Clock().GameTime = 265;
-    w.JewelAt(3, 4)->Destroy();
+    w.Jewel(3, 4).Destroy();
     w.Advance(0.21f);
     EXPECT_EQ(w.CountObjectsNamed("ClockFly"), 1);  // the clock flies to the clock display
     w.Advance(1.1f);

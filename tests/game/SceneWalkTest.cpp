@@ -47,9 +47,11 @@ struct SceneWalk : ::testing::Test {
         w.Step();  // the new scene's behaviours start
         return there;
     }
+    // A missing button fails the test with its name.
     UiButton* Button(GameObject* root, const char* name) {
         GameObject* o = root ? root->Find(name) : Engine::Get().Find(name);
-        return o ? o->Get<UiButton>() : nullptr;
+        return &test::Need(o ? o->Get<UiButton>() : nullptr,
+                           std::string("the button \"") + name + "\"");
     }
     // After a win in this run a tip card opens with each level and holds it until read.
     bool Playing() {
@@ -67,9 +69,7 @@ struct SceneWalk : ::testing::Test {
     // The first levels open the help pages 2 s in; the player reads them and plays on.
     bool HelpReadAndClosed() {
         if (!RunUntil([] { return Timer::timer->HelpUI->activeInHierarchy(); }, 3)) return false;
-        UiButton* play = Button(Timer::timer->HelpUI, "Close");
-        if (!play) return false;
-        play->Click();
+        Button(Timer::timer->HelpUI, "Close")->Click();
         return GameController::action->GameState == PLAYING;
     }
     bool MapBuilt() {

@@ -1,5 +1,6 @@
 #include "support/PlayWorld.h"
 
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -27,6 +28,7 @@
 #include "progress/DataLoader.h"
 #include "progress/PlayerUtils.h"
 #include "scenes/PlayScene.h"
+#include "support/Need.h"
 
 namespace velmora::test {
 
@@ -253,6 +255,14 @@ CellObj* PlayWorld::CellAt(int x, int y) const {
                : nullptr;
 }
 
+JewelObj& PlayWorld::Jewel(int x, int y) const {
+    return Need(JewelAt(x, y), "a jewel at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+}
+
+CellObj& PlayWorld::Cell(int x, int y) const {
+    return Need(CellAt(x, y), "a cell at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+}
+
 int PlayWorld::TypeAt(int x, int y) const {
     const JewelObj* j = JewelAt(x, y);
     return j ? j->jewel.JewelType : -1;
@@ -293,6 +303,25 @@ void PlayWorld::DragCell(int x1, int y1, int x2, int y2) {
     ReleaseCell(x2, y2);
 }
 
+std::string PlayWorld::JewelsOffTheirCells() const {
+    std::string off;
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (const JewelObj* j = JewelAt(x, y)) {
+                const Vec3 at = j->gameObject().transform.localPosition;
+                const GameObject* pic = j->Picture();
+                const Vec3 p = pic ? pic->transform.localPosition : Vec3();
+                if (std::abs(at.x - float(x)) < 1e-3f && std::abs(at.y - float(y)) < 1e-3f &&
+                    std::abs(p.x) < 1e-3f && std::abs(p.y) < 1e-3f)
+                    continue;
+                std::ostringstream s;
+                s << "(" << x << "," << y << ") drawn at (" << at.x + p.x << "," << at.y + p.y
+                  << ") ";
+                off += s.str();
+            }
+    return off;
+}
+
 void PlayWorld::Settle(float limit) {
     int quiet = 0;
     for (float t = 0; t < limit && quiet < 3; t += 0.1f) {
@@ -309,22 +338,22 @@ int PlayWorld::Score() const {
     return PLayerInfo::Info ? PLayerInfo::Info->Score : 0;
 }
 GameController& PlayWorld::Game() const {
-    return *GameController::action;
+    return Need(GameController::action, "the play controller (GameController)");
 }
 JewelSpawner& PlayWorld::Spawner() const {
-    return *JewelSpawner::spawn;
+    return Need(JewelSpawner::spawn, "the jewel spawner (JewelSpawner)");
 }
 GribManager& PlayWorld::Grib() const {
-    return *GribManager::cell;
+    return Need(GribManager::cell, "the board manager (GribManager)");
 }
 Supporter& PlayWorld::Support() const {
-    return *Supporter::sp;
+    return Need(Supporter::sp, "the move search (Supporter)");
 }
 EffectSpawner& PlayWorld::Effects() const {
-    return *EffectSpawner::effect;
+    return Need(EffectSpawner::effect, "the score keeper (EffectSpawner)");
 }
 Timer& PlayWorld::Clock() const {
-    return *Timer::timer;
+    return Need(Timer::timer, "the level clock (Timer)");
 }
 
 int PlayWorld::CountObjectsNamed(const std::string& name) const {

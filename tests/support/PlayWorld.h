@@ -65,8 +65,13 @@ class PlayWorld : public TestWorld {
     // The board in the same token format.
     std::string BoardText() const;
 
+    // nullptr where no jewel stands (no cell).
     JewelObj* JewelAt(int x, int y) const;
     CellObj* CellAt(int x, int y) const;
+    // The same for tests that need one there: a missing jewel (cell) fails the test with the
+    // cell named, instead of a null.
+    JewelObj& Jewel(int x, int y) const;
+    CellObj& Cell(int x, int y) const;
     int TypeAt(int x, int y) const;   // -1 when no jewel
     int PowerAt(int x, int y) const;  // -1 when no jewel
     Vec2 CellWorld(int x, int y) const;
@@ -80,10 +85,15 @@ class PlayWorld : public TestWorld {
     // Down on one cell, onto another, held a frame there, up.
     void DragCell(int x1, int y1, int x2, int y2);
 
+    // The registered jewels whose object (picture and touch area) does not stand exactly on
+    // their own cell, in words ("(3,4) drawn at (3,5.5)"); empty when all do.
+    std::string JewelsOffTheirCells() const;
+
     // Runs until nothing falls, no refill or move check is pending, for at most `limit` s.
     void Settle(float limit = 10.0f);
 
     int Score() const;
+    // The play scene's single instances; a missing one fails the test with its name.
     GameController& Game() const;
     JewelSpawner& Spawner() const;
     GribManager& Grib() const;
