@@ -20,7 +20,7 @@ class SoundController : public Behaviour {
         JEWEL_CRASH,
         LOCK_CRASH,
         ICE_CRASH,
-        WIN,
+        WIN_SOUND,  // not WIN: that name is the game state's
         LOSE,
         STAR_IN,
         FIRE,
@@ -41,7 +41,7 @@ class SoundController : public Behaviour {
     void JewelCrash() { PlayClip(JEWEL_CRASH); }
     void LockCrash() { PlayClip(LOCK_CRASH); }
     void IceCrash() { PlayClip(ICE_CRASH); }
-    void Win() { PlayClip(WIN); }
+    void Win() { PlayClip(WIN_SOUND); }
     void Lose() { PlayClip(LOSE); }
     void StarIn() { PlayClip(STAR_IN); }
     void Fire() { PlayClip(FIRE); }

@@ -61,7 +61,7 @@ void Input::PushKey(Key k) {
     queue_.push_back({Event::KeyDown, {}, k, 0});
 }
 void Input::PushWheel(float dy) {
-    queue_.push_back({Event::Wheel, {}, Key::Back, dy});
+    queue_.push_back({Event::Scroll, {}, Key::Back, dy});
 }
 
 void Input::Reset() {
@@ -108,7 +108,7 @@ void Input::BeginFrame() {
             case Event::KeyDown:
                 keys_[int(e.key)] = true;
                 break;
-            case Event::Wheel:
+            case Event::Scroll:
                 wheel_ += e.wheel;
                 break;
         }

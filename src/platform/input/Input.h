@@ -43,7 +43,7 @@ class Input {
 
   private:
     struct Event {
-        enum Kind : std::uint8_t { Down, Move, Up, KeyDown, Wheel } kind;
+        enum Kind : std::uint8_t { Down, Move, Up, KeyDown, Scroll } kind;
         Vec2 p;
         Key key;
         float wheel;
