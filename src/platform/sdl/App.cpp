@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,14 @@ constexpr double kFrame = 1.0 / 60.0;
 // this often (or at once for input), so a still game costs next to nothing.
 constexpr int kIdleAfterFrames = 30;
 constexpr double kIdleFrame = 0.1;
+// A screen where little changes is idle too: a level's board at rest still moves its time bar
+// a pixel every 0.4 s and its clock once a second. Over the last kIdleAfterFrames frames at
+// most this many were drawn, each changing at most kSmallChange of the view, and no input
+// came. A slow loop goes fast again at once on input, a bigger change, or two drawn frames in
+// a row (something has started to move); the bar and the clock meanwhile move at ten frames a
+// second, which their steps of one pixel and one second do not show.
+constexpr int kIdleDrawnFrames = 3;
+constexpr double kSmallChange = 0.03;
 constexpr double kLongestFrame = 0.25;  // a frame after a stall counts as this long at most
 
 void Fail(const std::string& line) {
@@ -79,7 +88,9 @@ bool IsSoftwareGl(SDL_Renderer* r) {
 class WindowFrames : public FrameRenderer {
   public:
     WindowFrames(SDL_Window* w, SDL_Renderer* r, bool software, const OverlayLayer* overlays)
-        : r_(r),
+        : window_(w),
+          r_(r),
+          software_(software),
           painter_(r, software, SDL_GetWindowPixelFormat(w),
                    software ? std::function<SDL_Surface*()>([w] { return SDL_GetWindowSurface(w); })
                             : std::function<SDL_Surface*()>()),
@@ -91,6 +102,8 @@ class WindowFrames : public FrameRenderer {
         painter_.Invalidate();
     }
     bool Presented() const { return presented_; }
+    // The part of the window the last presented frame changed.
+    long ChangedPixels() const { return changed_; }
 
     void Render() override {
         presented_ = false;
@@ -100,14 +113,25 @@ class WindowFrames : public FrameRenderer {
         std::uint64_t h = painter_.Fingerprint(list_, cards_);
         if (!force_ && h == shown_) return;
         painter_.Draw(list_, cards_);
-        SDL_RenderPresent(r_);
+        const std::vector<SDL_Rect>& damage = painter_.Damage();
+        changed_ = 0;
+        for (const SDL_Rect& d : damage) changed_ += long(d.w) * long(d.h);
+        if (damage.empty()) changed_ = long(Screen::width) * long(Screen::height);
+        if (software_ && !damage.empty()) {
+            // Only what changed goes to the display (the X server copies less, too).
+            SDL_UpdateWindowSurfaceRects(window_, damage.data(), int(damage.size()));
+        } else {
+            SDL_RenderPresent(r_);
+        }
         shown_ = h;
         force_ = false;
         presented_ = true;
     }
 
   private:
+    SDL_Window* window_;
     SDL_Renderer* r_;
+    bool software_;
     Painter painter_;
     const OverlayLayer* overlays_;
     DrawList list_;
@@ -115,6 +139,7 @@ class WindowFrames : public FrameRenderer {
     std::uint64_t shown_ = 0;
     bool force_ = true;
     bool presented_ = false;
+    long changed_ = 0;
 };
 
 struct Sdl {
@@ -261,6 +286,9 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     auto now = [&] { return double(SDL_GetPerformanceCounter()) / freq; };
     double last = now();
     int stillFrames = 0;
+    // The last frames, newest in bit 0: drawn and small, drawn and big or with input.
+    std::uint32_t drawnBits = 0, busyBits = 0;
+    bool slow = false;
     std::string shownScene;
     std::int64_t trimAt = -1;
     bool running = true;
@@ -268,7 +296,9 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     while (running) {
         double frameStart = now();
         SDL_Event e;
+        bool events = false;
         while (SDL_PollEvent(&e)) {
+            events = true;
             const bool lostFocus =
                 (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
                 e.type == SDL_APP_WILLENTERBACKGROUND;
@@ -301,6 +331,18 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         if (hooks.quitRequested && hooks.quitRequested()) break;
 
         stillFrames = frames.Presented() ? 0 : stillFrames + 1;
+        bool big = frames.Presented() &&
+                   double(frames.ChangedPixels()) >
+                       kSmallChange * double(Screen::viewW) * double(Screen::viewH);
+        drawnBits = drawnBits << 1 | std::uint32_t(frames.Presented());
+        busyBits = busyBits << 1 | std::uint32_t(events || big);
+        const std::uint32_t window = (1u << kIdleAfterFrames) - 1;
+        if (slow) {
+            slow = !(events || big || (drawnBits & 3u) == 3u);
+        } else {
+            slow = std::popcount(drawnBits & window) <= kIdleDrawnFrames &&
+                   (busyBits & window) == 0 && Time::frameCount >= kIdleAfterFrames;
+        }
         // After a scene is built (and its pictures painted), and whenever the screen settles.
         if (engine.ActiveScene() != shownScene) {
             shownScene = engine.ActiveScene();
@@ -308,7 +350,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         }
         if (stillFrames == kIdleAfterFrames || Time::frameCount == trimAt) GiveBackMemory();
         if (frames.Presented() && vsync) continue;  // the present waited for the display
-        double period = stillFrames >= kIdleAfterFrames ? kIdleFrame : kFrame;
+        double period = slow ? kIdleFrame : kFrame;
         double wait = frameStart + period - now();
         if (wait > 0.0005) SDL_WaitEventTimeout(nullptr, std::max(1, int(wait * 1000.0)));
     }

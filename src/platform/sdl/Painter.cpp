@@ -467,6 +467,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     nowMs_ = SDL_GetTicks64();
     clipSet_ = false;
     boxes_.clear();
+    damage_.clear();
     int ow = 0, oh = 0;
     SDL_Surface* surface = nullptr;
     if (software_) {
@@ -486,6 +487,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     } else {
         SDL_GetRendererOutputSize(r_, &ow, &oh);
     }
+    damage_.assign(1, SDL_Rect{0, 0, ow, oh});
     struct Unlock {
         SDL_Surface* s;
         ~Unlock() {
@@ -602,6 +604,7 @@ void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<SD
             if (area * 4 < long(view.w) * long(view.h) * 3) {
                 regions = std::move(dirty);
                 partial = true;
+                if (&state == &screen_) damage_ = regions;
                 for (auto& k : keyed) boxes_.push_back(k.box);
             }
         }

@@ -61,6 +61,9 @@ class Painter : private CardCanvas {
     size_t CachedItems() const { return cachedItems_; }
     // Pixels drawn again in the last frame (the whole view, or only where it changed).
     long RedrawnPixels() const { return redrawnPixels_; }
+    // Where the last frame changed the target (software path): the window need only be
+    // shown anew in these rectangles. The whole target after a frame drawn whole.
+    const std::vector<SDL_Rect>& Damage() const { return damage_; }
     // See-through covers of the last frame blended over the kept picture of what is under them.
     size_t Covers() const { return covers_; }
     // The next frame is drawn whole (the target lost what it showed).
@@ -129,7 +132,8 @@ class Painter : private CardCanvas {
     SDL_Texture* batchTex_ = nullptr;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
-    std::vector<SDL_Rect> boxes_;  // this frame's item bounds while redrawing regions
+    std::vector<SDL_Rect> boxes_;   // this frame's item bounds while redrawing regions
+    std::vector<SDL_Rect> damage_;  // see Damage()
     size_t cachedItems_ = 0;
     long redrawnPixels_ = 0;
     size_t covers_ = 0;
