@@ -331,9 +331,9 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         if (hooks.quitRequested && hooks.quitRequested()) break;
 
         stillFrames = frames.Presented() ? 0 : stillFrames + 1;
-        bool big = frames.Presented() &&
-                   double(frames.ChangedPixels()) >
-                       kSmallChange * double(Screen::viewW) * double(Screen::viewH);
+        bool big =
+            frames.Presented() && double(frames.ChangedPixels()) >
+                                      kSmallChange * double(Screen::viewW) * double(Screen::viewH);
         drawnBits = drawnBits << 1 | std::uint32_t(frames.Presented());
         busyBits = busyBits << 1 | std::uint32_t(events || big);
         const std::uint32_t window = (1u << kIdleAfterFrames) - 1;
