@@ -16,7 +16,7 @@ namespace {
 namespace n = art::names;
 
 constexpr Color kCover{0, 0, 0, 0.6f};
-constexpr Color kRow{0.12f, 0.1f, 0.25f, 0.55f};
+constexpr Color kRow{0.12f, 0.1f, 0.25f, 0.88f};  // dark enough for gold and pale text
 constexpr Color kSoftText{0.85f, 0.85f, 0.95f, 1};
 constexpr Color kGold{1, 0.9f, 0.45f, 1};
 // Texts on the light panel pictures.
@@ -132,7 +132,7 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas) {
     ui::Text(panel, "Title", "More games", {0, 332}, {300, 44}, 34, kInk).bold = true;
     controller.m_txVersion =
         Keep(ui::Text(panel, "Version", "", {0, 300}, {200, 22}, 15, kInkSoft));
-    ui::Button(panel, "Close", n::kButtonClose, {196, 334}, {56, 56}, [c] {
+    ui::Button(panel, "Close", n::kButtonClose, {186, 331}, {56, 56}, [c] {
         PromoUi::ClickSound();
         if (c) c->DisableMoreGame();
     });
@@ -173,7 +173,7 @@ GameObject* BuildAdsGamePanel(GameObject* canvas) {
             if (c) c->OnClickBtn_No();
         },
         "Exit game", 26);
-    ui::Button(panel, "Close", n::kButtonClose, {186, 266}, {56, 56}, [c] {
+    ui::Button(panel, "Close", n::kButtonClose, {176, 256}, {56, 56}, [c] {
         if (c) c->OnClickBtn_Close();
     });
     controller.objAdsGameComponent = component->handle();

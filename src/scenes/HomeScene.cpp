@@ -85,9 +85,13 @@ void BuildHomeScene() {
         },
         "Classic", 32);
     int best = SettingsStore::Get().GetInt(PLayerInfo::KEY_CLASSIC_HISCORE, 0);
-    if (best > 0)
-        ui::Text(canvas, "ClassicBest", "Classic best: " + std::to_string(best), {0, -30},
-                 {300, 28}, 20, {1, 0.95f, 0.75f, 1});
+    if (best > 0) {
+        // It stands over the castle's white walls: an outline keeps it readable there.
+        UiText& t = ui::Text(canvas, "ClassicBest", "Classic best: " + std::to_string(best),
+                             {0, -30}, {300, 28}, 20, {1, 0.95f, 0.75f, 1});
+        t.bold = true;
+        t.outline = {0.25f, 0.1f, 0.35f, 0.95f};
+    }
     ui::Button(
         canvas, "Promoted", n::kButtonOrange, {0, -80}, {260, 64},
         [b] {
@@ -121,12 +125,12 @@ void BuildHomeScene() {
     BuildPromotionPanels(canvas);
 
     BuildSettingsPanel(canvas);  // volumes, reduced motion, high contrast
-    // Open every level for a video, and the reset; their panels cover the screen, so they
-    // come after the other buttons.
-    ManagerUnlockAllLevel::Build(canvas, {0, -158});
-    // The help button comes before its panel, so the open panel covers it.
+    // Every button comes before the panels that cover the screen, so an open panel dims
+    // and blocks all of them: the help button, then the unlock and reset panels, then help.
     auto& helpButton =
         ui::Button(canvas, "Help", n::kButtonInfo, {190, 360}, {60, 60}, {}, "?", 30);
+    // Open every level for a video, and the reset.
+    ManagerUnlockAllLevel::Build(canvas, {0, -158});
     GameObject* help = BuildHelp(canvas, b);
     Handle<GameObject> helpHandle(help);
     helpButton.onClick = [b, helpHandle] {

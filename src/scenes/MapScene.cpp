@@ -130,7 +130,7 @@ GameObject* BuildPopUp(GameObject* canvas, CameraMovement& cam) {
             if (h) h->ArcadeScene();
         },
         "Play", 30);
-    ui::Button(pop, "Close", n::kButtonClose, {175, 135}, {64, 64}, [h] {
+    ui::Button(pop, "Close", n::kButtonClose, {150, 110}, {64, 64}, [h] {
         if (h) h->UnfreezeMap();
     });
     pop->AddComponent<Animator>().AddClip(PopUpClip());

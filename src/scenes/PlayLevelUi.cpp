@@ -118,8 +118,9 @@ PanelParts Panel(GameObject* canvas, std::string name, std::string_view picture,
 
 void Ribbon(GameObject* parent, std::string text, Vec2 pos, float fontSize = 30) {
     Deco(parent, "Ribbon", n::kRibbon, pos, {360, 84});
+    // The ribbon's flat face is 280 units wide; the folded ends take the rest.
     UiText& t =
-        Label(parent, "Title", std::move(text), {pos.x, pos.y + 4}, {260, 50}, fontSize, {}, true);
+        Label(parent, "Title", std::move(text), {pos.x, pos.y + 4}, {280, 50}, fontSize, {}, true);
     t.outline = {0.45f, 0.05f, 0.2f, 0.9f};
 }
 
@@ -156,11 +157,11 @@ void BuildTopBand(GameObject* hud, Timer& timer, Handle<Supporter> supporter, Hu
 
     Deco(top, "LevelPlate", n::kHudPlate, {-86, 362}, {118, 64});
     Label(top, "LevelLabel", Arcade() ? "LEVEL" : "CLASSIC", {-86, 380}, {110, 20}, 14,
-          {0.8f, 0.75f, 1, 1}, true);
+          {0.93f, 0.9f, 1, 1}, true);
     out.level = &PlateText(top, "Level", std::to_string(LevelNumber()), {-86, 354}, {110, 34}, 28);
 
     Deco(top, "ScorePlate", n::kHudPlate, {62, 362}, {166, 64});
-    Label(top, "ScoreLabel", "SCORE", {62, 380}, {150, 20}, 14, {0.8f, 0.75f, 1, 1}, true);
+    Label(top, "ScoreLabel", "SCORE", {62, 380}, {150, 20}, 14, {0.93f, 0.9f, 1, 1}, true);
     out.score = &PlateText(top, "Score", "0", {62, 354}, {158, 34}, 28);
 
     ui::Button(top, "Hint", n::kButtonHint, {190, 362}, {76, 76}, [supporter] {
@@ -179,7 +180,9 @@ void BuildTopBand(GameObject* hud, Timer& timer, Handle<Supporter> supporter, Hu
     GameObject* warn = Deco(top, "BarWarning", n::kTimeBarWarning, {14, 303}, {408, 30}).owner();
     warn->SetActive(false);
     timer.objTimebarWarn = warn;
-    auto& marker = GameObject::Create("BarMarker", top)->AddComponent<ScrollBar>();
+    // The clock's scroll bar follows the time like the fill does; drawn, it was a thin second
+    // bar with a white mark above the real one, so it is kept hidden.
+    auto& marker = GameObject::Create("BarMarker", top, false)->AddComponent<ScrollBar>();
     marker.owner()->transform.localPosition = {14, 323, 0};
     marker.size = {396, 4};
     marker.vertical = false;
@@ -255,7 +258,7 @@ void BuildTimeLines(GameObject* canvas, Timer& timer) {
 
 GameObject* Caption(GameObject* canvas, std::string name, std::string text, std::string sub) {
     GameObject* c = GameObject::Create(std::move(name), canvas, false);
-    Ribbon(c, std::move(text), {0, 40}, 32);
+    Ribbon(c, std::move(text), {0, 40}, 28);
     if (!sub.empty())
         Label(c, "Sub", std::move(sub), {0, -14}, {440, 30}, 22, {}, true).outline = kOutline;
     return c;
@@ -453,7 +456,7 @@ void BuildHintOffer(GameObject* canvas, Supporter* supporter) {
                           "Watch", 28)
                           .owner();
     GameObject* x =
-        ui::Button(frame, "BtnClose", n::kButtonClose, {176, 140}, {64, 64}, close).owner();
+        ui::Button(frame, "BtnClose", n::kButtonClose, {160, 130}, {64, 64}, close).owner();
     GameObject* ok =
         ui::Button(frame, "BtnOk", n::kButtonGreen, {0, -124}, {180, 70}, close, "OK", 28).owner();
     ok->SetActive(false);
@@ -483,18 +486,18 @@ GameObject* BuildRevive(GameObject* canvas) {
           {0, 4}, 380, 22);
     Handle<MenuReviveManager> r(&revive);
     ui::Button(
-        frame, "Revive", n::kButtonGreen, {0, -74}, {260, 78},
+        frame, "Revive", n::kButtonGreen, {0, -66}, {260, 72},
         [r] {
             if (r) r->OnClickBtn_Revive();
         },
         "Keep playing", 28);
     ui::Button(
-        frame, "No", n::kButtonOrange, {0, -150}, {180, 60},
+        frame, "No", n::kButtonOrange, {0, -140}, {180, 56},  // inside the frame
         [r] {
             if (r) r->OnClickBtn_No();
         },
         "No thanks", 22);
-    ui::Button(frame, "Close", n::kButtonClose, {176, 160}, {64, 64}, [r] {
+    ui::Button(frame, "Close", n::kButtonClose, {160, 140}, {64, 64}, [r] {
         if (r) r->OnClickBtn_Close();
     });
     return root;

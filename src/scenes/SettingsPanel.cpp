@@ -115,21 +115,21 @@ SettingsPanel& BuildSettingsPanel(GameObject* homeCanvas) {
     ui::Text(p, "Title", "Settings", {0, 250}, {400, 50}, 36, kTitle).bold = true;
 
     auto label = [&](const char* name, const char* text, float y) {
-        ui::Text(p, name, text, {-72, y}, {220, 40}, 22, kInk, TextAlign::Left);
+        ui::Text(p, name, text, {-62, y}, {240, 40}, 22, kInk, TextAlign::Left);
     };
     // A volume row: the label, then minus, the value and plus.
     auto volume = [&](const char* name, const char* text, float y,
                       void (SettingsPanel::*change)(int)) {
         label(name, text, y);
         ui::Button(
-            p, std::string(name) + "Down", n::kButtonOrange, {64, y}, {52, 48},
+            p, std::string(name) + "Down", n::kButtonOrange, {44, y}, {52, 48},
             [h, change] {
                 if (h) (h.get()->*change)(-1);
             },
             "-", 30);
-        UiText& value = ui::Text(p, std::string(name) + "Value", "", {124, y}, {64, 40}, 22, kInk);
+        UiText& value = ui::Text(p, std::string(name) + "Value", "", {102, y}, {64, 40}, 22, kInk);
         ui::Button(
-            p, std::string(name) + "Up", n::kButtonGreen, {186, y}, {52, 48},
+            p, std::string(name) + "Up", n::kButtonGreen, {160, y}, {52, 48},
             [h, change] {
                 if (h) (h.get()->*change)(1);
             },
@@ -141,7 +141,7 @@ SettingsPanel& BuildSettingsPanel(GameObject* homeCanvas) {
 
     auto toggle = [&](const char* name, const char* text, float y, void (SettingsPanel::*flip)()) {
         label(name, text, y);
-        UiButton& b = ui::Button(p, std::string(name) + "Toggle", n::kToggleOff, {150, y}, {96, 48},
+        UiButton& b = ui::Button(p, std::string(name) + "Toggle", n::kToggleOff, {138, y}, {96, 48},
                                  [h, flip] {
                                      if (h) (h.get()->*flip)();
                                  });

@@ -49,7 +49,7 @@ Seq ControlRate::IEClose() {
 }
 
 ControlRate& ControlRate::Build(GameObject* canvas) {
-    return BuildRatePanel<ControlRate>(canvas, "Rate", "Rate us and tell us\nwhat you think!",
+    return BuildRatePanel<ControlRate>(canvas, "Rate", "Rate us and tell us what you think!",
                                        &ControlRate::OnClickBtnYes, &ControlRate::Close);
 }
 

@@ -128,8 +128,10 @@ GameObject* Panel(GameObject* canvas, const char* name, const char* title,
     GameObject* panel = GameObject::Create(name, canvas, false);
     ui::Image(panel, "Shade", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0.6f});
     ui::Image(panel, "Panel", n::kPopup, {0, 0}, {400, 320});
-    ui::Text(panel, "Title", title, {0, 110}, {360, 50}, 30).bold = true;
-    ui::Text(panel, "Body", body, {0, 25}, {350, 110}, 22);
+    ui::Text(panel, "Title", title, {0, 110}, {360, 50}, 30, ui::kPanelTitle).bold = true;
+    // One rule for every body: the text wraps to the box by itself, with no line break set
+    // by hand that would break a second time where the box is narrower.
+    ui::Text(panel, "Body", body, {0, 25}, {350, 110}, 22, ui::kPanelInk);
     return panel;
 }
 
@@ -154,7 +156,7 @@ ManagerUnlockAllLevel& ManagerUnlockAllLevel::Build(GameObject* canvas, Vec2 but
         "Reset game", 24);
 
     m.objRequest_MenuUnlock = Panel(root, "Request_MenuUnlock", "Unlock all levels",
-                                    "Watch one video to open\nevery level of the map.");
+                                    "Watch one video to open every level of the map.");
     ui::Button(
         m.objRequest_MenuUnlock, "OK", n::kButtonGreen, {-90, -95}, {160, 64},
         [h] {
@@ -166,7 +168,7 @@ ManagerUnlockAllLevel& ManagerUnlockAllLevel::Build(GameObject* canvas, Vec2 but
 
     m.objRequest_MenuRestone =
         Panel(root, "Request_MenuRestone", "Reset the game?",
-              "All progress, stars and settings\nwill be erased. This cannot be undone.");
+              "All progress, stars and settings will be erased. This cannot be undone.");
     ui::Button(
         m.objRequest_MenuRestone, "OK", n::kButtonOrange, {-90, -95}, {160, 64},
         [h] {
@@ -174,7 +176,7 @@ ManagerUnlockAllLevel& ManagerUnlockAllLevel::Build(GameObject* canvas, Vec2 but
         },
         "Erase", 26);
     m.objResult_MenuRestone = Panel(root, "Result_MenuRestone", "Reset the game",
-                                    "Everything is erased.\nThe game starts afresh.");
+                                    "Everything is erased. The game starts afresh.");
 
     // Every panel closes on its own button: the request panels as "No", the results as "OK".
     for (GameObject* panel : {m.objRequest_MenuUnlock, m.objRequest_MenuRestone}) {

@@ -41,7 +41,7 @@ Seq MenuRate::IEClose() {
 
 MenuRate& MenuRate::Build(GameObject* canvas) {
     return BuildRatePanel<MenuRate>(canvas, "RatePopup",
-                                    "A rating helps us make\nmore levels for you!",
+                                    "A rating helps us make more levels for you!",
                                     &MenuRate::OnClickBtnYes, &MenuRate::OnClickBtnClose);
 }
 
