@@ -63,13 +63,14 @@ class Screens : public ::testing::Test {
   protected:
     test::TestWorld w;
     sdl::Offscreen off{480, 800};
+    sdl::Offscreen glyphsOff{480, 800};  // draws one text at a time, white on black
     std::vector<Problem> problems;
     std::string shots;
     int views = 0, texts = 0;
 
     void SetUp() override {
         ASSERT_TRUE(off.ok()) << off.error();
-        if (!off.LoadFonts()) GTEST_SKIP() << off.error();
+        if (!off.LoadFonts() || !glyphsOff.LoadFonts()) GTEST_SKIP() << off.error();
         PictureBank::Get().SetSource(
             [](PictureBank& bank, std::string_view name) { art::PaintPicture(bank, name); });
         if (const char* dir = std::getenv("VELMORA_PANEL_SHOTS")) shots = dir;
@@ -88,16 +89,17 @@ class Screens : public ::testing::Test {
         return there;
     }
 
-    std::vector<Rgba> Region(const DrawList& list, size_t count, Box r) {
+    std::vector<Rgba> Region(sdl::Offscreen& target, const DrawList& list, size_t count, Box r) {
         DrawList part;
         part.clear = list.clear;
         part.masks = list.masks;
         part.items.assign(list.items.begin(), list.items.begin() + long(count));
-        off.Draw(part);
+        target.Invalidate();
+        target.Draw(part);
         std::vector<Rgba> px;
         px.reserve(size_t(r.w) * size_t(r.h));
         for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) px.push_back(off.Pixel(x, y));
+            for (int x = r.x; x < r.x + r.w; ++x) px.push_back(target.Pixel(x, y));
         return px;
     }
 
@@ -129,7 +131,8 @@ class Screens : public ::testing::Test {
                     continue;
                 }
                 Vec2 s = img->CanvasSize();
-                if (!frame || s.x * s.y > frame->CanvasSize().x * frame->CanvasSize().y) frame = img;
+                if (!frame || s.x * s.y > frame->CanvasSize().x * frame->CanvasSize().y)
+                    frame = img;
             }
         }
         for (UiButton* b : buttons) {
@@ -143,7 +146,8 @@ class Screens : public ::testing::Test {
             if (own && frame) {
                 // The panel pictures keep 12 units of shadow outside the frame's edge.
                 const PictureBank& bank = PictureBank::Get();
-                bool framed = frame->picture == bank.Id("panel") || frame->picture == bank.Id("popup");
+                bool framed =
+                    frame->picture == bank.Id("panel") || frame->picture == bank.Id("popup");
                 float inset = framed ? 12 : 0;
                 Vec2 fc = frame->CanvasCenter(), fs = frame->CanvasSize();
                 if (c.x - size.x / 2 < fc.x - fs.x / 2 + inset - 0.5f ||
@@ -198,23 +202,30 @@ class Screens : public ::testing::Test {
             if (d.text.find_first_not_of(" \n") == std::string::npos) continue;
             // The item's box with room around it for ink that spills out.
             float mx = std::max(d.w * 0.5f, 3 * d.fontPx), my = std::max(d.h, 2 * d.fontPx);
-            int x0 = std::max(0, int(d.cx - d.w / 2 - mx)), y0 = std::max(0, int(d.cy - d.h / 2 - my));
-            int x1 = std::min(480, int(d.cx + d.w / 2 + mx)), y1 = std::min(800, int(d.cy + d.h / 2 + my));
+            int x0 = std::max(0, int(d.cx - d.w / 2 - mx)),
+                y0 = std::max(0, int(d.cy - d.h / 2 - my));
+            int x1 = std::min(480, int(d.cx + d.w / 2 + mx)),
+                y1 = std::min(800, int(d.cy + d.h / 2 + my));
             if (x1 <= x0 || y1 <= y0) continue;
             Box r{x0, y0, x1 - x0, y1 - y0};
-            auto under = Region(list, i, r);
-            auto with = Region(list, i + 1, r);
+            auto under = Region(off, list, i, r);
+            // Where the glyphs are: the text alone, white on black. (A diff of two frames
+            // would also catch pictures the painter happens to resample differently.)
+            DrawList alone;
+            alone.clear = {0, 0, 0, 1};
+            DrawItem glyphs = d;
+            glyphs.color = {1, 1, 1, 1};
+            glyphs.outline = {0, 0, 0, 0};
+            alone.items.push_back(glyphs);
+            auto with = Region(glyphsOff, alone, 1, r);
             std::vector<double> ratios;
             int inkX0 = 1 << 20, inkY0 = 1 << 20, inkX1 = -1, inkY1 = -1;
             const bool outlined = d.outline.a >= 0.6f;
             for (int y = 0; y < r.h; ++y)
                 for (int x = 0; x < r.w; ++x) {
                     size_t k = size_t(y) * size_t(r.w) + size_t(x);
-                    Rgba a = under[k], b = with[k];
-                    int diff = 0;
-                    for (int s = 0; s < 24; s += 8)
-                        diff = std::max(diff, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
-                    if (diff < 24) continue;
+                    Rgba a = under[k];
+                    if (int(with[k] & 0xFF) < 128) continue;  // not the body of a glyph
                     inkX0 = std::min(inkX0, r.x + x), inkX1 = std::max(inkX1, r.x + x);
                     inkY0 = std::min(inkY0, r.y + y), inkY1 = std::max(inkY1, r.y + y);
                     if (outlined) continue;
@@ -334,7 +345,8 @@ TEST_F(Screens, EveryTextIsReadableAndInsideItsBox) {
     PLayerInfo::m_iWinCount = 0;
     EXPECT_GT(views, 20) << "the walk must reach the panels";
     EXPECT_GT(texts, 100);
-    for (const Problem& p : problems) ADD_FAILURE() << p.view << ": \"" << p.text << "\": " << p.what;
+    for (const Problem& p : problems)
+        ADD_FAILURE() << p.view << ": \"" << p.text << "\": " << p.what;
 }
 
 }  // namespace
