@@ -54,6 +54,8 @@ Seq GameController::LevelStart() {
     if (GribManager* gm = GribManager::cell) gm->StartSequence(gm->GribMapCreate(mapName));
     // The board needs 1.0 s and three frames; its jewels have appeared by then.
     co_await Wait(1.5f);
+    // A classic board that could offer no move has already lost: it does not open.
+    if (GameState == LOST) co_return;
     if (EffectSpawner* fx = EffectSpawner::effect) fx->StartSequence(fx->ComboTick());
     if (Timer::timer) Timer::timer->TimeTick(true);
     m_bBoardReady = true;
@@ -173,6 +175,14 @@ bool IsCombining(int p) {
 }
 }  // namespace
 
+bool GameController::Covered(Vec2 cell) {
+    const GribManager* gm = GribManager::cell;
+    const int x = int(cell.x), y = int(cell.y);
+    if (!gm || !BoardGrid<int>::Inside(x, y)) return false;
+    const CellObj* c = gm->GribCellObj(x, y).get();
+    return c && c->cell.CellEffect != 0;
+}
+
 void GameController::RuleChecker(GameObject* obj1, GameObject* obj2) {
     JewelObj* j1 = obj1 ? obj1->Get<JewelObj>() : nullptr;
     JewelObj* j2 = obj2 ? obj2->Get<JewelObj>() : nullptr;
@@ -187,8 +197,12 @@ void GameController::RuleChecker(GameObject* obj1, GameObject* obj2) {
         Ulti::ListPlus(j2->GetCollumn(p1, t2, nullptr), j2->GetRow(p1, t2, nullptr), j2);
     const int w1 = j1->jewel.JewelPower, w2 = j2->jewel.JewelPower;
     bool accept = false;
-    if ((t1 == JewelKinds::STAR || t2 == JewelKinds::STAR) &&
-        (IsCombining(w1) || IsCombining(w2))) {
+    if (Covered(p1) || Covered(p2)) {
+        // A lock holds its jewel and a covered jewel never joins a line: a swap into or out
+        // of a covered cell goes back like one that makes no line. Covers break as ever.
+        accept = false;
+    } else if ((t1 == JewelKinds::STAR || t2 == JewelKinds::STAR) &&
+               (IsCombining(w1) || IsCombining(w2))) {
         accept = false;  // the star never meets a magic, bomb or lightning jewel
     } else {
         accept = list1.size() > 2 || list2.size() > 2 || t1 == JewelKinds::MAGIC ||

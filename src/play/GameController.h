@@ -110,6 +110,8 @@ class GameController : public Behaviour {
     Vec3 MaskWorldPosition(int x, int y) const;
     Vec2 starLastPosition_;  // where the star stood when it was collected
     static bool IsJewel(const GameObject* o);
+    // The cell has a lock or ice over it.
+    static bool Covered(Vec2 cell);
 };
 
 }  // namespace velmora

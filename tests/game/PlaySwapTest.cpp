@@ -2,6 +2,7 @@
 // accepted and refused swaps, the back key.
 #include <gtest/gtest.h>
 
+#include "board/CellObj.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "level/Timer.h"
@@ -158,6 +159,39 @@ TEST_F(Swap, BackKeyPausesAndResumes) {
     Input::PushKey(Key::Back);
     w.Step();
     EXPECT_EQ(w.Game().GameState, PLAYING);
+}
+
+// A lock holds its jewel and a covered jewel never joins a line: a swap into or out of a
+// covered cell is refused and goes back, like one that makes no line.
+TEST(SwapCovered, ASwapInvolvingACoveredCellIsRefused) {
+    struct Case {
+        const char* name;
+        int coverX, coverY, code;  // the covered cell and its map code
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"out of a lock", 3, 4, 24, false},    {"out of ice", 3, 4, 25, false},
+        {"into a lock", 4, 4, 24, false},      {"into ice", 4, 4, 25, false},
+        {"a cover elsewhere", 0, 0, 25, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<int>> rows(9, std::vector<int>(7, 1));
+        rows[size_t(8 - c.coverY)][size_t(c.coverX)] = c.code;
+        PlayWorld w;
+        w.StartArcade(PlayWorld::MapRows(rows));
+        w.Layout(OneMove());  // (3, 4) onto (4, 4) makes 1 1 1 in column 4
+        w.Step();
+        const std::string before = w.BoardText();
+        JewelObj& moved = w.Jewel(3, 4);
+        w.DragCell(3, 4, 4, 4);
+        EXPECT_EQ(moved.jewel.JewelPosition, c.accepted ? Vec2(4, 4) : Vec2(3, 4));
+        if (c.accepted) continue;
+        EXPECT_EQ(w.BoardText(), before);
+        EXPECT_EQ(w.Cell(c.coverX, c.coverY).cell.CellEffect, c.code % 10);
+        w.Advance(0.4f);
+        EXPECT_EQ(w.JewelsOffTheirCells(), "");
+    }
 }
 
 // A selected jewel that starts to fall is no longer selected: a tap beside the cell it falls
