@@ -278,8 +278,12 @@ Seq GribManager::GribMapCreate(std::string MapName) {
 
 void GribManager::NoPlayableBoard() {
     if (PLayerInfo::MODE != 1) {
-        // Classic mode has no level list to skip in: reshuffle until a move comes up.
-        if (JewelSpawner::spawn) JewelSpawner::spawn->StartSequence(JewelSpawner::spawn->Respawn());
+        // Classic mode loses when no move is left, and after 31 boards none came up: the
+        // level ends there, its board shown under the "No more moves" panel. (A reshuffle
+        // would draw boards for ever on a map that can offer none.)
+        if (GameController* gc = GameController::action) gc->GameState = LOST;  // never opens
+        if (JewelSpawner::spawn) JewelSpawner::spawn->EnableAllJewel();
+        StartSequence(IEClassicNoMove());
         return;
     }
     PlayerRef rec = PLayerInfo::MapPlayer;
@@ -298,6 +302,11 @@ void GribManager::NoPlayableBoard() {
         list[rec->Level]->Locked = false;
     if (!PlayerUtils().Save(list)) SaveNotice::ProgressNotSaved();
     StartSequence(IENextLevel());
+}
+
+Seq GribManager::IEClassicNoMove() {
+    co_await Wait(0.4f);  // the jewels grow into view first, then grey out under the panel
+    if (Timer::timer) Timer::timer->Lost();
 }
 
 Seq GribManager::IENextLevel() {

@@ -55,6 +55,8 @@ class GribManager : public Behaviour {
     void CellInstantiate(int x, int y, int type);
     void CellCaroInstantiate(bool bIsOdd, int x, int y, bool bIsVisiable);
     void BorderCreate(const BoardGrid<int>& map);
+    // Classic mode without a playable board: the level is lost once the board has shown.
+    Seq IEClassicNoMove();
     Seq IENextLevel();
 
     // Outline tests on `Map`: the neighbour is off the board or a hole.

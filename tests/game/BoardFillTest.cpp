@@ -9,10 +9,12 @@
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/Supporter.h"
+#include "level/Timer.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/TextResources.h"
 #include "platform/input/Input.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/Ui.h"
 #include "platform/services/FakeAnalytics.h"
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
@@ -270,20 +272,31 @@ TEST(NoPlayableBoard, TheLastLevelGoesBackToTheWorldMap) {
     EXPECT_EQ(Engine::Get().ActiveScene(), "MapScene");
 }
 
-TEST(NoPlayableBoard, ClassicModeKeepsReshuffling) {
-    // Classic mode has no level list to skip in: the reshuffle draws new boards every 0.1 s
-    // (on this shape it never finds a move) while the board stays blocked.
+// Classic mode loses when no move is left. A map on which none of the 31 boards offers one
+// ends the level at once: the board shows, the lose panel says "No more moves", and the level
+// start does not open the board behind it.
+TEST(NoPlayableBoard, ClassicModeLosesWithNoMoreMoves) {
     PlayWorld w;
     w.LoadClassic(BlocksMap());
     w.Advance(1.1f);
     EXPECT_GT(GribManager::iCountReCreate, 30);
-    EXPECT_TRUE(w.Spawner().m_bIsRespawning);
-    JewelObj* first = w.JewelAt(0, 0);
-    w.Advance(0.2f);
-    EXPECT_NE(w.JewelAt(0, 0), first);
+    EXPECT_EQ(w.Game().GameState, LOST);
+    EXPECT_FALSE(w.Spawner().m_bIsRespawning);
+    w.Advance(0.4f);
+    EXPECT_FLOAT_EQ(w.Jewel(0, 0).Picture()->transform.localScale.x, 1.0f);  // in view
+    w.Advance(0.6f);
+    GameObject* lose = w.Clock().LoseUI;
+    ASSERT_NE(lose, nullptr);
+    EXPECT_TRUE(lose->activeInHierarchy());
+    std::vector<UiText*> texts;
+    lose->GetAllInChildren(texts);
+    bool caption = false;
+    for (const UiText* t : texts) caption = caption || t->text == "No more moves";
+    EXPECT_TRUE(caption);
     w.Advance(1.0f);
-    EXPECT_TRUE(w.Spawner().m_bIsRespawning);
-    EXPECT_EQ(w.Game().GameState, PLAYING);
+    EXPECT_EQ(w.Game().GameState, LOST);
+    EXPECT_TRUE(w.Game().NoSelect->activeSelf());
+    EXPECT_FALSE(w.Spawner().m_bIsRespawning);
     EXPECT_EQ(Engine::Get().ActiveScene(), "PlayScene");
 }
 
