@@ -279,11 +279,11 @@ class Screens : public ::testing::Test {
                 if (!ch->activeSelf()) {
                     // A panel has a picture and a text; a lone hidden text or picture is a
                     // state of its parent (a page of the help, one of the tips).
-                    std::vector<UiText*> texts;
+                    std::vector<UiText*> captions;
                     std::vector<UiImage*> images;
-                    ch->GetAllInChildren(texts);
+                    ch->GetAllInChildren(captions);
                     ch->GetAllInChildren(images);
-                    if (!texts.empty() && !images.empty()) panels.push_back(ch->handle());
+                    if (!captions.empty() && !images.empty()) panels.push_back(ch->handle());
                     continue;
                 }
                 walk(ch);
