@@ -1,5 +1,7 @@
 #include "progress/Configure.h"
 
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "velmora/BuildSettings.h"
 
@@ -11,7 +13,11 @@ void Configure::Awake() {
         return;
     }
     instance = this;
-    if (strAppVersion_AND.empty()) strAppVersion_AND = build::kVersionText;
+    // The version text carries its code after a hyphen ("1.1.01 - 5"): the update check reads
+    // the code back from it, and analytics sends it whole.
+    if (strAppVersion_AND.empty())
+        strAppVersion_AND =
+            std::string(build::kVersionText) + " - " + std::to_string(build::kVersionCode);
     DontDestroyOnLoad(&gameObject());
 }
 

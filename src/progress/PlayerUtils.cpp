@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <optional>
 
 #include "platform/core/Log.h"
@@ -126,16 +127,18 @@ PlayerList PlayerUtils::Parse(std::string_view text) {
         } else {
             p->Locked = true;
         }
-        auto number = [&](int offset, int def, const char* field) {
+        // A number out of the field's range is as unreadable as one that is no number: the
+        // game never writes it, and shown as it is it reads "Best score -2147483648".
+        auto number = [&](int offset, int def, const char* field, int lo, int hi) {
             if (i >= c || dataSplit[4 * i + offset].empty()) return def;
             int v = def;
-            if (ParseInt(dataSplit[4 * i + offset], v)) return v;
+            if (ParseInt(dataSplit[4 * i + offset], v) && v >= lo && v <= hi) return v;
             bad.Note(p->Level, field, dataSplit[4 * i + offset]);
             return def;
         };
-        p->Stars = number(1, 0, "Stars");
-        p->HightScore = number(2, 0, "HightScore");
-        p->Background = number(3, 2, "Background");
+        p->Stars = number(1, 0, "Stars", 0, 3);
+        p->HightScore = number(2, 0, "HightScore", 0, INT_MAX);
+        p->Background = number(3, 2, "Background", 0, 3);
         list.push_back(p);
     }
     if (bad.count > 0)

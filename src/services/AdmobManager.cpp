@@ -385,8 +385,10 @@ Seq AdmobManager::IERequestReviews() {
 void AdmobManager::AnalyticLogLevelEvent(const char* eventName, const char* prefix, int iLevel) {
     auto* events = service_access::Events();
     if (!events) return;
-    const std::string version = Configure::instance ? Configure::instance->strAppVersion_AND
-                                                    : PlatformSettings::Current().versionText;
+    const std::string version = Configure::instance
+                                    ? Configure::instance->strAppVersion_AND
+                                    : PlatformSettings::Current().versionText + " - " +
+                                          std::to_string(PlatformSettings::Current().versionCode);
     events->LogEvent(eventName, {{"Version", version},
                                  {"Complete_Level", prefix + std::to_string(iLevel)},
                                  {"Devices_Model", service_access::DeviceModel()}});

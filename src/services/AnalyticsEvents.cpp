@@ -1,5 +1,7 @@
 #include "services/AnalyticsEvents.h"
 
+#include <climits>
+
 #include "platform/core/SettingsStore.h"
 #include "platform/services/Analytics.h"
 #include "progress/Configure.h"
@@ -59,7 +61,8 @@ int AnalyticsEvents::OpenGameCount() {
     int count = store.GetInt(KEY_OPEN_GAME_COUNT, 0);
     if (Configure::instance && !Configure::instance->bIsCheckOpenGameCount) {
         Configure::instance->bIsCheckOpenGameCount = true;
-        ++count;
+        // Saturates: a count edited up to the largest int stays there instead of wrapping.
+        if (count < INT_MAX) ++count;
         store.SetInt(KEY_OPEN_GAME_COUNT, count);
     }
     return count;

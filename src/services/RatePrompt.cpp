@@ -1,5 +1,7 @@
 #include "services/RatePrompt.h"
 
+#include <climits>
+
 #include "audio/SoundController.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/services/System.h"
@@ -19,7 +21,7 @@ int RatePrompt::CurrentLevel() {
 
 void RatePrompt::Yes(AnalyticsEvents::RateScreen screen) {
     if (SoundController::Sound) SoundController::Sound->Click();
-    const int count = RateCount() + 1;
+    const int count = RateCount() < INT_MAX ? RateCount() + 1 : INT_MAX;  // saturates
     SettingsStore::Get().SetInt(KEY_RATE_COUNT, count);
     if (count > 1) {
         AnalyticsEvents::RateClicked(screen, false, CurrentLevel());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/AdsFixture.h"
 #include "platform/core/SettingsStore.h"
 #include "services/AnalyticsEvents.h"
@@ -89,6 +91,15 @@ TEST(AnalyticsEvents, TheFirstResultOfARunCountsFromAbsent) {
     t.Config().bIsCheckOpenGameCount = false;
     EXPECT_EQ(AnalyticsEvents::OpenGameCount(), 2);
     EXPECT_EQ(AnalyticsEvents::OpenGameCount(), 2);
+}
+
+TEST(AnalyticsEvents, AnOpenGameCountEditedToTheTopSaturates) {
+    AdsWorld t;
+    SettingsStore::Get().SetInt("OPEN_GAME_COUNT", INT_MAX);
+    AnalyticsEvents::WinMenuStart(7, 1000);  // used to overflow a signed int here
+    EXPECT_EQ(SettingsStore::Get().GetInt("OPEN_GAME_COUNT"), INT_MAX);
+    EXPECT_EQ(t.analytics.progressions.at(0).names.at(1),
+              "OPEN_GAME_COUNT_" + std::to_string(INT_MAX));
 }
 
 TEST(AnalyticsEvents, DesignEvents) {

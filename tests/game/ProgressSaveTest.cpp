@@ -137,6 +137,14 @@ TEST(ProgressSave, TextTheGameNeverWritesReadsAsDefaultsWithOneLine) {
          true},
         {"background with a fraction", Groups({"False", "1", "2", "3.5"}), false, 1, 2, 2, true},
         {"everything broken", Groups({"?", "?", "?", "?"}), true, 0, 0, 2, true},
+        // Numbers out of their field's range, as a hand edit leaves them.
+        {"negative stars", Groups({"False", "-1", "2", "3"}), false, 0, 2, 3, true},
+        {"four stars", Groups({"False", "4", "2", "3"}), false, 0, 2, 3, true},
+        {"negative best score", Groups({"False", "1", "-2147483648", "3"}), false, 1, 0, 3, true},
+        {"the largest score", Groups({"False", "1", "2147483647", "3"}), false, 1, 2147483647, 3,
+         false},
+        {"background beyond the four", Groups({"False", "1", "2", "7"}), false, 1, 2, 2, true},
+        {"negative background", Groups({"False", "1", "2", "-1"}), false, 1, 2, 2, true},
     };
     // Read at level 2, after a plain level 1: level 1 itself is open whatever it says.
     for (const Case& c : cases) {

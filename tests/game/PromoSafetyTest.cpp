@@ -27,6 +27,10 @@ const std::vector<std::string>& HostilePackages() {
         "javascript:alert(1)",         // another scheme
         "com.velmora.x&id=other",      // a second parameter
         "com.velmora.x\nLocation: y",  // a line break
+        "..",                          // no name at all, a path upwards
+        "com..velmora",                // an empty name between the dots
+        ".velmora",                    // a leading dot
+        "com.velmora.",                // a trailing dot
         "x",                           // too short
         std::string(256, 'a'),         // too long
         "",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/AdsFixture.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/services/System.h"
@@ -40,7 +42,7 @@ TEST(RatePrompt, TheFirstYesAsksForTheInAppReview) {
 }
 
 TEST(RatePrompt, LaterYesesOpenTheStorePageAndNeverTheDialog) {
-    for (int before : {1, 6}) {
+    for (int before : {1, 6, INT_MAX}) {  // a count edited by hand to the top stays there
         SCOPED_TRACE(before);
         RateWorld t;
         t.SetLevel(50);
@@ -48,7 +50,7 @@ TEST(RatePrompt, LaterYesesOpenTheStorePageAndNeverTheDialog) {
         SettingsStore::Get().SetInt("RATE_COUNT", before);
         t.popup->OnClickBtnYes();
         t.world.Advance(0.5f);
-        EXPECT_EQ(RatePrompt::RateCount(), before + 1);
+        EXPECT_EQ(RatePrompt::RateCount(), before == INT_MAX ? INT_MAX : before + 1);
         EXPECT_EQ(t.review.requests, 0);
         EXPECT_EQ(t.device.opened, std::vector<std::string>{StorePageUrl(t.device.PackageId())});
         EXPECT_EQ(t.analytics.designs,

@@ -236,7 +236,10 @@ TEST_F(SceneFlow, PersistentObjectsAreSingleAcrossSceneLoads) {
         for (auto& r : Engine::Get().Roots()) copies += r->name == name;
         EXPECT_EQ(copies, 1) << name;
     }
-    EXPECT_EQ(configure->strAppVersion_AND, build::kVersionText);
+    // The version text with its code, so the update check and analytics read both.
+    EXPECT_EQ(configure->strAppVersion_AND,
+              std::string(build::kVersionText) + " - " + std::to_string(build::kVersionCode));
+    EXPECT_FALSE(w.Logged("UpdateGameController: the app version has no code after a hyphen"));
     EXPECT_EQ(Configure::MAX_LEVEL, 1000);
 }
 

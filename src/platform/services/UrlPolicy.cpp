@@ -20,6 +20,10 @@ std::string Part(CURLU* h, CURLUPart part) {
 
 bool UrlPolicy::IsPackageId(std::string_view id) {
     if (id.size() < 2 || id.size() > 255) return false;
+    // Dot-separated names, none of them empty: ".." (or a leading or trailing dot) names no
+    // package, and read as a path it climbs out of the store's page.
+    if (id.front() == '.' || id.back() == '.' || id.find("..") != std::string_view::npos)
+        return false;
     return std::all_of(id.begin(), id.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '_' || c == '.';
