@@ -7,5 +7,6 @@ set(VELMORA_AD_BANNER_ID "velmora-banner-1" CACHE STRING "Banner ad-unit identif
 set(VELMORA_AD_INTERSTITIAL_ID "velmora-interstitial-1" CACHE STRING "Interstitial ad-unit identifier")
 set(VELMORA_AD_REWARDED_ID "velmora-rewarded-1" CACHE STRING "Rewarded-video ad-unit identifier")
 set(VELMORA_VIDEO_GAME_ID "velmora-video-game" CACHE STRING "Second video network game identifier")
+set(VELMORA_AD_CHILD_DIRECTED "1" CACHE STRING "Whether ad requests ask for child-directed treatment (1) or not (0)")
 set(VELMORA_AD_FILL "1" CACHE STRING "Whether the desktop ad stand-ins have an ad to show (1) or not (0)")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/velmora/BuildSettings.h @ONLY)

@@ -83,8 +83,10 @@ AdRequest AdmobManager::createAdRequest() {
     AdRequest request;
     request.testDevices = {""};
     request.keywords = {"game"};
-    request.gender = "male";
-    request.childDirected = false;
+    // No gender: the game knows none, and one made up is personal data about the player.
+    // Child-directed treatment is a build setting, on unless a build says otherwise.
+    request.gender.clear();
+    request.childDirected = PlatformSettings::Current().adChildDirected;
     request.extras = {{"color_bg", "9B30FF"}};
     return request;
 }

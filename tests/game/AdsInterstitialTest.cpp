@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/AdsFixture.h"
+#include "platform/services/PlatformSettings.h"
 
 namespace velmora::test {
 namespace {
@@ -27,6 +28,18 @@ const Placement kPaced[] = {
      &AdmobManager::m_nCountMenuHome},
 };
 
+TEST(AdsInterstitial, ChildDirectedTreatmentFollowsTheBuildSetting) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        PlatformSettings::Current().adChildDirected = on;
+        AdsWorld t;
+        t.Start();
+        EXPECT_EQ(t.ads.lastRequest.childDirected, on);
+        EXPECT_EQ(t.ads.lastRequest.gender, "");
+    }
+    PlatformSettings::Reset();
+}
+
 TEST(AdsInterstitial, StartAsksForEveryKindOfAdWithAFreshRequest) {
     AdsWorld t;
     t.Start();
@@ -42,8 +55,8 @@ TEST(AdsInterstitial, StartAsksForEveryKindOfAdWithAFreshRequest) {
     const AdRequest& r = t.ads.lastRequest;
     EXPECT_EQ(r.testDevices, std::vector<std::string>{""});
     EXPECT_EQ(r.keywords, std::vector<std::string>{"game"});
-    EXPECT_EQ(r.gender, "male");
-    EXPECT_FALSE(r.childDirected);
+    EXPECT_EQ(r.gender, "") << "no made-up gender";
+    EXPECT_TRUE(r.childDirected) << "the build's setting, on by default";
     ASSERT_EQ(r.extras.size(), 1u);
     EXPECT_EQ(r.extras[0], (std::pair<std::string, std::string>{"color_bg", "9B30FF"}));
 }

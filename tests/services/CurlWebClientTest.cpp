@@ -66,6 +66,17 @@ class CurlWebClientTest : public svctest::ServiceTest {
         s.Get("/to-https", [this](const httplib::Request&, httplib::Response& r) {
             r.set_redirect("https://127.0.0.1:" + std::to_string(server_.Port()) + "/hello");
         });
+        // The same scheme on another host or port: a decoy's answers must not be taken for
+        // the server's.
+        s.Get("/to-other-port", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect("http://127.0.0.1:" + std::to_string(server_.Port() + 1) + "/hello");
+        });
+        s.Get("/to-other-host", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect("http://localhost:" + std::to_string(server_.Port()) + "/hello");
+        });
+        s.Get("/to-self-by-full-address", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect("http://127.0.0.1:" + std::to_string(server_.Port()) + "/hello");
+        });
         s.Get("/to-file", [](const httplib::Request&, httplib::Response& r) {
             r.set_redirect("file:///etc/passwd");
         });
@@ -141,6 +152,8 @@ TEST_F(CurlWebClientTest, FailuresCarryAReasonAndWriteALogLine) {
         {"/big-chunked", "answer larger than 4096 bytes", 200},
         {"/to-https", "redirect to another scheme refused", 302},
         {"/to-file", "redirect to another scheme refused", 302},
+        {"/to-other-port", "redirect to another host refused", 302},
+        {"/to-other-host", "redirect to another host refused", 302},
         {"/loop", "too many redirects", 302},
     };
     for (const auto& c : cases) {
@@ -165,9 +178,12 @@ TEST_F(CurlWebClientTest, AnswerOfExactlyTheLimitIsAccepted) {
 
 TEST_F(CurlWebClientTest, RedirectWithinTheSameSchemeIsFollowed) {
     CurlWebClient client(limits_);
-    WebAnswer a = GetText(client, server_.Url("/to-hello"));
-    EXPECT_TRUE(a.ok) << a.error;
-    EXPECT_EQ(a.body, "hello, velmora");
+    for (const char* path : {"/to-hello", "/to-self-by-full-address"}) {
+        SCOPED_TRACE(path);
+        WebAnswer a = GetText(client, server_.Url(path));
+        EXPECT_TRUE(a.ok) << a.error;
+        EXPECT_EQ(a.body, "hello, velmora");
+    }
 }
 
 TEST_F(CurlWebClientTest, SlowServerTimesOut) {

@@ -3,6 +3,8 @@
 #include <SDL_thread.h>
 #include <curl/curl.h>
 
+#include <cctype>
+#include <chrono>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -185,56 +187,100 @@ void CurlWebClient::WorkerLoop() {
     }
 }
 
-WebAnswer CurlWebClient::Fetch(const std::string& url, std::size_t maxBytes) {
+namespace {
+
+// Scheme, host and port, the way a browser tells one origin from another.
+std::string Origin(const UrlParts& p) {
+    std::string out = p.scheme + "://" + p.host + ":";
+    out += !p.port.empty() ? p.port : p.scheme == "https" ? "443" : "80";
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+WebAnswer CurlWebClient::Fetch(const std::string& first, std::size_t maxBytes) {
     WebAnswer answer;
-    CURL* c = curl_easy_init();
-    if (!c) {
-        answer.error = "cannot start a request";
+    const UrlParts start = ParseUrl(first);
+    const std::string agent = "Velmora/" + PlatformSettings::FromBuild().versionText;
+    // Redirects are followed here, one at a time, and only within the first address's origin
+    // (scheme, host and port): the server's answers and pictures never come from a host the
+    // address did not name, and an https request is never led to plain http.
+    const auto began = std::chrono::steady_clock::now();
+    std::string url = first;
+    for (int hop = 0;; ++hop) {
+        const long spent = long(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - began)
+                                    .count());
+        const long left = long(limits_.totalTimeoutMs) - spent;
+        if (left <= 0) {
+            answer.error = "timed out";
+            return answer;
+        }
+        CURL* c = curl_easy_init();
+        if (!c) {
+            answer.error = "cannot start a request";
+            return answer;
+        }
+        Sink sink;
+        sink.max = maxBytes;
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, left);
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckStop);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stopping_);
+        curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
+        curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+        // The loopback host never goes through a proxy from the environment.
+        curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+
+        CURLcode rc = curl_easy_perform(c);
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+        const std::string next = location ? location : "";
+        curl_easy_cleanup(c);
+
+        answer.status = static_cast<int>(status);
+        if (rc != CURLE_OK) {
+            answer.error = Reason(rc, sink);
+            return answer;
+        }
+        if (status >= 300 && status <= 399 && !next.empty()) {
+            if (hop >= limits_.maxRedirects) {
+                answer.error = "too many redirects";
+                return answer;
+            }
+            const UrlParts to = ParseUrl(next);
+            if (!to.ok || to.scheme != start.scheme) {
+                answer.error = "redirect to another scheme refused";
+                return answer;
+            }
+            if (Origin(to) != Origin(start)) {
+                answer.error = "redirect to another host refused";
+                return answer;
+            }
+            url = next;
+            continue;
+        }
+        if (status < 200 || status > 299) {
+            answer.error = "HTTP " + std::to_string(status);
+        } else {
+            answer.ok = true;
+            answer.body = std::move(sink.body);
+        }
         return answer;
     }
-    Sink sink;
-    sink.max = maxBytes;
-    // Redirects must keep the request's scheme: an https request is never led to plain
-    // http, and nothing is ever led to file: or any other protocol.
-    const std::string scheme = ParseUrl(url).scheme;
-    const std::string agent = "Velmora/" + PlatformSettings::FromBuild().versionText;
-
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str());
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckStop);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stopping_);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-    // The loopback host never goes through a proxy from the environment.
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-
-    CURLcode rc = curl_easy_perform(c);
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(c);
-
-    answer.status = static_cast<int>(status);
-    if (rc != CURLE_OK) {
-        answer.error = Reason(rc, sink);
-    } else if (status < 200 || status > 299) {
-        answer.error = "HTTP " + std::to_string(status);
-    } else {
-        answer.ok = true;
-        answer.body = std::move(sink.body);
-    }
-    return answer;
 }
 
 void CurlWebClient::Deliver(Job& job, WebAnswer answer) {

@@ -18,6 +18,7 @@ PlatformSettings PlatformSettings::FromBuild() {
     s.rewardedId = build::kAdRewardedId;
     s.videoGameId = build::kVideoGameId;
     s.adFill = build::kAdFill;
+    s.adChildDirected = build::kAdChildDirected;
     return s;
 }
 

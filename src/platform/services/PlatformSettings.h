@@ -19,6 +19,8 @@ struct PlatformSettings {
     std::string rewardedId;
     std::string videoGameId;  // second video network
     bool adFill = true;       // desktop stand-ins: is there an ad to show
+    // Ad requests ask for child-directed treatment: a casual game children play too.
+    bool adChildDirected = true;
 
     // Desktop stand-in pacing, in unscaled seconds.
     float adLoadSeconds = 1.0f;                     // simulated time for any ad to load
