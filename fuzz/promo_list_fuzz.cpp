@@ -50,7 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(mg.Count() == 0 && ag.Count() == 0 && nav.Count() == 0);
         return 0;
     }
-    FUZZ_CHECK(store.GetString(DataManager::KEY_DATA) == body);
+    // Stored as it came, or cut where its texts were too long for the panels.
+    nlohmann::json cut = *doc;
+    if (PromoJson::CutTexts(cut) == 0)
+        FUZZ_CHECK(store.GetString(DataManager::KEY_DATA) == body);
+    else
+        FUZZ_CHECK(store.GetString(DataManager::KEY_DATA) == cut.dump());
     FUZZ_CHECK(store.GetFloat(DataManager::KEY_VERSION) == 999.0f);
     int listed = 0;
     for (const auto& e : *entries)

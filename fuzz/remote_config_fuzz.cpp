@@ -9,9 +9,11 @@
 
 #include "FuzzSupport.h"
 #include "platform/core/Engine.h"
+#include "platform/core/OutsideText.h"
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/headless/Headless.h"
+#include "platform/services/ConfigTable.h"
 #include "platform/services/ConfigValue.h"
 #include "platform/services/DesktopRemoteConfig.h"
 #include "platform/services/FakeWebClient.h"
@@ -30,17 +32,28 @@ namespace {
 const char* const kBase = "https://games.test/api/";
 
 // What a key should read as after a successful fetch of `doc`, worked out from the
-// document itself: the server's value when it gives one, else the registered default.
-int Expected(const nlohmann::json& doc, const char* key) {
+// document itself: the server's value when it gives one (among the first keys the table
+// keeps, cut to a value's length), else the registered default; a value that is no count of
+// zero or more leaves the field at `start`.
+int Expected(const nlohmann::json& doc, const char* key, int start) {
     std::string text;
-    auto it = doc.find(key);
-    if (it != doc.end() && !it->is_null()) {
+    bool found = false;
+    std::size_t kept = 0;
+    for (auto it = doc.begin(); it != doc.end() && kept < ConfigTable::kMaxKeys; ++it) {
+        if (it.key().size() > OutsideText::kConfigKey || it->is_null()) continue;
+        ++kept;
+        if (it.key() != key) continue;
         text = it->is_string() ? it->get<std::string>() : it->dump();
-    } else {
+        text = OutsideText::Cut(text, OutsideText::kConfigValue);
+        found = true;
+    }
+    if (!found) {
         for (auto& [k, v] : RemoteConfigSetup::Defaults())
             if (k == key) text = v.Text();
     }
-    return static_cast<int>(static_cast<std::uint32_t>(ConfigValue(text).AsLong()));
+    const auto value = ConfigValue(text).Long();
+    const int low = value ? static_cast<int>(static_cast<std::uint32_t>(*value)) : 0;
+    return value && low >= 0 ? low : start;
 }
 
 }  // namespace
@@ -80,13 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Configure& config = *Configure::instance;
     nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
     if (!doc.is_discarded() && doc.is_object()) {
-        FUZZ_CHECK(ads.m_nMaxCountMenuHome == Expected(doc, RemoteConfigSetup::kMaxCountMenuHome));
-        FUZZ_CHECK(ads.m_nMaxCountMenuWin == Expected(doc, RemoteConfigSetup::kMaxCountMenuWin));
-        FUZZ_CHECK(ads.m_nMaxCountPause == Expected(doc, RemoteConfigSetup::kMaxCountPause));
+        FUZZ_CHECK(ads.m_nMaxCountMenuHome ==
+                   Expected(doc, RemoteConfigSetup::kMaxCountMenuHome, 1));
+        FUZZ_CHECK(ads.m_nMaxCountMenuWin == Expected(doc, RemoteConfigSetup::kMaxCountMenuWin, 1));
+        FUZZ_CHECK(ads.m_nMaxCountPause == Expected(doc, RemoteConfigSetup::kMaxCountPause, 1));
         FUZZ_CHECK(config.iMinLevel_ShowAdsFull ==
-                   Expected(doc, RemoteConfigSetup::kMinLevelShowAds));
+                   Expected(doc, RemoteConfigSetup::kMinLevelShowAds, 5));
         FUZZ_CHECK(config.iMapScene_ShowRate_TimeNumber ==
-                   Expected(doc, RemoteConfigSetup::kMapSceneShowRateTimeNumber));
+                   Expected(doc, RemoteConfigSetup::kMapSceneShowRateTimeNumber, 12));
     } else {
         // No usable answer: the values the objects started with.
         FUZZ_CHECK(ads.m_nMaxCountMenuHome == 1);

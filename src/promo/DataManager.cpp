@@ -1,5 +1,9 @@
 #include "promo/DataManager.h"
 
+#include <cfloat>
+#include <cmath>
+
+#include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
 #include "promo/BuiltInAppList.h"
 
@@ -10,7 +14,14 @@ void DataManager::SaveDefaultDataListApp() {
 }
 
 bool DataManager::CompareVersionApp(float fServerVer) {
-    return SettingsStore::Get().GetFloat(KEY_VERSION, 1.0f) < fServerVer;
+    float stored = SettingsStore::Get().GetFloat(KEY_VERSION, 1.0f);
+    // A stored version no list can pass (left by a server that sent 1e39, or edited) would
+    // shut every later list out: it counts as absent.
+    if (!std::isfinite(stored) || stored >= FLT_MAX) {
+        Log::Line("DataManager: the stored list version is out of range, read as 1");
+        stored = 1.0f;
+    }
+    return stored < fServerVer;
 }
 
 void DataManager::SaveServerData2Client(float fServerVer, const std::string& strServerData) {

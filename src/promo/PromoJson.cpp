@@ -134,7 +134,10 @@ float PromoJson::ListVersion(const nlohmann::json& document) {
     if (ver == version->end()) return 0.0f;
     auto d = Number(*ver);
     if (!d) return 0.0f;
-    return static_cast<float>(std::clamp(*d, -double(FLT_MAX), double(FLT_MAX)));
+    // Beyond a float it would be stored as the largest one, and every later list would be
+    // refused as older: no version the server could mean, so none at all.
+    if (std::fabs(*d) > double(FLT_MAX)) return 0.0f;
+    return static_cast<float>(*d);
 }
 
 }  // namespace velmora

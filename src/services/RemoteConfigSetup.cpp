@@ -13,9 +13,18 @@ using service_access::Remote;
 
 namespace {
 
-// The service hands out 64-bit integers; our fields are 32-bit and keep the low bits.
-int ReadInt(const RemoteConfig& remote, const char* key) {
-    return static_cast<int>(static_cast<std::uint32_t>(remote.GetLong(key)));
+// The service hands out 64-bit integers; our fields are 32-bit and keep the low bits. A
+// value that is no number ("abc" read as 0 showed the banner from level 1) or below zero (a
+// negative pace showed an ad every time) keeps the field as it is, with a line saying so: the
+// server tunes the game, it does not get to break it.
+int ReadInt(const RemoteConfig& remote, const char* key, int current) {
+    const std::string text = remote.GetString(key);
+    const auto value = ConfigValue(text).Long();
+    const int low = value ? static_cast<int>(static_cast<std::uint32_t>(*value)) : 0;
+    if (value && low >= 0) return low;
+    Log::Line(std::string("RemoteConfig: \"") + key + "\" = \"" + text.substr(0, 40) +
+              "\" is not a count of zero or more, keeping " + std::to_string(current));
+    return current;
 }
 
 }  // namespace
@@ -121,16 +130,20 @@ void RemoteConfigSetup::ApplyValues(AdmobManager& ads) {
     // always replaces the values the objects started with.
     if (auto* config = Configure::instance) {
         config->bMapScene_Show_MenuRate = remote->GetBool(kMapSceneShowMenuRate);
-        config->iMapScene_Show_Model = ReadInt(*remote, kMapSceneShowModel);
-        config->iMapScene_ShowRate_TimeNumber = ReadInt(*remote, kMapSceneShowRateTimeNumber);
-        config->iMinLevel_ShowRate = ReadInt(*remote, kMinLevelShowRate);
-        config->iMinLevel_ShowAdsFull = ReadInt(*remote, kMinLevelShowAds);
-        config->iMax_RateCount = ReadInt(*remote, kMaxRateCount);
+        config->iMapScene_Show_Model =
+            ReadInt(*remote, kMapSceneShowModel, config->iMapScene_Show_Model);
+        config->iMapScene_ShowRate_TimeNumber =
+            ReadInt(*remote, kMapSceneShowRateTimeNumber, config->iMapScene_ShowRate_TimeNumber);
+        config->iMinLevel_ShowRate =
+            ReadInt(*remote, kMinLevelShowRate, config->iMinLevel_ShowRate);
+        config->iMinLevel_ShowAdsFull =
+            ReadInt(*remote, kMinLevelShowAds, config->iMinLevel_ShowAdsFull);
+        config->iMax_RateCount = ReadInt(*remote, kMaxRateCount, config->iMax_RateCount);
     }
-    ads.m_nMaxCountMenuHome = ReadInt(*remote, kMaxCountMenuHome);
-    ads.m_nMaxCountMenuWin = ReadInt(*remote, kMaxCountMenuWin);
-    ads.m_nMaxCountMenuLose = ReadInt(*remote, kMaxCountMenuLose);
-    ads.m_nMaxCountPause = ReadInt(*remote, kMaxCountPause);
+    ads.m_nMaxCountMenuHome = ReadInt(*remote, kMaxCountMenuHome, ads.m_nMaxCountMenuHome);
+    ads.m_nMaxCountMenuWin = ReadInt(*remote, kMaxCountMenuWin, ads.m_nMaxCountMenuWin);
+    ads.m_nMaxCountMenuLose = ReadInt(*remote, kMaxCountMenuLose, ads.m_nMaxCountMenuLose);
+    ads.m_nMaxCountPause = ReadInt(*remote, kMaxCountPause, ads.m_nMaxCountPause);
 }
 
 }  // namespace velmora

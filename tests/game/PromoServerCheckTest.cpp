@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include "PromoTestWorld.h"
 #include "platform/core/OutsideText.h"
 #include "platform/core/Time.h"
@@ -51,6 +53,9 @@ TEST(PromoServerCheck, ServerListVersionDecidesWhetherTheListIsDownloaded) {
         {"2.5", "--- Go here for previous version", 0, 2.9f},
         {"\"3.0\"", "--- Go here for update", 1, 3.0f},  // a numeric text works too
         {"3.0", "--- Go here for update", 1, 3.0f},
+        // Beyond a float: stored as the largest one it shut every later list out.
+        {"1e39", "--- Go here for previous version", 0, 2.9f},
+        {"-1e39", "--- Go here for previous version", 0, 2.9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ver);
@@ -87,6 +92,18 @@ TEST(PromoServerCheck, DownloadedListIsKeptAndTheNextLaunchTakesThePreviousVersi
     EXPECT_EQ(PromoWorld::CountMG(), 2) << "the stored server list is in use";
     EXPECT_EQ(PromoWorld::CountAG(), 1);
     EXPECT_EQ(SettingsStore::Get().GetString(DataManager::KEY_FIRST_TIME), "No");
+}
+
+TEST(PromoServerCheck, AStoredVersionBeyondAnyListCountsAsAbsent) {
+    PromoWorld p;
+    SettingsStore::Get().SetString(DataManager::KEY_FIRST_TIME, "No");
+    SettingsStore::Get().SetFloat(DataManager::KEY_VERSION, FLT_MAX);  // left by "ver": 1e39
+    p.Version("3.0");
+    p.List({PromoWorld::Entry("com.velmora.orchard", "Orchard Rush", 0, 0)});
+    p.Launch();
+    ASSERT_TRUE(p.RunUntilDone());
+    EXPECT_TRUE(p.world.Logged("--- Go here for update"));
+    EXPECT_FLOAT_EQ(SettingsStore::Get().GetFloat(DataManager::KEY_VERSION), 3.0f);
 }
 
 TEST(PromoServerCheck, OverlongTextsAreCutBeforeTheListIsStored) {

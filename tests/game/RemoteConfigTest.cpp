@@ -107,14 +107,36 @@ TEST(RemoteConfig, IntegersAreReadAs64BitsAndTruncatedTo32) {
         std::int64_t server;
         int field;
     };
-    for (const Case c : {Case{(std::int64_t{1} << 32) + 7, 7}, Case{0x1'FFFF'FFFFLL, -1},
-                         Case{-3, -3}, Case{0x7FFF'FFFFLL, 0x7FFF'FFFF}}) {
+    // What comes out below zero is no count: the field keeps its value (5 at the start).
+    for (const Case c : {Case{(std::int64_t{1} << 32) + 7, 7}, Case{0x1'FFFF'FFFFLL, 5},
+                         Case{-3, 5}, Case{0x7FFF'FFFFLL, 0x7FFF'FFFF}}) {
         AdsWorld t;
         t.remote.serverValues = {{"min_level_show_ads", ConfigValue(c.server)}};
         t.Start();
         t.Pump(3);
         EXPECT_EQ(t.Config().iMinLevel_ShowAdsFull, c.field) << c.server;
     }
+}
+
+TEST(RemoteConfig, ValuesThatAreNoCountKeepTheFieldWithALine) {
+    AdsWorld t;
+    t.remote.serverValues = {{"min_level_show_ads", ConfigValue("abc")},
+                             {"MaxCountMenuWin", ConfigValue(-2)},
+                             {"MaxCountMenuLose", ConfigValue("1e99")},
+                             {"MaxCountPause", ConfigValue("")},
+                             {"max_rate_count", ConfigValue(" 6 ")}};
+    t.Start();
+    t.Pump(3);
+    EXPECT_EQ(t.Config().iMinLevel_ShowAdsFull, 5) << "not 0: the banner from level 1";
+    EXPECT_EQ(t.Admob().m_nMaxCountMenuWin, 1) << "not an ad at every win";
+    EXPECT_EQ(t.Admob().m_nMaxCountMenuLose, 1);
+    EXPECT_EQ(t.Admob().m_nMaxCountPause, 1);
+    EXPECT_EQ(t.Config().iMax_RateCount, 6);
+    EXPECT_TRUE(
+        t.world.Logged("RemoteConfig: \"min_level_show_ads\" = \"abc\" is not a count of zero or "
+                       "more, keeping 5"));
+    EXPECT_TRUE(t.world.Logged(
+        "RemoteConfig: \"MaxCountMenuWin\" = \"-2\" is not a count of zero or more, keeping 1"));
 }
 
 TEST(RemoteConfig, FailedFetchesSayWhyAndChangeNothing) {

@@ -41,20 +41,24 @@ bool ConfigValue::AsBool() const {
 }
 
 std::int64_t ConfigValue::AsLong() const {
+    return Long().value_or(0);
+}
+
+std::optional<std::int64_t> ConfigValue::Long() const {
     std::string t = Trimmed(text_);
-    if (t.empty()) return 0;
+    if (t.empty()) return std::nullopt;
     const char* b = t.data();
     const char* e = b + t.size();
     if (*b == '+') ++b;
     std::int64_t whole = 0;
     auto [end, ec] = std::from_chars(b, e, whole);
     if (ec == std::errc() && end == e) return whole;
-    if (ec == std::errc::result_out_of_range) return 0;
+    if (ec == std::errc::result_out_of_range) return std::nullopt;
     double d = 0;
-    if (!ParseDouble(t, d) || !std::isfinite(d)) return 0;
+    if (!ParseDouble(t, d) || !std::isfinite(d)) return std::nullopt;
     d = std::trunc(d);
     // 2^63 is exactly representable; anything at or beyond it does not fit.
-    if (d >= 9223372036854775808.0 || d < -9223372036854775808.0) return 0;
+    if (d >= 9223372036854775808.0 || d < -9223372036854775808.0) return std::nullopt;
     return static_cast<std::int64_t>(d);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -23,6 +24,8 @@ class ConfigValue {
     // A whole number, or a decimal number truncated toward zero; 0 when the text is
     // not a number or does not fit in 64 bits.
     std::int64_t AsLong() const;
+    // The same, or nullopt when the text is no number or does not fit in 64 bits.
+    std::optional<std::int64_t> Long() const;
     double AsDouble() const;  // 0 when not a number
 
     bool operator==(const ConfigValue& other) const { return text_ == other.text_; }
