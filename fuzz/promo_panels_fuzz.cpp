@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(records);
     OverlayLayer overlays;
     {
-        DesktopNotifications notes(records, overlays, [] { return std::int64_t(0); }, nullptr);
+        DesktopNotifications notes(
+            records, overlays, [] { return std::int64_t(0); }, nullptr);
         LocalNotification n;
         n.id = 1;
         n.title = title;
