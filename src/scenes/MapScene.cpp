@@ -113,12 +113,14 @@ std::shared_ptr<Clip> StarPointClip() {
 
 GameObject* BuildPopUp(GameObject* canvas, CameraMovement& cam) {
     GameObject* pop = GameObject::Create("PopUp", canvas, false);
-    ui::Image(pop, "Panel", n::kPopup, {0, 0}, {400, 320});
+    // Taller at the top than the content below needs: the level number sits inside the
+    // card, above the stars.
+    ui::Image(pop, "Panel", n::kPopup, {0, 30}, {400, 380});
     for (int i = 1; i <= 3; ++i)
         ui::Image(pop, "Star" + std::to_string(i), n::kStarBigOff,
                   {float(i - 2) * 92, i == 2 ? 92.0f : 78.0f}, {80, 80});
     ui::Text(pop, "Score", "0", {0, -12}, {300, 40}, 30, {0.45f, 0.22f, 0.08f, 1}).bold = true;
-    auto& level = ui::Text(pop, "Level", "01", {0, 136}, {200, 50}, 40);
+    auto& level = ui::Text(pop, "Level", "01", {0, 172}, {200, 50}, 40);
     level.bold = true;
     level.outline = {0.3f, 0.1f, 0.0f, 1};
     CameraMovement* c = &cam;
@@ -130,7 +132,8 @@ GameObject* BuildPopUp(GameObject* canvas, CameraMovement& cam) {
             if (h) h->ArcadeScene();
         },
         "Play", 30);
-    ui::Button(pop, "Close", n::kButtonClose, {150, 110}, {64, 64}, [h] {
+    // Inside the card's corner, clear of the level number and the stars.
+    ui::Button(pop, "Close", n::kButtonClose, {150, 170}, {64, 64}, [h] {
         if (h) h->UnfreezeMap();
     });
     pop->AddComponent<Animator>().AddClip(PopUpClip());

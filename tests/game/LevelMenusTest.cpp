@@ -295,6 +295,26 @@ TEST(LevelLayout, ButtonsOfOnePanelDoNotOverlap) {
     }
 }
 
+// The revive offer's buttons sit on its card, inside the rim ("No thanks" used to hang over
+// the bottom edge); only the round close button may straddle the corner.
+TEST(LevelLayout, TheReviveOffersButtonsLieOnItsCard) {
+    LevelWorld w(5);
+    w.Open();
+    GameObject* frame = LevelWorld::At("ReviveMenuUI/Frame");
+    UiRect* back = frame->Find("Back")->Get<UiRect>();
+    const Vec2 bc = back->CanvasCenter(), bs = back->CanvasSize();
+    constexpr float kRim = 14;
+    for (const char* name : {"Revive", "No"}) {
+        SCOPED_TRACE(name);
+        UiRect* r = frame->Find(name)->Get<UiRect>();
+        const Vec2 c = r->CanvasCenter(), s = r->CanvasSize();
+        EXPECT_GE(c.y - s.y / 2, bc.y - bs.y / 2 + kRim);
+        EXPECT_LE(c.y + s.y / 2, bc.y + bs.y / 2 - kRim);
+        EXPECT_GE(c.x - s.x / 2, bc.x - bs.x / 2 + kRim);
+        EXPECT_LE(c.x + s.x / 2, bc.x + bs.x / 2 - kRim);
+    }
+}
+
 TEST(LevelLayout, TheHudLeavesTheBoardBandFreeOfTouchAreas) {
     LevelWorld w(5);
     w.Open();

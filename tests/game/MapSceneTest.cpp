@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Ui.h"
+#include "platform/services/DesktopNotifications.h"
 #include "play/PLayerInfo.h"
 #include "progress/MapPositions.h"
 #include "progress/MapScenery.h"
@@ -105,6 +106,65 @@ TEST_F(MapScene, TapOpensThePopupWithTheLevelFormattedAsTwoDigits) {
               CameraMovement::mcamera->star[0]);
     EXPECT_EQ(CameraMovement::mcamera->PopUp->Child(3)->Get<UiImage>()->picture,
               CameraMovement::mcamera->star[0]);
+}
+
+// The popup's texts and pictures sit on its card, inside the card's rim: the level number
+// used to straddle the card's top edge.
+TEST_F(MapScene, ThePopupsContentLiesOnItsCard) {
+    test::StoreProgress(5);
+    test::OpenMap(w);
+    w.Tap(ButtonPoint(1));
+    ASSERT_TRUE(PopUpShown());
+    w.Advance(0.5f);  // the popup has grown to its size
+    GameObject* pop = CameraMovement::mcamera->PopUp;
+    UiRect* panel = pop->Find("Panel")->Get<UiRect>();
+    const Vec2 pc = panel->CanvasCenter(), ps = panel->CanvasSize();
+    constexpr float kRim = 14;
+    for (const char* name : {"Level", "Star1", "Star2", "Star3", "Score", "BestCaption", "Play"}) {
+        SCOPED_TRACE(name);
+        UiRect* r = pop->Find(name)->Get<UiRect>();
+        Vec2 c = r->CanvasCenter(), s = r->CanvasSize();
+        // A text's letters reach about 0.6 of its size above and below its middle.
+        if (auto* t = dynamic_cast<UiText*>(r)) s = {s.x, t->fontSize * 1.2f};
+        EXPECT_GE(c.y - s.y / 2, pc.y - ps.y / 2 + kRim);
+        EXPECT_LE(c.y + s.y / 2, pc.y + ps.y / 2 - kRim);
+        EXPECT_GE(c.x - s.x / 2, pc.x - ps.x / 2 + kRim);
+        EXPECT_LE(c.x + s.x / 2, pc.x + ps.x / 2 - kRim);
+    }
+    // The number stands clear of the stars under it.
+    UiText* level = pop->Find("Level")->Get<UiText>();
+    UiRect* star = pop->Find("Star2")->Get<UiRect>();
+    EXPECT_GE(level->CanvasCenter().y - level->fontSize * 0.6f,
+              star->CanvasCenter().y + star->CanvasSize().y / 2);
+}
+
+// The first-launch toast (and every reminder's) comes below the top row of buttons: it
+// never covers a button of the home screen or the map.
+TEST_F(MapScene, TheToastCoversNoButtonOfHomeOrMap) {
+    const OverlayRect toast = DesktopNotifications::kToastRect;
+    for (const char* scene : {"HomeScene", "MapScene"}) {
+        SCOPED_TRACE(scene);
+        test::RegisterProgressScenes();
+        w.LoadScene(scene);
+        w.Step(2);
+        std::vector<UiButton*> buttons;
+        for (auto& root : Engine::Get().Roots())
+            if (root && root->activeInHierarchy()) root->GetAllInChildren(buttons);
+        ASSERT_FALSE(buttons.empty());
+        for (UiButton* b : buttons) {
+            if (!b->owner()->activeInHierarchy()) continue;
+            SCOPED_TRACE(b->owner()->name);
+            UiRect* r = b->owner()->Get<UiRect>();
+            ASSERT_NE(r, nullptr);
+            // Canvas units, centre origin and y up, to the overlay's top-left pixels.
+            const Vec2 c = r->CanvasCenter(), s = r->CanvasSize();
+            const float left = c.x - s.x / 2 + 240, right = c.x + s.x / 2 + 240;
+            const float top = 400 - (c.y + s.y / 2), bottom = 400 - (c.y - s.y / 2);
+            const bool apart = right <= toast.x || left >= toast.x + toast.w || bottom <= toast.y ||
+                               top >= toast.y + toast.h;
+            EXPECT_TRUE(apart) << left << "," << top << " - " << right << "," << bottom;
+        }
+    }
 }
 
 TEST_F(MapScene, ADragThatStartsOnAButtonScrollsAndOpensNothing) {

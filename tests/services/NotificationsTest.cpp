@@ -104,16 +104,17 @@ TEST_F(DesktopNotificationsTest, DueChecksRunAboutOncePerSecond) {
 
 TEST_F(DesktopNotificationsTest, SeveralDueAtOnceQueueAndATapDismisses) {
     auto n = Make();
+    n->Update(0.0f);  // the launch's check: nothing due yet
     n->Schedule(Reminder(1, 5, "first"));
     n->Schedule(Reminder(2, 6, "second"));
-    now_ += 60'000;
+    now_ += 60'000;  // both fall due while the game runs (the machine slept, say)
     n->Update(1.0f);
     ASSERT_EQ(overlays_.Cards().size(), 1u);
     EXPECT_EQ(overlays_.Cards()[0].body, "first");
     EXPECT_EQ(notified_.size(), 2u);
 
     EXPECT_FALSE(overlays_.OnTap(240, 700));  // elsewhere: the game gets it
-    EXPECT_TRUE(overlays_.OnTap(240, 60));    // on the toast
+    EXPECT_TRUE(overlays_.OnTap(240, 140));   // on the toast
     ASSERT_EQ(overlays_.Cards().size(), 1u);
     EXPECT_EQ(overlays_.Cards()[0].body, "second");
     n->Update(4.0f);
@@ -134,6 +135,30 @@ TEST_F(DesktopNotificationsTest, SameIdReplacesAndCancelAllClears) {
     ASSERT_FALSE(overlays_.Cards().empty());
     n->CancelAll();
     EXPECT_TRUE(n->AllPlanned().empty());
+    EXPECT_TRUE(overlays_.Cards().empty());
+}
+
+// Thirty reminders overdue at launch: one toast, one desktop notification (the most recent),
+// the others dropped with one line; the ones still ahead stay planned.
+TEST_F(DesktopNotificationsTest, OnlyTheLatestOverdueReminderArrivesAtLaunch) {
+    {
+        auto before = Make();
+        for (int i = 0; i < 30; ++i)
+            before->Schedule(Reminder(i, 60.0 * (i + 1), "reminder " + std::to_string(i)));
+        before->Schedule(Reminder(99, 86400, "ahead"));
+    }
+    now_ += 31 * 60'000;  // the game was closed meanwhile
+    Log::Clear();
+    auto n = Make();
+    n->Update(0.0f);
+    EXPECT_EQ(notified_, std::vector<std::string>{"VELMORA|reminder 29"});
+    ASSERT_EQ(overlays_.Cards().size(), 1u);
+    EXPECT_EQ(overlays_.Cards()[0].body, "reminder 29");
+    EXPECT_TRUE(Log::Contains("Notifications: 29 missed reminder(s) dropped, the latest shown"));
+    auto planned = n->AllPlanned();
+    ASSERT_EQ(planned.size(), 1u);
+    EXPECT_EQ(planned[0].notification.id, 99);
+    n->Update(4.1f);  // its toast has had its time, and nothing queued behind it
     EXPECT_TRUE(overlays_.Cards().empty());
 }
 

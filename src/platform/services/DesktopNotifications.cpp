@@ -126,10 +126,24 @@ std::vector<DesktopNotifications::Planned> DesktopNotifications::AllPlanned() co
 int DesktopNotifications::DeliverDue() {
     if (!db_) return 0;
     std::vector<Planned> due = PlannedUntil(clock_());
+    const bool launch = !checked_;
+    checked_ = true;
+    auto remove = [this](const Planned& p) {
+        auto q = db_->Prepare("DELETE FROM notifications WHERE id = ?1");
+        q.Bind(1, p.notification.id);
+        q.Run();
+    };
+    if (launch && due.size() > 1) {
+        // Reminders that fell due while the game was closed: a phone would have shown each
+        // at its time, and a pile of stale ones at start-up only covers the screen. The most
+        // recent one stands for them all.
+        for (size_t i = 0; i + 1 < due.size(); ++i) remove(due[i]);
+        Log::Line("Notifications: " + std::to_string(due.size() - 1) +
+                  " missed reminder(s) dropped, the latest shown");
+        due.erase(due.begin(), due.end() - 1);
+    }
     for (auto& p : due) {
-        auto remove = db_->Prepare("DELETE FROM notifications WHERE id = ?1");
-        remove.Bind(1, p.notification.id);
-        remove.Run();
+        remove(p);
         if (toasts_.empty()) toastLeft_ = PlatformSettings::Current().toastSeconds;
         toasts_.push_back({p.notification.title, p.notification.message});
         if (notifier_) notifier_(p.notification);

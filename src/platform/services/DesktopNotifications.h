@@ -16,7 +16,9 @@ namespace velmora {
 // of the local records with their due time, so they survive quitting the game. While
 // the game runs, due ones are checked about once a second: each one leaves the table,
 // is shown as a toast at the top of the screen for PlatformSettings::toastSeconds (a tap
-// dismisses it; several due at once queue up), and is handed to the desktop notifier.
+// dismisses it; several due at once queue up), and is handed to the desktop notifier. Of
+// those that fell due while the game was closed, the first check delivers only the most
+// recent and drops the rest with a log line.
 class DesktopNotifications : public Notifications, public OverlaySource {
   public:
     struct Planned {
@@ -25,7 +27,9 @@ class DesktopNotifications : public Notifications, public OverlaySource {
     };
     using Notifier = std::function<void(const LocalNotification&)>;
 
-    static constexpr OverlayRect kToastRect{20, 20, 440, 120};
+    // Below the screens' top row of buttons (Settings, Help, the map's way home), so a toast
+    // never sits on a button the player may want.
+    static constexpr OverlayRect kToastRect{20, 92, 440, 100};
     static constexpr float kCheckEverySeconds = 1.0f;
 
     // notify-send with the title and message as separate arguments, when it is on PATH.
@@ -60,6 +64,7 @@ class DesktopNotifications : public Notifications, public OverlaySource {
     ClockFn clock_;
     Notifier notifier_;
     float sinceCheck_ = kCheckEverySeconds;  // the first frame checks at once
+    bool checked_ = false;                   // the launch's check has run
     std::deque<Toast> toasts_;
     float toastLeft_ = 0;
 };
