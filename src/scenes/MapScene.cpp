@@ -125,7 +125,7 @@ GameObject* BuildPopUp(GameObject* canvas, CameraMovement& cam) {
     level.outline = {0.3f, 0.1f, 0.0f, 1};
     CameraMovement* c = &cam;
     Handle<CameraMovement> h(c);
-    ui::Text(pop, "BestCaption", "Best score", {0, 22}, {300, 30}, 20, {0.55f, 0.4f, 0.3f, 1});
+    ui::Text(pop, "BestCaption", "Best score", {0, 22}, {300, 30}, 20, {0.5f, 0.35f, 0.25f, 1});
     ui::Button(
         pop, "Play", n::kButtonGreen, {0, -100}, {200, 70},
         [h] {
