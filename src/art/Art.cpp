@@ -96,6 +96,7 @@ std::vector<Group> BuildGroups() {
     {
         auto pics = List(n::kMapLevel);
         pics.push_back(n::kMapMarker);
+        pics.push_back(n::kMapHardBadge);
         auto badges = List(n::kStarBadge);
         pics.insert(pics.end(), badges.begin(), badges.end());
         pics.insert(pics.end(), {n::kStarSmallOn, n::kStarSmallOff, n::kStarBigOn, n::kStarBigOff});

@@ -157,6 +157,8 @@ inline constexpr std::string_view kMapMarker = "map_marker";
 // Star badges under a level button with 0-3 stars lit (84 x 32).
 inline constexpr std::string_view kStarBadge[4] = {"star_badge_0", "star_badge_1", "star_badge_2",
                                                    "star_badge_3"};
+// The mark of a hard level (40 x 40): on its map button and beside the level popup's title.
+inline constexpr std::string_view kMapHardBadge = "map_hard_badge";
 inline constexpr std::string_view kStarSmallOn = "star_small_on";  // 28 x 28
 inline constexpr std::string_view kStarSmallOff = "star_small_off";
 inline constexpr std::string_view kStarBigOn = "star_big_on";  // 96 x 96, win panel

@@ -98,11 +98,26 @@ void Marker(PictureList& out) {
     out.push_back(cv.ToPicture(S(names::kMapMarker), kPpu, 0.5f, 6.0f / 80.0f));
 }
 
+// A hard level's mark: a crimson burst, like a warning seal, with a white exclamation mark;
+// it reads on the blue, gold and grey buttons alike and at the popup's larger size.
+void HardBadge(PictureList& out) {
+    Canvas cv(40, 40);
+    const Vec2 c{20, 20};
+    Path burst = Path::Polygon(Path::StarPoints(c, 18.5f, 15.0f, 12));
+    cv.Shadow(burst, {0.2f, 0, 0, 0.5f}, 1.5f, {0, 1.2f});
+    PaintGlossy(cv, burst, {Hex(0xFF5A4A), Hex(0xB0102A), Hex(0xFF9A8A), 0.0f, 0.45f}, 0);
+    cv.Stroke(burst, 1.4f, Paint::Solid(Hex(0x5A0010)));
+    cv.Fill(Path::RoundRect(c.x - 2.6f, c.y - 11, 5.2f, 14, 2.6f), Paint::Solid(Hex(0xFFF6F0)));
+    cv.Fill(Path::Circle(c + Vec2{0, 8}, 2.9f), Paint::Solid(Hex(0xFFF6F0)));
+    out.push_back(cv.ToPicture(S(names::kMapHardBadge), kPpu));
+}
+
 }  // namespace
 
 void PaintMapPieces(PictureList& out) {
     for (int k = 0; k < 5; ++k) LevelButton(out, k);
     Marker(out);
+    HardBadge(out);
     for (int n = 0; n <= 3; ++n) {
         Canvas cv(84, 32);
         Path plate = Path::RoundRect(3, 6, 78, 22, 11);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "audio/SoundController.h"
+#include "level/LevelKinds.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
@@ -78,6 +79,9 @@ void CameraMovement::PopUpShow(PlayerRef _map) {
         if (auto* t = score->Get<UiText>()) t->text = std::to_string(map->HightScore);
     if (GameObject* number = PopUp->Child(5))
         if (auto* t = number->Get<UiText>()) t->text = LevelText(map->Level);
+    const bool hard = level_kinds::IsHard(map->Level);
+    for (const char* name : {"HardLeft", "HardRight"})
+        if (GameObject* mark = PopUp->Find(name)) mark->SetActive(hard);
     if (auto* anim = PopUp->Get<Animator>()) {
         anim->enabled = true;
         if (anim->HasClip("PopUp")) anim->Play("PopUp");

@@ -1,6 +1,7 @@
 #include "progress/Map.h"
 
 #include "audio/SoundController.h"
+#include "level/LevelKinds.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/input/Input.h"
 #include "progress/CameraMovement.h"
@@ -32,6 +33,8 @@ void Map::SetMapInfo() {
         if (collider) collider->enabled = true;
     }
     if (GameObject* number = o.Child(1)) number->SetActive(true);
+    // The hard levels carry their mark whatever their state, so a player sees them coming.
+    if (GameObject* hard = o.Child(5)) hard->SetActive(map && level_kinds::IsHard(map->Level));
 }
 
 int Map::ShownBadge() const {

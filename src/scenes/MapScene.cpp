@@ -47,6 +47,13 @@ GameObject* LevelButton(GameObject* parent) {
         bs.SetPicture(n::kStarBadge[stars]);
         bs.sortingOrder = 3;
     }
+    // Child 5: the hard-level mark at the disc's upper right, shown by Map::SetMapInfo.
+    GameObject* hard = GameObject::Create("Hard", b, false);
+    hard->transform.localPosition = {0.21f, 0.21f, 0};
+    hard->transform.localScale = {0.8f, 0.8f, 1};
+    auto& hs = hard->AddComponent<Sprite>();
+    hs.SetPicture(n::kMapHardBadge);
+    hs.sortingOrder = 3;
     b->AddComponent<Map>();
     return b;
 }
@@ -136,6 +143,12 @@ GameObject* BuildPopUp(GameObject* canvas, CameraMovement& cam) {
     ui::Button(pop, "Close", n::kButtonClose, {150, 170}, {64, 64}, [h] {
         if (h) h->UnfreezeMap();
     });
+    // A hard level's title sits between two of its marks (shown by PopUpShow).
+    for (float side : {-1.0f, 1.0f})
+        ui::Image(pop, side < 0 ? "HardLeft" : "HardRight", n::kMapHardBadge, {side * 92, 136},
+                  {44, 44})
+            .owner()
+            ->SetActive(false);
     pop->AddComponent<Animator>().AddClip(PopUpClip());
     return pop;
 }
@@ -172,7 +185,9 @@ void BuildMapScene() {
     GameObject* containerObj = GameObject::Create("Container", hud);
     auto& container = containerObj->AddComponent<MapContainer>();
     container.anchoredY = CameraMovement::ANCHOR_BASE;
-    ui::Button(hud, "Home", n::kButtonHome, {-190, 350}, {72, 72}, [] {
+    // Top right, small and against the edge: the path keeps clear of this corner (levelgen
+    // lays every button left of x 1.575), so at no scroll does Home cover a level button.
+    ui::Button(hud, "Home", n::kButtonHome, {212, 352}, {50, 50}, [] {
         if (ButtonActionController::Click) ButtonActionController::Click->HomeScene();
     });
 

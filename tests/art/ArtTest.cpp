@@ -116,6 +116,7 @@ std::vector<Size> ExpectedSizes() {
     all(n::kMapLevel, 80, 80);
     all(n::kStarBadge, 84, 32);
     s.insert(s.end(), {{n::kMapMarker, 64, 80},
+                       {n::kMapHardBadge, 40, 40},
                        {n::kStarSmallOn, 28, 28},
                        {n::kStarSmallOff, 28, 28},
                        {n::kStarBigOn, 96, 96},

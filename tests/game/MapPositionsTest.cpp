@@ -40,6 +40,11 @@ TEST(MapPositions, TheShippedTableKeepsTheFixedRowsAndTheBounds) {
     int crossings = 0;
     for (int i = 1; i < MapPositions::COUNT; ++i) crossings += (p[i - 1].x < 0) != (p[i].x < 0);
     EXPECT_GT(crossings, 20);
+    // Where the path folds back, buttons far apart in level order still keep a button's
+    // width (0.5) and a margin between them.
+    for (int i = 0; i < MapPositions::COUNT; ++i)
+        for (int j = i + 1; j < MapPositions::COUNT; ++j)
+            EXPECT_GE(Distance(p[i], p[j]), 0.62f - 1e-4f) << "levels " << i + 1 << ", " << j + 1;
 }
 
 TEST(MapPositions, ParseAcceptsOnlyFiveHundredPairs) {

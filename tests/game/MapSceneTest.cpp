@@ -244,6 +244,44 @@ TEST_F(MapScene, LockedButtonsIgnoreTouchesAndWonOnesShowTheirBadge) {
     }
 }
 
+TEST_F(MapScene, HardLevelsCarryTheirMarkOnTheButtonAndInThePopup) {
+    test::StoreProgress(50, {{47, 2}});
+    test::OpenMap(w);
+    auto marked = [](int level) {
+        GameObject* mark = Button(level)->Find("Hard");
+        return mark && mark->activeSelf();
+    };
+    // Won, open, locked: the mark shows whatever the state; ordinary levels have none.
+    for (int level : {47, 72, 497}) EXPECT_TRUE(marked(level)) << level;
+    for (int level : {46, 48, 50, 73, 500}) EXPECT_FALSE(marked(level)) << level;
+    auto* cam = CameraMovement::mcamera;
+    auto popupMarked = [cam] {
+        return cam->PopUp->Find("HardLeft")->activeSelf() &&
+               cam->PopUp->Find("HardRight")->activeSelf();
+    };
+    cam->PopUpShow(DataLoader::MyData[46]);
+    EXPECT_TRUE(popupMarked());
+    cam->PopUpShow(DataLoader::MyData[47]);  // the same popup for an ordinary level
+    EXPECT_FALSE(cam->PopUp->Find("HardLeft")->activeSelf());
+    EXPECT_FALSE(cam->PopUp->Find("HardRight")->activeSelf());
+}
+
+TEST_F(MapScene, NoScrollBringsALevelButtonUnderTheHomeButton) {
+    test::OpenMap(w);
+    GameObject* home = Engine::Get().Find("Home");
+    ASSERT_NE(home, nullptr);
+    const auto* img = home->Get<UiImage>();
+    // Canvas pixels to world units: the canvas is 800 high over the camera's 2 x 4 units.
+    const float ppu = 800.0f / (2 * 4.0f);
+    const float left = (home->transform.localPosition.x - img->size.x / 2) / ppu;
+    const float right = (home->transform.localPosition.x + img->size.x / 2) / ppu;
+    const float disc = 0.25f;  // a level button's drawn radius
+    for (int level = 1; level <= 500; ++level) {
+        const float x = MapPositions::Table()[size_t(level - 1)].x;
+        EXPECT_TRUE(x + disc < left || x - disc > right) << "level " << level << " at x " << x;
+    }
+}
+
 TEST_F(MapScene, PressLookIsUndoneOnlyByATap) {
     test::StoreProgress(2, {{1, 1}});
     test::OpenMap(w);

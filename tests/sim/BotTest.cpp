@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/TextResources.h"
 #include "velmora-sim/BoardModel.h"
 #include "velmora-sim/Bot.h"
 #include "velmora-sim/ReplayRecorder.h"
@@ -172,6 +173,25 @@ TEST(Bot, TheRandomBotMakesOnlyAcceptedSwapsToo) {
     EXPECT_GT(r.moves, 0);
     EXPECT_EQ(r.refused, 0);
     EXPECT_NE(FormatResult(r, 1).find("level 12 game 1 won "), std::string::npos);
+}
+
+TEST(Bot, ALevelTheGameCannotBuildIsNoWin) {
+    // Ice on every other cell: no fill ever offers a move, so the game passes level 12
+    // unplayed and goes on to level 13. Winning that one is no win of level 12.
+    std::string map;
+    for (int r = 0; r < 9; ++r)
+        map += r % 2 == 0 ? "15,1,15,1,15,1,15\n"
+                          : (r == 7 ? "1,25,1,15,1,15,1\n" : "1,15,1,15,1,15,1\n");
+    std::ostringstream out;
+    Simulator sim(out, 3);
+    TextResources::Override("Maps/12", map);
+    sim.StartArcade(12);
+    const GameResult r = PlayArcade(sim, 12, BotOptions{});
+    TextResources::ClearOverrides();
+    EXPECT_TRUE(r.unplayable);
+    EXPECT_FALSE(r.won);
+    EXPECT_EQ(r.stars, 0);
+    EXPECT_NE(FormatResult(r, 0).find(" unplayable"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// velmora-balance: the bot over every level, in parallel worker processes, into a CSV and a
-// PNG chart, with the levels outside their designed band named.
+// velmora-balance: the two player models over every level, in parallel worker processes,
+// into one CSV and one PNG chart, with the levels outside their designed bands named.
 //
 // The engine is one per process, so the workers are processes: each is forked before any
 // game runs and plays its share of the levels, writing one line per game to a pipe.
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "balance/Report.h"
+#include "platform/core/TextResources.h"
 #include "velmora-sim/Bot.h"
 #include "velmora-sim/Simulator.h"
 
@@ -30,26 +31,34 @@ struct Options {
     int games = 20;
     int jobs = 0;  // 0: one per core
     std::uint64_t seed = 1;
-    double pause = sim::BotOptions{}.pause;
-    sim::BotOptions::Kind bot = sim::BotOptions::Kind::Greedy;
+    bool model[balance::kModelCount] = {true, true};
     std::filesystem::path out = "balance-report";
 };
 
 const char* kHelp =
-    "velmora-balance: plays every level with the simulator's bot and reports how it went.\n"
+    "velmora-balance: plays every level with two player models and reports how it went.\n"
     "\n"
-    "  velmora-balance [--levels A-B] [--games K] [--jobs N] [--seed S] [--pause SECONDS]\n"
-    "                  [--bot greedy|random] [--out DIR]\n"
+    "  velmora-balance [--levels A-B] [--games K] [--jobs N] [--seed S]\n"
+    "                  [--model casual|skilled|both] [--out DIR]\n"
     "\n"
-    "Defaults: levels 1-500, 20 games each, one worker process per core, seed 1, the bot's\n"
-    "usual think time, the greedy bot, DIR = balance-report. Game g (from 0) of level L uses\n"
-    "seed S + 1000 * L + g for the game and the bot, so one game is repeated with\n"
-    "  velmora-sim --bot greedy --arcade L --seed <S + 1000 L + g>\n"
-    "Writes DIR/balance.csv (one row per level), DIR/balance.png (win rate, mean stars and the\n"
-    "mean time of a win per level, with the bands) and DIR/summary.txt. The band: levels 1-20\n"
-    "must be won in at least 90 % of the games, every other level in at least 30 %.\n"
-    "Exit status: 0 every level in band, 1 some level out of band, 2 a bad command line,\n"
-    "3 a worker failed.\n";
+    "The models: casual, the random bot thinking 2.0 s a move (any swap the game accepts);\n"
+    "skilled, the greedy bot thinking 1.0 s a move.\n"
+    "Defaults: levels 1-500, 20 games a level per model, one worker process per core, seed 1,\n"
+    "both models, DIR = balance-report. Game g (from 0) of level L uses seed S + 1000 L + g for\n"
+    "the game and the bot, so one game is repeated with\n"
+    "  velmora-sim --bot random --pause 2.0 --arcade L --seed <S + 1000 L + g>   (casual)\n"
+    "  velmora-sim --bot greedy --pause 1.0 --arcade L --seed <S + 1000 L + g>   (skilled)\n"
+    "Writes DIR/balance.csv (one row per level, both models), DIR/balance.png (both win rates\n"
+    "against their bands) and DIR/summary.txt (per range and model, then the targets missed\n"
+    "and the digest of the maps played). The bands, casual / skilled wins:\n"
+    "  levels 1-10 >= 95 % / >= 98 %;  11-30 75-95 % / >= 95 % (breathers 20, 30: 80-95 %);\n"
+    "  31-500: ordinary 25-85 % / >= 85 %, every tenth level >= 80 % / >= 95 %,\n"
+    "  hard levels (47, 72, ... every 25th) 10-30 % / >= 75 %.\n"
+    "Over the ordinary levels of each hundred the skilled mean stars lie in 1.6-2.6; over\n"
+    "101-500 the casual mean win rate lies in 40-60 % and a skilled win leaves at most 55 % of\n"
+    "the clock; the casual win rate falls through each block of ten from 31.\n"
+    "Exit status: 0 every level and range in band, 1 something out of band, 2 a bad command\n"
+    "line, 3 a worker failed.\n";
 
 std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -85,20 +94,12 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
         } else if (a == "--seed") {
             if (!number(next(), 0, 1'000'000'000'000LL, v)) return "--seed takes a whole number";
             o.seed = std::uint64_t(v);
-        } else if (a == "--pause") {
-            const std::string s = next();
-            char* end = nullptr;
-            o.pause = std::strtod(s.c_str(), &end);
-            if (s.empty() || *end || !(o.pause >= 0 && o.pause <= 60))
-                return "--pause takes 0 to 60 seconds";
-        } else if (a == "--bot") {
-            const std::string s = next();
-            if (s == "greedy")
-                o.bot = sim::BotOptions::Kind::Greedy;
-            else if (s == "random")
-                o.bot = sim::BotOptions::Kind::Random;
-            else
-                return "--bot takes greedy or random";
+        } else if (a == "--model") {
+            const std::string m = next();
+            if (m != "casual" && m != "skilled" && m != "both")
+                return "--model takes casual, skilled or both";
+            o.model[balance::kCasual] = m != "skilled";
+            o.model[balance::kSkilled] = m != "casual";
         } else if (a == "--out") {
             o.out = next();
             if (o.out.empty()) return "--out takes a folder";
@@ -109,26 +110,55 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     return std::nullopt;
 }
 
-// A worker: levels first + w, first + w + jobs, ... ; one line per game on `fd`.
+// How each model plays: the bot and its mean think time.
+sim::BotOptions ModelBot(int model) {
+    sim::BotOptions b;
+    b.kind =
+        model == balance::kCasual ? sim::BotOptions::Kind::Random : sim::BotOptions::Kind::Greedy;
+    b.pause = model == balance::kCasual ? 2.0 : 1.0;
+    return b;
+}
+
+// The (level, model) pairs to play, in level order, both models of a level side by side.
+std::vector<std::pair<int, int>> Tasks(const Options& o) {
+    std::vector<std::pair<int, int>> tasks;
+    for (int level = o.first; level <= o.last; ++level)
+        for (int m = 0; m < balance::kModelCount; ++m)
+            if (o.model[m]) tasks.emplace_back(level, m);
+    return tasks;
+}
+
+// A worker: tasks w, w + jobs, ... ; one line per game on `fd`.
 [[noreturn]] void Work(const Options& o, int w, int jobs, int fd) {
     std::ostream quiet(nullptr);
     FILE* out = fdopen(fd, "w");
     if (!out) _exit(3);
-    for (int level = o.first + w; level <= o.last; level += jobs)
+    const auto tasks = Tasks(o);
+    for (size_t k = size_t(w); k < tasks.size(); k += size_t(jobs)) {
+        const auto [level, model] = tasks[k];
         for (int g = 0; g < o.games; ++g) {
             const std::uint64_t seed = o.seed + 1000ull * std::uint64_t(level) + std::uint64_t(g);
             sim::Simulator s(quiet, seed);
             s.StartArcade(level);
-            sim::BotOptions b;
-            b.kind = o.bot;
+            sim::BotOptions b = ModelBot(model);
             b.seed = seed;
-            b.pause = o.pause;
             const sim::GameResult r = sim::PlayArcade(s, level, b);
-            balance::GameLine line{level,   g,          r.won,   r.stars,
-                                   r.score, r.timeUsed, r.moves, r.reshuffles};
+            balance::GameLine line;
+            line.model = model;
+            line.level = level;
+            line.game = g;
+            line.won = r.won;
+            line.stars = r.stars;
+            line.score = r.score;
+            line.time = r.timeUsed;
+            line.clockLeft = r.clockLeft;
+            line.moves = r.moves;
+            line.reshuffles = r.reshuffles;
+            line.unplayable = r.unplayable;
             std::fprintf(out, "%s\n", balance::FormatGameLine(line).c_str());
             std::fflush(out);
         }
+    }
     std::fclose(out);
     _exit(0);
 }
@@ -141,9 +171,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-balance: %s (see --help)\n", bad->c_str());
         return 2;
     }
-    const int levels = o.last - o.first + 1;
+    const int tasks = int(Tasks(o).size());
     int jobs = o.jobs ? o.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
-    jobs = std::min(jobs, levels);
+    jobs = std::min(jobs, tasks);
+    // The digest of the maps about to be played goes into the report, so that a report
+    // can be matched to the maps it measured.
+    const auto digest = balance::MapsDigest(TextResources::Root() / "Maps", o.first, o.last);
+    if (!digest) {
+        std::fprintf(stderr, "velmora-balance: cannot read the maps in %s\n",
+                     (TextResources::Root() / "Maps").c_str());
+        return 2;
+    }
     std::error_code ec;
     std::filesystem::create_directories(o.out, ec);
     if (ec) {
@@ -179,7 +217,7 @@ int main(int argc, char** argv) {
 
     std::vector<balance::GameLine> games;
     std::vector<std::string> partial(fds.size());
-    const int total = levels * o.games;
+    const int total = tasks * o.games;
     int open = int(fds.size()), reported = 0;
     while (open > 0) {
         if (poll(fds.data(), fds.size(), -1) < 0) {
@@ -224,7 +262,8 @@ int main(int argc, char** argv) {
     }
 
     const auto stats = balance::Summarise(games, o.first, o.last);
-    const std::string summary = balance::SummaryText(stats);
+    const std::string summary =
+        balance::SummaryText(stats, balance::DigestLine(o.first, o.last, *digest));
     bool written = balance::WriteCsv(o.out / "balance.csv", stats) &&
                    balance::WriteChart(o.out / "balance.png", stats);
     if (FILE* f = std::fopen((o.out / "summary.txt").c_str(), "w")) {
@@ -238,6 +277,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-balance: cannot write the report in %s\n", o.out.c_str());
         return 3;
     }
+    if (!balance::RangeProblems(stats).empty()) return 1;
     for (const auto& s : stats)
         if (!s.InBand()) return 1;
     return 0;

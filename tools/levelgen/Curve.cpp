@@ -1,5 +1,7 @@
 #include "Curve.h"
 
+#include "level/LevelKinds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +71,7 @@ int Difficulty(int level) {
     for (int intro : kIntroLevels) {
         if (level >= intro && level - intro < 3) d -= CurveKnobs::kIntroDip[level - intro];
     }
+    if (velmora::level_kinds::IsHard(level)) d += CurveKnobs::kHardBump;
     return std::clamp(d, 0, CurveKnobs::kCeiling);
 }
 
@@ -92,22 +95,25 @@ Targets PlanTargets(int level, int cellCount, int budgetPercent) {
     Targets t;
     // The budget is the work the board asks for, counted in layers to peel; a cover costs
     // part of a layer because one neighbouring match breaks it.
-    double budget = (4.0 + 64.0 * d) * budgetPercent / 100.0;
+    double budget =
+        (CurveKnobs::kBudgetBase + CurveKnobs::kBudgetPerDifficulty * d) * budgetPercent / 100.0;
     t.icePlain = Round(rIce * (0.5 + 5.0 * d) * iceW);
     t.lockPlain = ThemeOf(level) == Theme::kLocks ? std::min(2, Round(rLock * (0.3 + 1.5 * d))) : 0;
     t.lockMission = Round(rLock * (1.0 + 3.0 * d) * lockW);
     budget -= 0.7 * t.icePlain + 0.7 * t.lockPlain + 0.6 * t.lockMission;
 
-    double s2 = r2 * (0.15 + 0.35 * d) * layersW;
-    double s3 = r3 * (0.05 + 0.35 * d) * layersW;
+    double s2 = r2 * (CurveKnobs::kTwoLayerShare[0] + CurveKnobs::kTwoLayerShare[1] * d) * layersW;
+    double s3 =
+        r3 * (CurveKnobs::kThreeLayerShare[0] + CurveKnobs::kThreeLayerShare[1] * d) * layersW;
     if (s2 + s3 > 0.9) {
         const double k = 0.9 / (s2 + s3);
         s2 *= k;
         s3 *= k;
     }
-    const double iceShare = std::min(0.8, rIce * (0.1 + 0.4 * d) * iceW);
+    const double iceShare = std::min(
+        0.9, rIce * (CurveKnobs::kMissionIceShare[0] + CurveKnobs::kMissionIceShare[1] * d) * iceW);
     const double perCell = 1.0 + s2 + 2.0 * s3 + 0.5 * iceShare;
-    const int maxMission = cellCount * 55 / 100;
+    const int maxMission = cellCount * CurveKnobs::kMaxMissionPercent / 100;
     t.missionCells = std::clamp(Round(std::max(budget, 2.0) / perCell), 2, maxMission);
     // The first levels teach the goal with a handful of cells.
     if (level < Introductions::kTwoLayers)

@@ -18,16 +18,25 @@ struct Introductions {
 // hardest we ship). Edit these, or add a row to kDifficultyOverrides in Curve.cpp, then
 // regenerate the files; docs/levelgen.md explains each.
 struct CurveKnobs {
-    static constexpr int kStart = 60;         // level 1
-    static constexpr int kEnd = 780;          // level 500, before the in-block wave
+    static constexpr int kStart = 150;        // level 1
+    static constexpr int kEnd = 1000;         // level 500, before the in-block wave
     static constexpr int kBlockStep = 14;     // added per level inside a block of ten
-    static constexpr int kBreatherDip = 220;  // taken off every tenth level
+    static constexpr int kBreatherDip = 300;  // taken off every tenth level
     static constexpr int kMilestoneDip[3] = {160, 110, 60};  // first levels after each 50
     static constexpr int kIntroDip[3] = {120, 80, 40};       // a new element's first levels
     static constexpr int kMilestone = 50;
-    static constexpr int kCeiling = 850;             // no level asks for more than this
+    static constexpr int kHardBump = 250;  // added on the hard levels (level_kinds::IsHard)
+    static constexpr int kCeiling = 1000;  // no level asks for more than this
     static constexpr int kFirstLevelsMaxCells = 12;  // mission cells in levels 1-10
-    static constexpr int kMaxCoverPercent = 22;      // ice and locks together, of the board's cells
+    static constexpr int kMaxCoverPercent = 60;      // ice and locks together, of the cells
+    // The work a level asks for, in layers to peel: base + per-difficulty x d (d 0-1).
+    static constexpr double kBudgetBase = 4.0;
+    static constexpr double kBudgetPerDifficulty = 320.0;
+    static constexpr int kMaxMissionPercent = 95;  // mission cells, of the board's cells
+    // Shares of the mission cells, {at d = 0, added per unit of d}, before the theme.
+    static constexpr double kTwoLayerShare[2] = {0.15, 0.2};
+    static constexpr double kThreeLayerShare[2] = {0.1, 1.2};
+    static constexpr double kMissionIceShare[2] = {0.2, 1.2};
 };
 
 // What the player is asked to focus on in a level; it shifts the budget between layers,

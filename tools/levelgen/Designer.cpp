@@ -7,6 +7,8 @@
 #include "Curve.h"
 #include "Rng.h"
 #include "Shapes.h"
+#include "Validator.h"
+#include "level/LevelKinds.h"
 
 namespace levelgen {
 namespace {
@@ -177,10 +179,12 @@ int Reach(const Board& board, int x, int y) {
     return windows;
 }
 
-constexpr int kReachForThreeLayers = 4;
-constexpr int kReachForTwoLayers = 3;
-constexpr int kReachForCover = 3;
+constexpr int kReachForThreeLayers = 2;
+constexpr int kReachForTwoLayers = 2;
+constexpr int kReachForCover = 2;
 constexpr double kMinPatternReach = 3.0;
+// From this level on, ordinary levels take figures that need aimed moves (see PickPattern).
+constexpr int kAimedFiguresFrom = 101;
 
 void PlaceMissions(Board& board, const Targets& t, Pattern pattern, Rng& rng) {
     auto ranked = RankedGroups(board, pattern, rng, [](int, int) { return true; });
@@ -281,12 +285,16 @@ void PlaceIce(Board& board, const Targets& t, Pattern pattern, Rng& rng) {
     auto barePlain = [&board, iceable](int x, int y) {
         return board.At(x, y) == 1 && iceable(x, y);
     };
-    for (const Pos& p : TakeCells(RankedGroups(board, pattern, rng, bareMission), t.iceMission)) {
-        board.Set(p.x, p.y, WithEffect(board.At(p.x, p.y), 5));
-    }
-    for (const Pos& p : TakeCells(RankedGroups(board, pattern, rng, barePlain), t.icePlain)) {
-        board.Set(p.x, p.y, 15);
-    }
+    // Ice that would leave too few free runs for the game's fill to find a move is left out.
+    auto freeze = [&board](const Pos& p, int code) {
+        Board trial = board;
+        trial.Set(p.x, p.y, code);
+        if (FreeRuns(trial) >= kMinFreeRuns) board = trial;
+    };
+    for (const Pos& p : TakeCells(RankedGroups(board, pattern, rng, bareMission), t.iceMission))
+        freeze(p, WithEffect(board.At(p.x, p.y), 5));
+    for (const Pos& p : TakeCells(RankedGroups(board, pattern, rng, barePlain), t.icePlain))
+        freeze(p, 15);
 }
 
 const Shape& ShapeNamed(std::string_view name) {
@@ -387,6 +395,16 @@ Pattern Designer::PickPattern(int level, const Board& board) {
         pool.assign(std::begin(kFirstPatterns), std::end(kFirstPatterns));
     } else {
         pool.assign(std::begin(kAllPatterns), std::end(kAllPatterns));
+    }
+    // A casual player clears a figure in the middle of the board by chance, since most
+    // lines pass there; figures on the rim, across the bottom or spread as a checker ask
+    // for aimed moves. Later ordinary levels leave the middle figures out, and the hard
+    // levels keep to the rim and the bottom (measured with velmora-balance).
+    if (velmora::level_kinds::IsHard(level)) {
+        pool = {Pattern::kBorder, Pattern::kBottom, Pattern::kChecker};
+    } else if (level >= kAimedFiguresFrom && !IsBreather(level)) {
+        for (Pattern middle : {Pattern::kCenter, Pattern::kCross, Pattern::kRing})
+            std::erase(pool, middle);
     }
     for (Pattern recent : recentPatterns_) std::erase(pool, recent);
     // A figure that would sit mostly where few lines pass (the bottom row under pillars,

@@ -9,8 +9,9 @@ namespace levelgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// The band the path winds in: the outer edge of every turn stays inside it.
-constexpr double kMinX = -2.1, kMaxX = 2.0;
+// The band the path winds in: the outer edge of every turn stays inside it. The right edge
+// is the given level 50's x, so no button reaches under the map's Home button.
+constexpr double kMinX = -2.1, kMaxX = kMaxButtonX / 1000.0;
 // The mean spacing between neighbouring buttons that the path is laid out to.
 constexpr double kStepTarget = 0.787;
 // Turns tighter than this would crowd the buttons on them.
@@ -232,6 +233,54 @@ const std::vector<FixedMapPoint>& FixedMapPoints() {
     return kFixed;
 }
 
+namespace {
+
+double PointDistance(const MapPoint& p, const MapPoint& q) {
+    const double dx = p.x - q.x, dy = p.y - q.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool IsFixed(size_t index) {
+    for (const FixedMapPoint& f : FixedMapPoints())
+        if (static_cast<size_t>(f.level - 1) == index) return true;
+    return false;
+}
+
+// Where the path folds back at a fixed button (the runs on both sides of levels 10, 50,
+// 100/101 meet at angles the switchbacks do not choose), buttons that are far apart along
+// the path can land on top of each other. Each such pair is pushed apart along the line
+// between them, a little at a time, the fixed buttons never moving, until every pair keeps
+// the clearance; the band's edges hold.
+void Separate(std::vector<MapPoint>& points) {
+    const double want = kMinButtonGap + 20;  // aim a little past the rule, in thousandths
+    std::vector<bool> fixed(points.size());
+    for (size_t i = 0; i < points.size(); ++i) fixed[i] = IsFixed(i);
+    for (int round = 0; round < 400; ++round) {
+        bool moved = false;
+        for (size_t i = 0; i < points.size(); ++i) {
+            for (size_t j = i + 1; j < points.size(); ++j) {
+                const double d = PointDistance(points[i], points[j]);
+                if (d >= want || (fixed[i] && fixed[j])) continue;
+                double ux = d > 0 ? (points[j].x - points[i].x) / d : 1.0;
+                double uy = d > 0 ? (points[j].y - points[i].y) / d : 0.0;
+                const double push = std::min(40.0, (want - d) / ((fixed[i] || fixed[j]) ? 1 : 2));
+                auto shift = [&](MapPoint& p, double sign) {
+                    p.x =
+                        std::clamp(static_cast<int>(std::lround(p.x + sign * ux * push)),
+                                   static_cast<int>(kMinX * 1000), static_cast<int>(kMaxX * 1000));
+                    p.y += static_cast<int>(std::lround(sign * uy * push));
+                };
+                if (!fixed[i]) shift(points[i], -1);
+                if (!fixed[j]) shift(points[j], 1);
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+}
+
+}  // namespace
+
 std::vector<MapPoint> DesignMapPath() {
     std::vector<MapPoint> points(kMapPointCount, MapPoint{0, 0});
     const auto& fixed = FixedMapPoints();
@@ -249,6 +298,7 @@ std::vector<MapPoint> DesignMapPath() {
                 Thousandths(placed[static_cast<size_t>(i)].y)};
         }
     }
+    Separate(points);
     return points;
 }
 
@@ -297,6 +347,9 @@ std::vector<std::string> CheckMapPath(const std::vector<MapPoint>& points) {
     for (size_t i = 0; i < points.size(); ++i) {
         const std::string level = "level " + std::to_string(i + 1);
         if (std::abs(points[i].x) > 2200) out.push_back(level + ": x outside +-2.2");
+        if (points[i].x > kMaxButtonX)
+            out.push_back(level + ": right of " + FormatThousandths(kMaxButtonX) +
+                          ", under the Home button");
         if (points[i].y < -3352 || points[i].y > 175420)
             out.push_back(level + ": y outside -3.352 .. 175.42");
         if (i == 0) continue;
@@ -309,6 +362,14 @@ std::vector<std::string> CheckMapPath(const std::vector<MapPoint>& points) {
         // The path may dip a little where it turns, never run back down the map.
         if (dy < -300) out.push_back(level + ": falls back below the level before");
     }
+    // Every pair, not only neighbours: where the path folds back, buttons far apart in
+    // level order can still sit side by side on the map.
+    for (size_t i = 0; i < points.size(); ++i)
+        for (size_t j = i + 1; j < points.size(); ++j)
+            if (PointDistance(points[i], points[j]) < kMinButtonGap)
+                out.push_back("levels " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
+                              ": " + std::to_string(PointDistance(points[i], points[j]) / 1000) +
+                              " apart, closer than a button and its margin");
     const double mean = total / (points.size() - 1);
     if (mean < 700 || mean > 860)
         out.push_back("mean spacing " + std::to_string(mean / 1000) + " is not about 0.78");

@@ -37,6 +37,11 @@ const Case kCases[] = {
      ""},
     {"lock over a hole", "F\nF\nF\nF\nF\nF\nF\n24,1,1,1,1,1,1\n0,1,1,1,1,1,1\n", BoardKind::kArcade,
      ""},
+    {"ice on every other cell",
+     "15,1,15,1,15,1,15\n1,15,1,15,1,15,1\n15,1,15,1,15,1,15\n1,15,1,15,1,15,1\n"
+     "15,1,15,1,15,1,15\n1,15,1,15,1,15,1\n15,1,15,1,15,1,15\n1,15,1,15,1,15,1\n"
+     "25,1,15,1,15,1,15\n",
+     BoardKind::kArcade, "runs of three free cells"},
     {"classic with a mission", "F\nF\nF\nF\nF\nF\nF\nF\n2,1,1,1,1,1,1\n", BoardKind::kClassic,
      "classic"},
     {"classic with a hole", "F\nF\nF\nF\nF\nF\nF\nF\n0,1,1,1,1,1,1\n", BoardKind::kClassic,

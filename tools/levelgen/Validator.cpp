@@ -140,6 +140,19 @@ std::optional<Board> ParseMapText(std::string_view text, std::string& error) {
     return board;
 }
 
+int FreeRuns(const Board& b) {
+    auto free = [&b](int x, int y) {
+        return b.IsCell(x, y) && !IsIce(b.At(x, y)) && !IsLock(b.At(x, y));
+    };
+    int runs = 0;
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y) {
+            runs += free(x, y) && free(x + 1, y) && free(x + 2, y) ? 1 : 0;
+            runs += free(x, y) && free(x, y + 1) && free(x, y + 2) ? 1 : 0;
+        }
+    return runs;
+}
+
 std::vector<std::string> CheckBoardRules(const Board& b, BoardKind kind) {
     std::vector<std::string> out;
     CheckCells(b, out);
@@ -147,6 +160,9 @@ std::vector<std::string> CheckBoardRules(const Board& b, BoardKind kind) {
     if (cells < kMinCells) out.push_back("only " + std::to_string(cells) + " cells");
     if (cells > 0 && !IsConnected(b)) out.push_back("cells are not one connected region");
     CheckLocks(b, out);
+    if (const int runs = FreeRuns(b); cells > 0 && runs < kMinFreeRuns)
+        out.push_back("only " + std::to_string(runs) + " runs of three free cells, fewer than " +
+                      std::to_string(kMinFreeRuns));
     int missions = 0;
     for (int x = 0; x < kWidth; ++x)
         for (int y = 0; y < kHeight; ++y) missions += IsMission(b.At(x, y)) ? 1 : 0;

@@ -18,6 +18,12 @@ std::optional<Board> ParseMapText(std::string_view text, std::string& error);
 // An outline is a bare shape from the library: the board rules without the mission ones.
 enum class BoardKind { kArcade, kClassic, kOutline };
 
+// The runs of three cells across or down whose jewels are all free (no ice, no lock): the
+// only places a line can form. Below kMinFreeRuns the game's fill often finds no board
+// with a move in its 31 tries, and the level would be passed without being played.
+int FreeRuns(const Board& board);
+constexpr int kMinFreeRuns = 12;
+
 // Every rule a shipped board must keep; returns one line per broken rule, empty when the
 // board is sound.
 std::vector<std::string> CheckBoardRules(const Board& board, BoardKind kind);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "board/GribManager.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/SpawnController.h"
@@ -92,14 +93,22 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
         const GameController* gc = GameController::action;
         const Timer* t = Timer::timer;
         if (!gc || !t) break;
+        if (GribManager::iCountReCreate > 30 ||
+            (PLayerInfo::MapPlayer && PLayerInfo::MapPlayer->Level != level)) {
+            r.unplayable = true;
+            break;
+        }
         if (t->Nomove) {
             const bool shown = t->Nomove->activeSelf();
             if (shown && !nomoveShown) ++r.reshuffles;
             nomoveShown = shown;
         }
         if (endFrame < 0 &&
-            (Shown(t->objTxLevelComplete) || gc->GameState == WIN || gc->GameState == LOST))
+            (Shown(t->objTxLevelComplete) || gc->GameState == WIN || gc->GameState == LOST)) {
             endFrame = sim.FrameCount();
+            // The win stops the clock; later stages turn what is left into points.
+            if (gc->GameState != LOST) r.clockLeft = double(t->GameTime);
+        }
         if (gc->GameState == LOST) break;
         if (gc->GameState == WIN && Shown(t->WinUI)) {
             r.won = true;
@@ -152,6 +161,7 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
     r.frames = sim.FrameCount() - start;
     if (PLayerInfo::Info) r.score = PLayerInfo::Info->Score;
     if (r.won && PLayerInfo::MapPlayer) r.stars = PLayerInfo::MapPlayer->Stars;
+    if (!r.won) r.clockLeft = 0;
     return r;
 }
 
@@ -159,9 +169,9 @@ std::string FormatResult(const GameResult& r, int game) {
     char buf[200];
     std::snprintf(
         buf, sizeof buf,
-        "level %d game %d won %d stars %d score %d time %.1f moves %d reshuffles %d refused %d",
+        "level %d game %d won %d stars %d score %d time %.1f moves %d reshuffles %d refused %d%s",
         r.level, game, r.won ? 1 : 0, r.stars, r.score, r.timeUsed, r.moves, r.reshuffles,
-        r.refused);
+        r.refused, r.unplayable ? " unplayable" : "");
     return buf;
 }
 

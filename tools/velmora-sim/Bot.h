@@ -20,10 +20,14 @@ struct GameResult {
     bool won = false;
     int stars = 0;
     int score = 0;
-    double timeUsed = 0;  // game seconds from the board opening to the win or the loss
-    int moves = 0;        // swaps the bot made, refused ones included
-    int refused = 0;      // swaps the game refused (the bot's weighing was wrong)
+    double timeUsed = 0;   // game seconds from the board opening to the win or the loss
+    double clockLeft = 0;  // seconds left on the level clock when the win stopped it
+    int moves = 0;         // swaps the bot made, refused ones included
+    int refused = 0;       // swaps the game refused (the bot's weighing was wrong)
     int reshuffles = 0;
+    // The fill found no board with a move, so the game passed the level unplayed (and went
+    // on to the next one): never a win.
+    bool unplayable = false;
     std::int64_t frames = 0;  // frames the whole game took, win sequence included
 };
 
