@@ -1,5 +1,7 @@
 #include "jewels/JewelObj.h"
 
+#include <cmath>
+
 #include "board/CellObj.h"
 #include "board/GribManager.h"
 #include "jewels/JewelSpawner.h"
@@ -331,13 +333,43 @@ void JewelObj::JewelSuggesttion() {
 }
 
 void JewelObj::JewelStopSuggesttion() {
+    // The arrows go even when another clip has already taken the wiggle's place.
+    for (auto& arrow : m_arrObjArrow)
+        if (arrow) arrow->SetActive(false);
     Animator* a = PictureAnimator();
     if (!a || !a->IsPlaying("New_Suggesttion")) return;
     a->Stop();
     a->enabled = false;
-    for (auto& arrow : m_arrObjArrow)
-        if (arrow) arrow->SetActive(false);
     if (GameObject* p = Picture()) p->transform.localRotation = 0;
+}
+
+void JewelObj::ShowHintArrow(Vec2 towards) {
+    const Vec2 d = towards - jewel.JewelPosition;
+    if (hintArrowPicture < 0 || (d.x == 0 && d.y == 0)) return;
+    GameObject* arrow = m_arrObjArrow.empty() ? nullptr : m_arrObjArrow.front().get();
+    if (!arrow) {
+        arrow = GameObject::Create("HintArrow", &gameObject());
+        Sprite& s = arrow->AddComponent<Sprite>();
+        s.picture = hintArrowPicture;
+        s.sortingOrder = hintArrowOrder;
+        s.size = Vec2(0.62f, 0.62f);
+        s.mask = MaskInteraction::VisibleInsideMask;
+        Animator& a = arrow->AddComponent<Animator>();
+        if (clips)
+            for (auto& c : clips->clips)
+                if (c && c->name == "HintArrow") a.AddClip(c);
+        m_arrObjArrow.assign(1, Handle<GameObject>(arrow));
+    }
+    // On this jewel's side of the edge the two share, so the pair's arrows point at each
+    // other across it: these two, this way.
+    arrow->transform.localPosition = Vec3(0.32f * d.x, 0.32f * d.y, -0.4f);
+    arrow->transform.localRotation = std::atan2(d.y, d.x) * 180.0f / 3.14159265f;
+    arrow->transform.localScale = Vec3(1, 1, 1);
+    arrow->SetActive(true);
+    if (Animator* a = arrow->Get<Animator>(); a && a->HasClip("HintArrow")) {
+        a->enabled = true;
+        a->Play("HintArrow");
+    }
 }
 
 }  // namespace velmora

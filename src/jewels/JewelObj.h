@@ -39,6 +39,8 @@ class JewelObj : public Behaviour {
     bool Checked = false;
     bool isMove = false;
     std::vector<Handle<GameObject>> m_arrObjArrow;  // hint marks, hidden by JewelStopSuggesttion
+    int hintArrowPicture = -1;                      // set by the template: an arrow pointing right
+    int hintArrowOrder = 0;                         // drawn over the jewels and their covers
     std::shared_ptr<const JewelClips> clips;        // set by the template
     SequenceHandle fall;                            // the running fall, if any
 
@@ -89,6 +91,9 @@ class JewelObj : public Behaviour {
     void JewelDisable();
     void JewelSuggesttion();
     void JewelStopSuggesttion();
+    // The hint's arrow on this jewel, pointing at the neighbouring cell `towards` it would be
+    // swapped into; hidden again by JewelStopSuggesttion.
+    void ShowHintArrow(Vec2 towards);
     // A jewel turned into a special by a magic combination glows before it goes off.
     void PlaySpecialClip() { PlayClip("ApplySpecialJewel"); }
 

@@ -74,10 +74,19 @@ void Supporter::ShowAutomaticHint() {
     // The pause panel's "Hints" switch: off, the quiet board shows nothing by itself and only
     // the hint button shows a move. The shown pair costs no hint.
     if (SettingsStore::Get().GetInt(KEY_USE_HINT, 1) == 0) return;
-    if (AvaiableObj[0] && AvaiableObj[1]) {
-        AvaiableObj[0]->JewelSuggesttion();
-        AvaiableObj[1]->JewelSuggesttion();
-    }
+    ShowPair();
+}
+
+bool Supporter::ShowPair() {
+    JewelObj* a = AvaiableObj[0].get();
+    JewelObj* b = AvaiableObj[1].get();
+    if (!a || !b) return false;
+    // The pair wiggles, and an arrow on each points the way it would go.
+    a->JewelSuggesttion();
+    b->JewelSuggesttion();
+    a->ShowHintArrow(b->jewel.JewelPosition);
+    b->ShowHintArrow(a->jewel.JewelPosition);
+    return true;
 }
 
 void Supporter::Read(Snapshot& s) {
@@ -230,11 +239,18 @@ void Supporter::PlaySuggestionAnim() {
         showRequestHintTimeTable();
         return;
     }
-    if (AvaiableObj[0] && AvaiableObj[1]) {
-        AvaiableObj[0]->JewelSuggesttion();
-        AvaiableObj[1]->JewelSuggesttion();
+    // A pair found before the board last changed may no longer stand where it was found.
+    auto stale = [&](int k) {
+        const JewelObj* j = AvaiableObj[k].get();
+        return j && (j->IsRemoved() || j->jewel.JewelPosition != AvaiableMove[k]);
+    };
+    if (stale(0) || stale(1)) isNoMoreMove();
+    if (ShowPair()) {
         m_iHintTime = std::max(0, m_iHintTime - 1);
         updateHintText();
+        // A paid hint stays up for the whole quiet spell: the next periodic search would
+        // otherwise take it down at once when it was nearly due.
+        SP_DELAY = 5.0f;
     }
 }
 

@@ -57,6 +57,8 @@ class Supporter : public Behaviour {
     void updateHintText();
 
   private:
+    // Shows the stored pair (wiggle and arrows); false when there is none.
+    bool ShowPair();
     // The board as the search sees it, read once per search.
     struct Snapshot;
     static void Read(Snapshot& s);

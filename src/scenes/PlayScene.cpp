@@ -44,6 +44,7 @@ enum Order {
     kJewel = 10,
     kJewelMark = 11,
     kCover = 12,
+    kHintArrow = 14,
     kSelector = 15,
     kBorder = 20,
     kEffect = 30,
@@ -141,6 +142,14 @@ std::shared_ptr<const JewelClips> BuildJewelClips() {
         add(std::move(c));
     }
     {
+        // The hint arrow beats towards the cell the jewel would be swapped into.
+        Clip c = Named("HintArrow", true);
+        c.Add("", AnimProp::ScaleX, {{0, 1}, {0.3f, 1.3f}, {0.6f, 1}}, true);
+        c.Add("", AnimProp::ScaleY, {{0, 1}, {0.3f, 1.3f}, {0.6f, 1}}, true);
+        c.Add("", AnimProp::ColorA, {{0, 0.85f}, {0.3f, 1}, {0.6f, 0.85f}}, true);
+        add(std::move(c));
+    }
+    {
         Clip c = Named("ApplySpecialJewel", true);
         c.Add("", AnimProp::ScaleX, {{0, 1}, {0.25f, 1.18f}, {0.5f, 1}}, true);
         c.Add("", AnimProp::ScaleY, {{0, 1}, {0.25f, 1.18f}, {0.5f, 1}}, true);
@@ -161,10 +170,12 @@ GameObject* MakeJewel(GameObject* parent, const char* name, int picture,
     s.sortingOrder = kJewel;
     s.size = Vec2(0.92f, 0.92f);
     s.mask = MaskInteraction::VisibleInsideMask;
-    // The picture's animation player joins when it first animates (JewelObj), and the hint
-    // is the picture's own wiggle: this template carries no separate arrows.
+    // The picture's animation player joins when it first animates (JewelObj); so do the hint
+    // arrows, made the first time the jewel is hinted.
     j.render = &s;
     j.clips = clips;
+    j.hintArrowPicture = Pic(n::kHintArrow);
+    j.hintArrowOrder = kHintArrow;
     j.jewel.JewelType = type;
     return o;
 }

@@ -1,6 +1,8 @@
 // A board without moves (the arcade reshuffle, the classic loss) and the hint button.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/Supporter.h"
@@ -8,6 +10,7 @@
 #include "level/TimerUpdate.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/render/Animation.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/Ui.h"
 #include "play/GameController.h"
 #include "support/PlayWorld.h"
@@ -107,10 +110,66 @@ TEST(Hints, TwoPressesWithinFiveSecondsShowTheSamePairAndSpendTwo) {
     EXPECT_TRUE(Hinting(w.JewelAt(3, 4)));
     EXPECT_EQ(sp.m_iHintTime, 0);
     EXPECT_EQ(sp.textHint->text, "0");
-    // The next periodic search stops the hint: it never stays longer than 5 s.
-    w.Advance(4.5f);
+    // The periodic search 5 s after the press stops the hint: it never stays longer.
+    w.Advance(4.9f);
+    EXPECT_TRUE(Hinting(w.JewelAt(3, 4)));
+    w.Advance(0.2f);
     EXPECT_FALSE(Hinting(w.JewelAt(3, 4)));
     EXPECT_FLOAT_EQ(w.Jewel(3, 4).Picture()->transform.localRotation, 0.0f);
+}
+
+// The hint shows which two jewels to swap at a glance: an arrow on each points at the other,
+// the way the swap goes, and the pair stays up for the quiet spell even when the periodic
+// search was nearly due at the press.
+TEST(Hints, ArrowsOnThePairPointTheWayTheSwapGoes) {
+    struct Case {
+        const char* name;
+        std::string board;
+        int ax, ay, bx, by;  // the hinted pair, as the search finds it
+    };
+    const Case cases[] = {
+        {"side by side", OneMove(), 3, 4, 4, 4},
+        {"one above the other",
+         PlayWorld::With(PlayWorld::kQuiet, {{3, 5, "1"}, {2, 4, "1"}, {4, 4, "1"}}), 3, 5, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayWorld w;
+        SettingsStore::Get().SetInt(Supporter::KEY_USE_HINT, 0);  // only the button's hint
+        w.StartArcade(PlayWorld::FullMap(1));
+        w.Layout(c.board);
+        w.Advance(4.0f);
+        Supporter& sp = w.Support();
+        JewelObj& a = w.Jewel(c.ax, c.ay);
+        JewelObj& b = w.Jewel(c.bx, c.by);
+        ASSERT_EQ(sp.AvaiableObj[0].get(), &a);
+        ASSERT_EQ(sp.AvaiableObj[1].get(), &b);
+        sp.SP_DELAY = 0.05f;  // the periodic search is nearly due
+        w.TapCanvas(kHintButton);
+        w.Advance(1.0f);
+        for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+            ASSERT_EQ(from->m_arrObjArrow.size(), 1u);
+            GameObject* arrow = from->m_arrObjArrow[0].get();
+            ASSERT_NE(arrow, nullptr);
+            EXPECT_TRUE(arrow->activeInHierarchy());
+            EXPECT_TRUE(Hinting(from));
+            // The arrow picture points right; turned, it points at the other jewel's cell,
+            // and it stands on the side it points to.
+            const Vec2 d = to->jewel.JewelPosition - from->jewel.JewelPosition;
+            const float rad = arrow->transform.localRotation * 3.14159265f / 180.0f;
+            EXPECT_NEAR(std::cos(rad), d.x, 1e-4f);
+            EXPECT_NEAR(std::sin(rad), d.y, 1e-4f);
+            EXPECT_GT(
+                arrow->transform.localPosition.x * d.x + arrow->transform.localPosition.y * d.y,
+                0.1f);
+            ASSERT_NE(arrow->Get<Sprite>(), nullptr);
+            EXPECT_GT(arrow->Get<Sprite>()->sortingOrder, from->render->sortingOrder);
+        }
+        // A swap elsewhere (or the next search) takes the arrows down with the wiggle.
+        sp.StopSuggestionAnim();
+        EXPECT_FALSE(a.m_arrObjArrow[0]->activeSelf());
+        EXPECT_FALSE(b.m_arrObjArrow[0]->activeSelf());
+    }
 }
 
 TEST(Hints, NoHintsLeftSpendsNothingAndShowsNoPair) {
