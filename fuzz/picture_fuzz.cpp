@@ -3,12 +3,14 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "platform/sdl/SdlPictureCodec.h"
 #include "platform/services/PictureDecoder.h"
 
 using namespace velmora;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    PictureDecoder::InstallCodec(&sdl::SdlImageCodec());  // as the desktop program does
     return 0;
 }
 

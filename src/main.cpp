@@ -12,7 +12,9 @@
 #include "platform/render/Picture.h"
 #include "platform/sdl/App.h"
 #include "platform/sdl/CommandLine.h"
+#include "platform/sdl/SdlPictureCodec.h"
 #include "platform/services/Overlay.h"
+#include "platform/services/PictureDecoder.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/services/Services.h"
 #include "progress/FocusPause.h"
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
     }
     Log::Line("assets: " + TextResources::Root().string());
 
+    // Downloaded pictures (the promotion panel's) decode through SDL_image here.
+    PictureDecoder::InstallCodec(&sdl::SdlImageCodec());
     // The desktop stand-ins of the phone's services (web client, ads, system...); their
     // cards draw over the game and take taps first.
     Services::Install(MakeDesktopServices());

@@ -69,5 +69,19 @@ TEST(PictureDecoderTest, SizeLimitAppliesToEachSide) {
     EXPECT_EQ(error, "picture of 4x4 is over the limit of 3");
 }
 
+TEST(PictureDecoderTest, WithoutAnInstalledCodecEveryPictureIsRefused) {
+    std::string png = svctest::EncodePicture(2, 2, Flat(2, 2, MakeRgba(9, 9, 9)));
+    const PictureCodec* installed = PictureDecoder::InstalledCodec();
+    ASSERT_NE(installed, nullptr);
+    PictureDecoder::InstallCodec(nullptr);
+    Picture out;
+    std::string error;
+    bool ok = PictureDecoder::Decode(png, 64, out, error);
+    PictureDecoder::InstallCodec(installed);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "no picture decoder in this build");
+    EXPECT_TRUE(PictureDecoder::Decode(png, 64, out, error)) << error;
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,11 +1,14 @@
 #include "platform/services/CurlWebClient.h"
 
-#include <SDL_thread.h>
 #include <curl/curl.h>
+#ifdef __linux__
+#include <pthread.h>
+#endif
 
 #include <cctype>
 #include <chrono>
 #include <memory>
+#include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/services/PictureDecoder.h"
@@ -99,16 +102,16 @@ CurlWebClient::CurlWebClient(WebLimits limits, int workers) : limits_(limits) {
     GlobalInitOnce();
     if (workers < 1) workers = 1;
     for (int i = 0; i < workers; ++i) {
-        SDL_Thread* t = SDL_CreateThread(
-            [](void* self) {
-                static_cast<CurlWebClient*>(self)->WorkerLoop();
-                return 0;
-            },
-            "velmora-web", this);
-        if (t) {
-            workers_.push_back(t);
-        } else {
-            Log::Line(std::string("WebClient: cannot start a worker: ") + SDL_GetError());
+        try {
+            workers_.emplace_back([this] {
+#ifdef __linux__
+                pthread_setname_np(pthread_self(), "velmora-web");  // as shown by top and gdb
+#endif
+                WorkerLoop();
+                PictureDecoder::ThreadEnds();
+            });
+        } catch (const std::system_error& e) {
+            Log::Line(std::string("WebClient: cannot start a worker: ") + e.what());
         }
     }
 }
@@ -120,7 +123,7 @@ CurlWebClient::~CurlWebClient() {
         queue_.clear();
     }
     wake_.notify_all();
-    for (SDL_Thread* t : workers_) SDL_WaitThread(t, nullptr);
+    for (std::thread& t : workers_) t.join();
 }
 
 std::string CurlWebClient::LoggableUrl(const std::string& url) {

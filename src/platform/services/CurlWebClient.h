@@ -5,12 +5,11 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/services/Lifeline.h"
 #include "platform/services/WebClient.h"
-
-struct SDL_Thread;
 
 namespace velmora {
 
@@ -58,9 +57,9 @@ class CurlWebClient : public WebClient {
     std::condition_variable wake_;
     std::deque<Job> queue_;
     std::atomic<bool> stopping_{false};
-    // SDL threads, not std::thread: SDL_image reports decode errors through SDL's
-    // per-thread error text, which only SDL's own threads free when they end.
-    std::vector<SDL_Thread*> workers_;
+    // Pictures are decoded on these threads too; each tells the picture codec when it
+    // ends (PictureDecoder::ThreadEnds), since a codec may keep per-thread state.
+    std::vector<std::thread> workers_;
     Lifeline lifeline_;
 };
 

@@ -1,10 +1,7 @@
 #include "platform/services/PictureDecoder.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include <atomic>
 #include <cstring>
-#include <mutex>
 
 namespace velmora {
 namespace {
@@ -60,10 +57,7 @@ PictureDecoder::Header SniffJpeg(std::string_view b) {
     return {};
 }
 
-void InitCodecsOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-}
+std::atomic<const PictureCodec*> installed{nullptr};
 
 }  // namespace
 
@@ -83,43 +77,36 @@ bool PictureDecoder::Decode(std::string_view bytes, int maxSide, Picture& out, s
                 " is over the limit of " + std::to_string(maxSide);
         return false;
     }
-    InitCodecsOnce();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) {
-        error = "cannot read the picture bytes";
+    const PictureCodec* codec = installed.load();
+    if (!codec) {
+        error = "no picture decoder in this build";
         return false;
     }
-    // The format's own loader: IMG_LoadTyped_RW would still try every format whose
-    // detector matches, so a broken JPEG holding "<svg" went to the SVG rasteriser.
-    SDL_Surface* loaded = h.format == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-    SDL_RWclose(rw);
-    if (!loaded) {
-        error = std::string("picture does not decode: ") + IMG_GetError();
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        error = std::string("picture does not convert: ") + SDL_GetError();
-        return false;
-    }
-    bool fits = rgba->w > 0 && rgba->h > 0 && rgba->w <= maxSide && rgba->h <= maxSide;
-    if (fits) {
-        out.w = rgba->w;
-        out.h = rgba->h;
-        out.px.assign(static_cast<std::size_t>(out.w) * out.h, 0);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < out.h; ++y) {
-            const auto* row = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch;
-            std::memcpy(&out.px[static_cast<std::size_t>(y) * out.w], row,
-                        static_cast<std::size_t>(out.w) * 4);
-        }
-        SDL_UnlockSurface(rgba);
-    } else {
+    Picture decoded;
+    if (!codec->Decode(bytes, h.format, decoded, error)) return false;
+    // The header may lie about the size the pixels really have.
+    bool fits = decoded.w > 0 && decoded.h > 0 && decoded.w <= maxSide && decoded.h <= maxSide &&
+                decoded.px.size() == static_cast<std::size_t>(decoded.w) * decoded.h;
+    if (!fits) {
         error = "decoded picture is over the limit";
+        return false;
     }
-    SDL_FreeSurface(rgba);
-    return fits;
+    out.w = decoded.w;
+    out.h = decoded.h;
+    out.px = std::move(decoded.px);
+    return true;
+}
+
+void PictureDecoder::InstallCodec(const PictureCodec* codec) {
+    installed.store(codec);
+}
+
+const PictureCodec* PictureDecoder::InstalledCodec() {
+    return installed.load();
+}
+
+void PictureDecoder::ThreadEnds() {
+    if (const PictureCodec* codec = installed.load()) codec->ThreadEnds();
 }
 
 }  // namespace velmora
