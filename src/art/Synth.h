@@ -4,7 +4,6 @@
 // wraps: whatever sounds past its end is added at its start, so a loop's last sample
 // runs on into its first one.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/SoundBank.h"
+#include "platform/compat/BitCast.h"
 
 namespace velmora::art::synth {
 
@@ -81,7 +81,7 @@ inline float FastExp(float x) {
     float fi = float(i), f = t - fi;
     // a cubic for 2^f on [0, 1] that is exact at both ends, so e^x never exceeds 1
     float p = 1.0f + f * (0.6954f + f * (0.2264f + f * 0.0782f));
-    return std::bit_cast<float>(static_cast<std::int32_t>((i + 127) << 23)) * p;
+    return BitCast<float>(static_cast<std::int32_t>((i + 127) << 23)) * p;
 }
 
 class Noise {

@@ -9,6 +9,7 @@
 #include "jewels/JewelSpawner.h"
 #include "level/PauseProtocol.h"
 #include "level/TimerUpdate.h"
+#include "platform/compat/Charconv.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
@@ -51,7 +52,7 @@ int Level() {
 // Shortest text that reads back as the same float ("12.5", "-3").
 std::string FloatText(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = ToChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/compat/Charconv.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextResources.h"
 
@@ -15,7 +16,7 @@ std::optional<std::vector<Vec2>> g_table;
 bool ReadFloat(std::string_view& s, float& out) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [end, ec] = FromChars(s.data(), s.data() + s.size(), out);
     if (ec != std::errc() || !std::isfinite(out)) return false;
     s.remove_prefix(size_t(end - s.data()));
     return true;

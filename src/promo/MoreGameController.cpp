@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/compat/Charconv.h"
 #include "promo/ControllerServer.h"
 #include "promo/DataManager.h"
 #include "promo/MGAssetsStorage.h"
@@ -15,7 +16,7 @@ namespace {
 // A float the way the version is shown to players: shortest form, "2.9", "3".
 std::string FloatText(float v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = ToChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

@@ -1,4 +1,5 @@
 #include "promo/PromoJson.h"
+#include "platform/compat/Charconv.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -27,7 +28,7 @@ std::optional<double> Number(const nlohmann::json& v) {
     if (!v.is_string()) return std::nullopt;
     std::string text = Trimmed(v.get<std::string>());
     double d = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    auto [end, ec] = FromChars(text.data(), text.data() + text.size(), d);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d))
         return std::nullopt;
     return d;

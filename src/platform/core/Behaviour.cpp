@@ -21,7 +21,7 @@ std::function<bool()>& WaitAwaiter::Pending() {
     return pending;
 }
 
-void WaitAwaiter::await_suspend(std::coroutine_handle<Seq::promise_type> h) {
+void WaitAwaiter::await_suspend(coro::coroutine_handle<Seq::promise_type> h) {
     SeqSlot* slot = h.promise().slot;
     slot->leaf = h;
     slot->kind = kind;

@@ -1,10 +1,11 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <type_traits>
+
+#include "platform/compat/Coroutine.h"
 
 namespace velmora {
 
@@ -28,16 +29,16 @@ class [[nodiscard]] Seq {
   public:
     struct promise_type {
         SeqSlot* slot = nullptr;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
         std::exception_ptr error;
 
         Seq get_return_object() {
-            return Seq(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Seq(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         Final final_suspend() noexcept { return {}; }
@@ -46,7 +47,7 @@ class [[nodiscard]] Seq {
     };
 
     Seq() = default;
-    explicit Seq(std::coroutine_handle<promise_type> h) : h_(h) {}
+    explicit Seq(coro::coroutine_handle<promise_type> h) : h_(h) {}
     Seq(Seq&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
     Seq& operator=(Seq&& o) noexcept {
         if (this != &o) {
@@ -62,7 +63,7 @@ class [[nodiscard]] Seq {
 
     // co_await another sequence: it runs now, inside the same slot, and we go on when it ends.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> parent) noexcept {
         h_.promise().slot = parent.promise().slot;
         h_.promise().continuation = parent;
         return h_;
@@ -71,7 +72,7 @@ class [[nodiscard]] Seq {
         if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
     }
 
-    std::coroutine_handle<promise_type> release() {
+    coro::coroutine_handle<promise_type> release() {
         auto h = h_;
         h_ = nullptr;
         return h;
@@ -79,15 +80,15 @@ class [[nodiscard]] Seq {
     bool valid() const { return bool(h_); }
 
   private:
-    std::coroutine_handle<promise_type> h_;
+    coro::coroutine_handle<promise_type> h_;
 };
 
 // One running sequence started by a behaviour. The engine resumes its innermost coroutine
 // when the wait it stands on is over; stopping it destroys the whole chain of frames.
 struct SeqSlot {
     Behaviour* owner = nullptr;
-    std::coroutine_handle<Seq::promise_type> root;
-    std::coroutine_handle<> leaf;
+    coro::coroutine_handle<Seq::promise_type> root;
+    coro::coroutine_handle<> leaf;
     WaitKind kind = WaitKind::None;
     double until = 0;            // Seconds / RealSeconds: the clock value to reach
     std::int64_t frame = 0;      // frame in which the wait began
@@ -99,12 +100,12 @@ struct SeqSlot {
     void DestroyFrames();
 };
 
-inline std::coroutine_handle<> Seq::promise_type::Final::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+inline coro::coroutine_handle<> Seq::promise_type::Final::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
     if (p.continuation) return p.continuation;
     if (p.slot) p.slot->done = true;
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 // What a sequence can wait for. Each one parks the innermost coroutine in its slot.
@@ -115,7 +116,7 @@ struct WaitAwaiter {
     double seconds = 0;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Seq::promise_type> h);
+    void await_suspend(coro::coroutine_handle<Seq::promise_type> h);
     void await_resume() const noexcept {}
 
     // The predicate of the WaitUntil being built (set and taken within one expression).
