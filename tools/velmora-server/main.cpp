@@ -1,10 +1,12 @@
 // velmora-server: the game's web server on this machine, answering from a folder of files.
 //
 //   velmora-server [--data DIR] [--host ADDRESS] [--port N] [--paint]
+//   velmora-server --web DIR [--host ADDRESS] [--port N]
 //
 // Serves GetVersion.php, GetListApp.php, the pictures and the remote-configuration document
 // on 127.0.0.1:8080 by default. --paint (re)draws the sample pictures into DIR/pictures and
-// exits. See docs/promo.md for running the game against it.
+// exits. --web serves the browser build of the game from DIR instead (the web preset's
+// build folder). See docs/promo.md for running the game against it.
 
 #include <pthread.h>
 
@@ -16,6 +18,7 @@
 #include <string_view>
 
 #include "GameServer.h"
+#include "PageServer.h"
 #include "SamplePictures.h"
 
 #ifndef VELMORA_SERVER_DATA
@@ -26,7 +29,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: velmora-server [--data DIR] [--host ADDRESS] [--port N] [--paint]\n");
+                 "usage: velmora-server [--data DIR] [--host ADDRESS] [--port N] [--paint]\n"
+                 "       velmora-server --web DIR [--host ADDRESS] [--port N]\n");
     return 2;
 }
 
@@ -49,6 +53,7 @@ int main(int argc, char** argv) {
     std::string host = "127.0.0.1";
     int port = 8080;
     bool paint = false;
+    std::filesystem::path web;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         bool hasValue = i + 1 < argc;
@@ -58,6 +63,8 @@ int main(int argc, char** argv) {
             host = argv[++i];
         } else if (a == "--port" && hasValue) {
             if (!ParsePort(argv[++i], port)) return Usage();
+        } else if (a == "--web" && hasValue) {
+            web = argv[++i];
         } else if (a == "--paint") {
             paint = true;
         } else {
@@ -65,6 +72,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!web.empty() && paint) return Usage();
     if (paint) {
         std::string error;
         if (!velmora::server::WriteSamplePictures(data, error)) {
@@ -75,7 +83,12 @@ int main(int argc, char** argv) {
                     (data / "pictures").string().c_str());
         return 0;
     }
-    if (!std::filesystem::is_directory(data)) {
+    if (!web.empty() && !std::filesystem::is_regular_file(web / "index.html")) {
+        std::fprintf(stderr, "velmora-server: no index.html in %s (build the web preset first)\n",
+                     web.string().c_str());
+        return 1;
+    }
+    if (web.empty() && !std::filesystem::is_directory(data)) {
         std::fprintf(stderr, "velmora-server: no data folder at %s\n", data.string().c_str());
         return 1;
     }
@@ -89,16 +102,23 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    velmora::server::GameServer server(data);
-    if (!server.Start(host, port)) {
-        std::fprintf(stderr, "velmora-server: cannot listen on %s:%d\n", host.c_str(), port);
-        return 1;
+    auto serve = [&](auto& server, const std::filesystem::path& folder) {
+        if (!server.Start(host, port)) {
+            std::fprintf(stderr, "velmora-server: cannot listen on %s:%d\n", host.c_str(), port);
+            return 1;
+        }
+        std::printf("velmora-server: serving %s at %s/\n", folder.string().c_str(),
+                    server.Base().c_str());
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.Stop();
+        return 0;
+    };
+    if (!web.empty()) {
+        velmora::server::PageServer page(web);
+        return serve(page, web);
     }
-    std::printf("velmora-server: serving %s at %s/\n", data.string().c_str(),
-                server.Base().c_str());
-    std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    server.Stop();
-    return 0;
+    velmora::server::GameServer server(data);
+    return serve(server, data);
 }
