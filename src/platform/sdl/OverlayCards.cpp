@@ -25,6 +25,62 @@ const std::vector<std::uint32_t>& RoundedStamp() {
     return stamp;
 }
 
+namespace {
+bool Overlaps(const OverlayRect& a, const OverlayRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
+
+CardLayout LayoutCard(const OverlayCard& card) {
+    CardLayout l;
+    const OverlayRect& r = card.rect;
+    l.small = r.h < 100;
+    l.titlePx = l.small ? 15.0f : 26.0f;
+    l.bodyPx = l.small ? 12.0f : 18.0f;
+    const float pad = l.small ? 8.0f : 20.0f;
+    if (card.secondsLeft > 0) {
+        const float d = l.small ? 22.0f : 40.0f;
+        l.badge = {r.x + r.w - d - pad * 0.5f, r.y + pad * 0.5f, d, d};
+        // Left of whatever button stands in the corner, so the count never covers it.
+        for (int guard = 0; guard < 4; ++guard) {
+            bool moved = false;
+            for (const OverlayButton& b : card.buttons)
+                if (Overlaps(l.badge, b.rect)) {
+                    l.badge.x = b.rect.x - d - pad * 0.5f;
+                    moved = true;
+                }
+            if (!moved) break;
+        }
+    }
+    float top = r.y + pad;
+    if (!card.title.empty()) {
+        float th = l.titlePx * 1.3f;
+        l.title = {r.x + pad, top, r.w - 2 * pad, th};
+        // A button or the badge in the title's row: the title goes below them.
+        for (int guard = 0; guard < 4; ++guard) {
+            bool moved = false;
+            auto clear = [&](const OverlayRect& o) {
+                if (o.w > 0 && Overlaps(l.title, o)) {
+                    l.title.y = o.y + o.h + pad * 0.5f;
+                    moved = true;
+                }
+            };
+            for (const OverlayButton& b : card.buttons) clear(b.rect);
+            clear(l.badge);
+            if (!moved) break;
+        }
+        top = l.title.y + th + (l.small ? 0 : pad * 0.5f);
+    }
+    if (!card.body.empty()) {
+        float bottom = r.y + r.h - pad;
+        for (auto& b : card.buttons)
+            if (b.rect.y >= top) bottom = std::min(bottom, b.rect.y - pad * 0.5f);
+        float bh = l.small ? l.bodyPx * 1.3f : std::max(l.bodyPx * 1.3f, bottom - top);
+        l.body = {r.x + pad, top, r.w - 2 * pad, bh};
+    }
+    return l;
+}
+
 void DrawOverlayCards(CardCanvas& canvas, const std::vector<OverlayCard>& cards,
                       const SDL_Rect& view) {
     float k = Screen::viewW / OverlayLayer::kWidth;
@@ -47,28 +103,17 @@ void DrawOverlayCards(CardCanvas& canvas, const std::vector<OverlayCard>& cards,
         canvas.Rounded(x - 2 * k, y - 2 * k, w + 4 * k, h + 4 * k, radius + 2 * k,
                        {1, 1, 1, light ? 0.6f : 0.25f});
         canvas.Rounded(x, y, w, h, radius, bg);
-        bool small = card.rect.h < 100;
-        float titlePx = (small ? 15.0f : 26.0f) * k, bodyPx = (small ? 12.0f : 18.0f) * k;
-        float pad = (small ? 8.0f : 20.0f) * k;
-        float top = y + pad;
-        if (!card.title.empty()) {
-            float th = titlePx * 1.3f;
-            canvas.Label(card.title, titlePx, true, x + pad, top, w - 2 * pad, th,
-                         small ? TextAlign::Left : TextAlign::Center, ink, false);
-            top += th + (small ? 0 : pad * 0.5f);
-        }
-        if (!card.body.empty()) {
-            float bottom = y + h - pad;
-            for (auto& b : card.buttons) bottom = std::min(bottom, Y(b.rect.y) - pad * 0.5f);
-            float bh = std::max(bodyPx * 1.3f, bottom - top);
-            canvas.Label(card.body, bodyPx, false, x + pad, top, w - 2 * pad,
-                         small ? bodyPx * 1.3f : bh, small ? TextAlign::Left : TextAlign::Center,
-                         ink, !small);
-        }
-        if (card.secondsLeft > 0) {
+        const CardLayout l = LayoutCard(card);
+        const bool small = l.small;
+        if (l.title.w > 0)
+            canvas.Label(card.title, l.titlePx * k, true, X(l.title.x), Y(l.title.y), l.title.w * k,
+                         l.title.h * k, small ? TextAlign::Left : TextAlign::Center, ink, false);
+        if (l.body.w > 0)
+            canvas.Label(card.body, l.bodyPx * k, false, X(l.body.x), Y(l.body.y), l.body.w * k,
+                         l.body.h * k, small ? TextAlign::Left : TextAlign::Center, ink, !small);
+        if (l.badge.w > 0) {
             std::string s = std::to_string(int(std::ceil(card.secondsLeft)));
-            float d = (small ? 22.0f : 40.0f) * k;
-            float bx = x + w - d - pad * 0.5f, by = y + pad * 0.5f;
+            float bx = X(l.badge.x), by = Y(l.badge.y), d = l.badge.w * k;
             canvas.Rounded(bx, by, d, d, d * 0.5f, {0, 0, 0, 0.5f});
             canvas.Label(s, d * 0.5f, true, bx, by, d, d, TextAlign::Center, {1, 1, 1, 1}, false);
         }

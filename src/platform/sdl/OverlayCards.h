@@ -20,6 +20,16 @@ class CardCanvas {
                        float h, TextAlign align, Color color, bool wrap) = 0;
 };
 
+// Where a card's title, body and countdown badge go, in design units (y down, like the card's
+// rect). The title and the badge keep clear of the buttons: a button in the title's row pushes
+// the title below it, and the badge sits left of a button in the top-right corner.
+struct CardLayout {
+    OverlayRect title, body, badge;  // w == 0: not shown
+    float titlePx = 0, bodyPx = 0;
+    bool small = false;
+};
+CardLayout LayoutCard(const OverlayCard& card);
+
 // Lays the services' cards (Services::Get().overlays) out over the view: the dimming of a
 // modal one, the card's face, title, body, countdown and buttons.
 void DrawOverlayCards(CardCanvas& canvas, const std::vector<OverlayCard>& cards,
