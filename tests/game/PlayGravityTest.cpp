@@ -89,6 +89,27 @@ TEST(Gravity, ColumnCases) {
     }
 }
 
+// Jewels fall at 12 cells a second: a fall of n cells takes n / 12 s, to within a frame.
+TEST(Gravity, JewelsFallTwelveCellsASecond) {
+    for (int cells : {1, 4, 8, 10}) {
+        SCOPED_TRACE(std::to_string(cells) + " cells");
+        PlayWorld w;
+        w.StartArcade(PlayWorld::FullMap(1));
+        w.Layout(PlayWorld::kQuiet);
+        w.Step();
+        JewelObj& j = w.Jewel(3, 0);
+        j.gameObject().transform.localPosition.y = float(cells);  // drawn n cells up
+        j.StartFall(Vec2(3, 0));
+        int frames = 0;
+        while (j.gameObject().transform.localPosition.y != 0.0f && frames < 600) {
+            w.Step();
+            ++frames;
+        }
+        EXPECT_NEAR(frames, cells * 60 / 12, 1);
+        EXPECT_EQ(j.gameObject().transform.localPosition.xy(), Vec2(3, 0));
+    }
+}
+
 TEST(Gravity, AFallingJewelIsTouchableAFifthOfASecondAfterItLands) {
     PlayWorld w;
     w.StartArcade(PlayWorld::FullMap(1));

@@ -172,6 +172,41 @@ TEST(Hints, ArrowsOnThePairPointTheWayTheSwapGoes) {
     }
 }
 
+// On a quiet board the move search runs every 5 s: the stored pair follows the board only
+// then.
+TEST(Hints, TheQuietBoardIsSearchedEveryFiveSeconds) {
+    PlayWorld w;
+    SettingsStore::Get().SetInt(Supporter::KEY_USE_HINT, 0);
+    w.StartArcade(PlayWorld::FullMap(1));
+    w.Layout(OneMove());
+    w.Advance(4.0f);
+    Supporter& sp = w.Support();
+    ASSERT_EQ(sp.AvaiableObj[0].get(), w.JewelAt(3, 4));
+    // A board whose only move is elsewhere, laid out without a removal: only the periodic
+    // search can find it.
+    const std::string other =
+        PlayWorld::With(PlayWorld::kQuiet, {{1, 2, "1"}, {1, 0, "1"}, {0, 1, "1"}});
+    auto framesUntilFound = [&](int ax, int ay) {
+        int frames = 0;
+        while (sp.AvaiableObj[0].get() != w.JewelAt(ax, ay) && frames < 900) {
+            w.Step();
+            ++frames;
+        }
+        return frames;
+    };
+    framesUntilFound(3, 4);
+    w.Layout(other);
+    w.Step();
+    const int first = framesUntilFound(0, 1);
+    EXPECT_LE(first, 5 * 60 + 1);
+    w.Layout(OneMove());
+    w.Step();
+    EXPECT_NEAR(framesUntilFound(3, 4), 5 * 60 - 1, 1);
+    w.Layout(other);
+    w.Step();
+    EXPECT_NEAR(framesUntilFound(0, 1), 5 * 60 - 1, 1);
+}
+
 TEST(Hints, NoHintsLeftSpendsNothingAndShowsNoPair) {
     PlayWorld w;
     SettingsStore::Get().SetInt(Supporter::KEY_USE_HINT, 0);  // only the button's hint

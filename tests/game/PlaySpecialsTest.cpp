@@ -39,6 +39,26 @@ TEST(Bomb, InACornerRemovesOnlyItsThreeNeighbours) {
     EXPECT_EQ(w.CountObjectsNamed("Boom"), 1);
 }
 
+// The blast takes every neighbour but the star, wherever it stands around the bomb: a
+// star taken would leave the level unwinnable.
+TEST(Bomb, NeverTakesTheStar) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            SCOPED_TRACE("star at (" + std::to_string(3 + dx) + ", " + std::to_string(4 + dy) +
+                         ")");
+            PlayWorld w;
+            w.StartArcade(PlayWorld::FullMap(1));
+            w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 4, "0b"}, {3 + dx, 4 + dy, "S"}}));
+            JewelObj* star = w.JewelAt(3 + dx, 4 + dy);
+            w.Jewel(3, 4).Destroy();
+            w.Advance(0.21f);
+            EXPECT_EQ(w.JewelAt(3 + dx, 4 + dy), star);
+            EXPECT_FALSE(star->IsRemoved());
+            EXPECT_EQ(CountJewels(w), 63 - 8);  // the bomb and its seven other neighbours
+        }
+}
+
 TEST(Bomb, TakesCoveredJewelsAndPeelsTheirLayer) {
     PlayWorld w;
     w.StartArcade(MapWith({{4, 5, 35}}));  // two layers under ice, diagonal to the bomb
@@ -157,6 +177,25 @@ TEST(Combination, TwoMagicJewelsSweepTheWholeBoardAfterHalfASecond) {
         EXPECT_EQ(w.Cell(x, y).cell.CellEffect, 0) << x << "," << y;
     EXPECT_EQ(w.CountObjectsNamed("FireArrow"), 7 + 9);
     EXPECT_FALSE(w.Game().NoSelect->activeSelf());
+}
+
+// A time jewel adds exactly 22 s, and never takes the clock past 270 s.
+TEST(TimeBonus, AddsTwentyTwoSecondsUpTo270) {
+    struct Case {
+        float before, after;
+    };
+    const Case cases[] = {{100, 122}, {10, 32}, {248, 270}, {260, 270}, {270, 270}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " s");
+        PlayWorld w;
+        w.StartArcade(PlayWorld::FullMap(1));
+        w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 4, "0t"}}));
+        TimerUpdate::Instance->disableUpdateTick();  // only the bonus moves the clock
+        w.Clock().GameTime = c.before;
+        w.Jewel(3, 4).Destroy();
+        w.Advance(3.0f);
+        EXPECT_FLOAT_EQ(w.Clock().GameTime, c.after);
+    }
 }
 
 TEST(TimeBonus, AddsASecondAFrameAfterTheClockFlightAndStopsAt270) {
