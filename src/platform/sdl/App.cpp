@@ -26,6 +26,7 @@
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlInit.h"
+#include "platform/sdl/WindowSize.h"
 #include "platform/services/Overlay.h"
 
 namespace velmora::sdl {
@@ -293,6 +294,10 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     std::int64_t trimAt = -1;
     bool running = true;
     bool isFullscreen = fullscreen;
+    // A window manager takes a moment to resize a window for full screen; then the sizes
+    // are compared once.
+    constexpr double kFullscreenSettle = 0.6;
+    double checkSizeAt = fullscreen ? now() + kFullscreenSettle : -1;
     while (running) {
         double frameStart = now();
         SDL_Event e;
@@ -312,6 +317,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
                     SDL_SetWindowFullscreen(sdl.window,
                                             isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     frames.ForceRedraw();
+                    checkSizeAt = now() + kFullscreenSettle;
                     break;
                 case InputRouter::Result::Redraw:
                     frames.ForceRedraw();
@@ -321,6 +327,13 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
             }
         }
         if (!running) break;
+        if (checkSizeAt >= 0 && frameStart >= checkSizeAt) {
+            checkSizeAt = -1;
+            if (FollowActualSize(sdl.window)) {
+                isFullscreen = false;
+                frames.ForceRedraw();
+            }
+        }
         UpdateScreen(sdl.window, sdl.renderer, input);
 
         double dt = std::min(frameStart - last, kLongestFrame);
