@@ -1,12 +1,14 @@
 // The game binary: the SDL window by default, or a headless run that saves a screenshot.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "art/AppIcon.h"
 #include "art/Art.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InstanceLock.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextResources.h"
 #include "platform/render/Picture.h"
@@ -44,9 +46,19 @@ int main(int argc, char** argv) {
     // the log file; the terminal stays quiet unless asked.
     Log::SetEcho(cl.verbose);
     TextResources::SetRoot(TextResources::FindDefaultRoot(argc > 0 ? argv[0] : "velmora"));
+    // One copy per data folder: a second one would save over the first one's progress
+    // from its own older copy of it. Asked before anything else touches the folder.
+    std::optional<InstanceLock> lock;
     if (std::string folder = DataFolder(); !folder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
+        lock.emplace(folder);
+        if (lock->state() == InstanceLock::State::Taken) {
+            std::fprintf(stderr, "velmora: Velmora is already running%s (data folder %s)\n",
+                         lock->holder().empty() ? "" : (" as process " + lock->holder()).c_str(),
+                         folder.c_str());
+            return sdl::kExitAlreadyRunning;
+        }
         if (!ec) Log::SetFile(folder + "/velmora.log");
     }
     Log::Line("assets: " + TextResources::Root().string());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/TextResources.h"
@@ -22,6 +23,24 @@ TEST(TextResources, LoadsByNameReportsMissingAndRefusesEscapes) {
     TextResources::Override("Maps/8", "2");
     EXPECT_EQ(TextResources::Load("Maps/8").value_or(""), "2");
     TextResources::SetRoot(old);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(TextResources, ABareProgramNameNeverFindsAssetsInTheCurrentFolder) {
+    // Started through PATH, argv[0] is "velmora": the current folder's ./assets is anyone's.
+    test::TestWorld w;
+    std::filesystem::create_directories(w.DataDir() / "assets" / "Maps");
+    const auto oldDir = std::filesystem::current_path();
+    std::filesystem::current_path(w.DataDir());
+    const auto root = TextResources::FindDefaultRoot("velmora");
+    std::filesystem::current_path(oldDir);
+    EXPECT_NE(std::filesystem::weakly_canonical(root),
+              std::filesystem::weakly_canonical(w.DataDir() / "assets"));
 }
 
 }  // namespace

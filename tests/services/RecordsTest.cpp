@@ -23,6 +23,16 @@ class AnalyticsRecordTest : public svctest::ServiceTest {
     std::int64_t now_ = 1'700'000'000'000;
 };
 
+TEST_F(AnalyticsRecordTest, TheRecordKeepsTheNewestEventsAndDropsTheOldestFirst) {
+    DesktopAnalytics analytics(
+        db_, [this] { return now_; }, 50);
+    for (int i = 0; i < 180; ++i) EXPECT_TRUE(analytics.Design("E:" + std::to_string(i)));
+    auto rows = ReadAnalytics(*db_);
+    ASSERT_EQ(rows.size(), 50u);
+    EXPECT_EQ(rows.front().name, "E:130");
+    EXPECT_EQ(rows.back().name, "E:179");
+}
+
 TEST_F(AnalyticsRecordTest, EveryCallIsAppendedWithItsTimeAndReadsBackInOrder) {
     DesktopAnalytics analytics(db_, [this] { return now_; });
     EXPECT_TRUE(analytics.Initialize());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,8 @@ namespace velmora {
 // the lines back: several behaviours of the game are observable only through them.
 class Log {
   public:
+    static constexpr std::size_t kMaxLineBytes = 2000;  // longer lines keep their start
+    static constexpr long kMaxFileBytes = 1024 * 1024;  // then the file becomes "<file>.1"
     static void Line(std::string_view text);
     // A line the person at the terminal must see (the game cannot go on): to standard error
     // even when the echo is off, and to the log like any other line.

@@ -43,12 +43,14 @@ const std::filesystem::path& TextResources::Root() {
 
 std::filesystem::path TextResources::FindDefaultRoot(const std::filesystem::path& programPath) {
     std::error_code ec;
-    std::vector<std::filesystem::path> dirs = {
-        std::filesystem::weakly_canonical(programPath, ec).parent_path()};
-    // Started through PATH (a desktop launcher), argv[0] is the bare name; the running
-    // executable's own link still says where it was installed.
+    std::vector<std::filesystem::path> dirs;
+    // The running executable's own link first: it says where the game was installed, while
+    // argv[0] is only a name (a bare one, started through PATH, resolves against the current
+    // folder, whose ./assets anyone could have put there).
     if (auto self = std::filesystem::read_symlink("/proc/self/exe", ec); !ec)
         dirs.push_back(self.parent_path());
+    if (programPath.has_parent_path() || dirs.empty())
+        dirs.push_back(std::filesystem::weakly_canonical(programPath, ec).parent_path());
     for (const auto& dir : dirs) {
         for (auto candidate :
              {dir / "assets", dir.parent_path() / "share" / "velmora" / "assets"}) {

@@ -33,6 +33,7 @@ struct AppHooks {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;     // e.g. the font is missing, the PNG cannot be written
 inline constexpr int kExitNoDisplay = 2;  // also used for a bad command line
+inline constexpr int kExitAlreadyRunning = 3;  // another copy plays on the same data folder
 
 // The game in a resizable portrait window until it is closed. Without a display it prints
 // one line to standard error and returns kExitNoDisplay.

@@ -6,8 +6,8 @@
 
 namespace velmora {
 
-DesktopAnalytics::DesktopAnalytics(std::shared_ptr<RecordsDb> db, ClockFn clock)
-    : db_(std::move(db)), clock_(std::move(clock)) {}
+DesktopAnalytics::DesktopAnalytics(std::shared_ptr<RecordsDb> db, ClockFn clock, int maxRecords)
+    : db_(std::move(db)), maxRecords_(maxRecords), clock_(std::move(clock)) {}
 
 bool DesktopAnalytics::Refuse(const std::string& problem) {
     Log::Line("Analytics: " + problem);
@@ -21,6 +21,11 @@ bool DesktopAnalytics::Append(const char* kind, const std::string& name,
         db_->Prepare("INSERT INTO analytics(at_ms, kind, name, detail) VALUES(?1, ?2, ?3, ?4)");
     insert.Bind(1, clock_()).Bind(2, kind).Bind(3, name).Bind(4, detail);
     if (!insert.Run()) return Refuse(std::string("cannot record the ") + kind);
+    // The record is a window on the latest events, not a history: the oldest go first.
+    auto trim =
+        db_->Prepare("DELETE FROM analytics WHERE id <= (SELECT max(id) FROM analytics) - ?1");
+    trim.Bind(1, std::int64_t(maxRecords_));
+    trim.Run();
     return true;
 }
 

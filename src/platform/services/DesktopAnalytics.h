@@ -12,7 +12,10 @@ namespace velmora {
 // (tools/analytics-dump, or the sqlite3 command in docs/services.md).
 class DesktopAnalytics : public Analytics {
   public:
-    explicit DesktopAnalytics(std::shared_ptr<RecordsDb> db, ClockFn clock = SystemClockMs);
+    static constexpr int kMaxRecords = 20000;  // events kept in the record, newest
+
+    explicit DesktopAnalytics(std::shared_ptr<RecordsDb> db, ClockFn clock = SystemClockMs,
+                              int maxRecords = kMaxRecords);
 
     bool Initialize() override;
     bool LogEvent(const std::string& name, const EventParams& params) override;
@@ -26,6 +29,7 @@ class DesktopAnalytics : public Analytics {
     bool Append(const char* kind, const std::string& name, const std::string& detail);
 
     std::shared_ptr<RecordsDb> db_;
+    int maxRecords_;
     ClockFn clock_;
 };
 
