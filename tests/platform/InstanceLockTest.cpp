@@ -13,7 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(InstanceLock, OneCopyPerDataFolderAcrossProcessesUntilTheHolderEnds) {
-    const fs::path folder = fs::temp_directory_path() / ("velmora-lock-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("velmora-lock-" + std::to_string(getpid()));
     fs::create_directories(folder);
     int ready[2], release[2];
     ASSERT_EQ(pipe(ready), 0);
