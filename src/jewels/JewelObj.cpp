@@ -295,6 +295,14 @@ void JewelObj::StartFall(Vec2 NewPos) {
 void JewelObj::PlayClip(const std::string& name) {
     Animator* a = EnsurePictureAnimator();
     if (!a) return;
+    // Every clip moves the picture about its rest on the cell. One cut short by the next (a
+    // move-back by the landing bounce, the hint's wiggle by a swap) would otherwise leave the
+    // picture shifted or tilted for good.
+    if (GameObject* p = Picture()) {
+        p->transform.localPosition.x = 0;
+        p->transform.localPosition.y = 0;
+        p->transform.localRotation = 0;
+    }
     a->enabled = true;
     if (!a->HasClip(name) && clips) {
         for (auto& c : clips->clips)

@@ -2,6 +2,8 @@
 // accepted and refused swaps, the back key.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "board/CellObj.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
@@ -218,6 +220,20 @@ TEST(SwapMoving, ASelectionIsDroppedWhenItsJewelStartsToFall) {
     EXPECT_EQ(falling->jewel.JewelPosition, Vec2(3, 4));
     EXPECT_EQ(w.Game().Pointer.get(), &w.Jewel(4, 4).gameObject());
     w.Settle();
+    EXPECT_EQ(w.JewelsOffTheirCells(), "");
+}
+
+// A refused swap's move-back cut short by the landing bounce leaves the picture on its cell.
+TEST(SwapMoving, AMoveBackCutShortLeavesThePictureOnItsCell) {
+    PlayWorld w;
+    w.StartArcade(PlayWorld::FullMap(1));
+    w.Layout(PlayWorld::kQuiet);
+    w.Step();
+    w.DragCell(3, 4, 4, 4);  // no line either way: both go out and back
+    JewelObj& j = w.Jewel(3, 4);
+    ASSERT_GT(std::abs(j.Picture()->transform.localPosition.x), 0.01f);  // on its way out
+    j.Bounce();
+    w.Advance(0.5f);
     EXPECT_EQ(w.JewelsOffTheirCells(), "");
 }
 
