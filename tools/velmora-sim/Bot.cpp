@@ -58,6 +58,15 @@ bool ReadyForMove(bool full) {
     return true;
 }
 
+// What an impatient player waits for: only that the board takes touches at all.
+bool BoardTakesTouches() {
+    const GameController* gc = GameController::action;
+    const JewelSpawner* sp = JewelSpawner::spawn;
+    if (!gc || !sp || gc->GameState != PLAYING || !gc->isAllowMoveJewel) return false;
+    if (gc->NoSelect && gc->NoSelect->activeInHierarchy()) return false;
+    return !sp->m_bIsRespawning;
+}
+
 bool Shown(const GameObject* o) {
     return o && o->activeInHierarchy();
 }
@@ -72,6 +81,11 @@ bool AnswerPanels(Simulator& sim) {
                         : Shown(t->ReviveMenuUI)                                     ? "revive_no"
                         : Supporter::sp && Shown(Supporter::sp->objRequestHintTable) ? "hint_close"
                                                                                      : nullptr;
+    // After a win in this run a tip card opens with the next level and holds it (the level
+    // waits, paused, until it is read): looked up only then, the scene walk is not free.
+    const GameController* gc = GameController::action;
+    if (!press && gc && gc->GameState == PAUSE && Simulator::ButtonShown("tips_ok"))
+        press = "tips_ok";
     return press && sim.Press(press);
 }
 
@@ -115,7 +129,8 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
             break;
         }
         if (AnswerPanels(sim)) continue;
-        if (!ReadyForMove(thinkFrames <= 0)) {
+        const bool ready = options.impatient ? BoardTakesTouches() : ReadyForMove(thinkFrames <= 0);
+        if (!ready) {
             thinkFrames = -1;
             sim.Frames(1);
             continue;
@@ -147,8 +162,15 @@ GameResult PlayArcade(Simulator& sim, int level, const BotOptions& options) {
             continue;
         }
         const Swap s = best[size_t(rng.Below(int(best.size())))];
-        sim.Drag(s.from % BoardModel::W, s.from / BoardModel::W, s.to % BoardModel::W,
-                 s.to / BoardModel::W);
+        const int x1 = s.from % BoardModel::W, y1 = s.from / BoardModel::W;
+        const int x2 = s.to % BoardModel::W, y2 = s.to / BoardModel::W;
+        if (options.impatient && rng.Below(2) == 0) {
+            sim.Tap(x1, y1);
+            sim.Frames(1 + rng.Below(20));
+            sim.Tap(x2, y2);
+        } else {
+            sim.Drag(x1, y1, x2, y2);
+        }
         ++r.moves;
         // An accepted swap changes both cells at once (the records move before the pictures).
         const BoardModel after = ReadBoardModel();

@@ -13,6 +13,10 @@ struct BotOptions {
     Kind kind = Kind::Greedy;
     std::uint64_t seed = 1;  // the bot's own choices (ties, think time); the game has its own
     double pause = 0.6;      // mean think time before a move, seconds of game time
+    // An impatient player moves as soon as the board takes touches, with jewels still
+    // falling and sliding, and makes half of its swaps as two taps (select, then the
+    // neighbour) a moment apart, so a selection can outlive a fall.
+    bool impatient = false;
 };
 
 struct GameResult {

@@ -41,6 +41,8 @@ int RunSoak(int levels, std::uint64_t seed, double pause, std::ostream& out) {
         const int nth = isClassic ? classicGames++ : arcadeGames++;
         sim::BotOptions options;
         options.kind = nth % 2 ? sim::BotOptions::Kind::Random : sim::BotOptions::Kind::Greedy;
+        // The random player is also impatient: it swaps jewels that still fall or slide.
+        options.impatient = options.kind == sim::BotOptions::Kind::Random;
         options.seed = rng.Next();
         options.pause = pause;
         const int level = isClassic ? 1 : 1 + rng.Below(500);
