@@ -45,8 +45,7 @@ Vec3 WidgetWorld(const GameObject* o) {
 
 float CanvasUnitsPerWorldUnit() {
     Camera* cam = Camera::main();
-    return cam && cam->orthographicSize > 0 ? Screen::kDesignH / (2.0f * cam->orthographicSize)
-                                            : 1.0f;
+    return cam && cam->orthographicSize > 0 ? cam->CanvasUnitsPerWorldUnit() : 1.0f;
 }
 
 void Place(GameObject* o, Vec3 world) {

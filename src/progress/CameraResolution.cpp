@@ -12,9 +12,7 @@
 namespace velmora {
 
 namespace {
-// The shape of what the camera draws into. The engine letterboxes the game to its design
-// shape inside the window, so this is the drawn view's ratio, not the window's: a wide
-// window must not zoom in and cut the path's ends off.
+// The shape of the whole screen the world fills.
 float ScreenRatio() {
     return Screen::viewW / Screen::viewH;
 }
@@ -34,10 +32,22 @@ float CameraResolution::aiken(float r) const {
 }
 
 void CameraResolution::Awake() {
+    Fit();
+}
+
+void CameraResolution::Update() {
+    if (fitted_ > 0 && std::fabs(ScreenRatio() - fitted_) > 1e-4f) Fit();
+}
+
+void CameraResolution::Fit() {
     float r = ScreenRatio();
     float size = aiken(r);
     if (size < 0) return;  // not the map: the camera keeps its own size
-    if (Camera* cam = Camera::main()) cam->orthographicSize = size;
+    if (Camera* cam = Camera::main()) {
+        cam->orthographicSize = size;
+        cam->fitsItself = true;  // the table's size is for the whole screen's height
+    }
+    fitted_ = r;
     char buf[96];
     std::snprintf(buf, sizeof buf, "fScreenRatio: %g aiken(fScreenRatio): %g", double(r),
                   double(size));

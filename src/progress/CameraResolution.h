@@ -16,10 +16,16 @@ class CameraResolution : public Behaviour {
                                       3.741f, 3.638f, 3.638f, 3.558f, 3.519f, 3.35f,  3.122f};
 
     void Awake() override;
+    // A window whose shape changes (resized, turned, full screen) gets the table's size anew.
+    void Update() override;
     // The camera half-height for a screen ratio (width / height); `scene` decides whether the
     // map's table applies. Returns a negative value outside the map (no change).
     static float aiken(float fInputScreenSize, const std::string& scene);
     float aiken(float fInputScreenSize) const;
+
+  private:
+    void Fit();
+    float fitted_ = -1;  // the screen ratio the camera was last fitted to
 };
 
 // Shrinks a panel evenly when the screen is narrower than its design shape.

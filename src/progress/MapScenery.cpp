@@ -22,7 +22,7 @@ void MapScenery::LateUpdate() {
     Camera* cam = Camera::main();
     if (!cam) return;
     const float camY = cam->owner()->WorldPosition().y;
-    const float half = cam->orthographicSize + margin;
+    const float half = cam->ViewHalfHeight() + margin;
     for (auto& e : bands_) {
         if (!e.band) continue;
         // A band's pieces may reach up to half a band beyond its own range (long segments,

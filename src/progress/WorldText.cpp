@@ -39,7 +39,7 @@ void WorldTextLayer::LateUpdate() {
     Camera* cam = Camera::main();
     shown_ = 0;
     if (cam) {
-        const float half = cam->orthographicSize + 0.5f;
+        const float half = cam->ViewHalfHeight() + 0.5f;
         const float camY = cam->owner()->WorldPosition().y;
         for (WorldText* w : WorldText::All()) {
             if (shown_ >= int(pool_.size())) break;

@@ -69,7 +69,7 @@ void BuildHomeScene() {
     Handle<TarvelBtnInfoScene> b(&buttons);
 
     GameObject* canvas = ui::CanvasRoot("HomeCanvas", 0);
-    ui::Image(canvas, "Background", n::kBgHome, {0, 0}, {480, 800});
+    ui::Image(canvas, "Background", n::kBgHome, {0, 0}, {480, 800}).coverScreen = true;
     ui::Image(canvas, "Logo", n::kLogo, {0, 262}, {360, 154});
 
     ui::Button(

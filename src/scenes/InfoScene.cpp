@@ -33,7 +33,7 @@ void BuildInfoScene() {
     Handle<TarvelBtnInfoScene> b(&buttons);
 
     GameObject* canvas = ui::CanvasRoot("InfoCanvas", 0);
-    ui::Image(canvas, "Background", n::kBgHome, {0, 0}, {480, 800});
+    ui::Image(canvas, "Background", n::kBgHome, {0, 0}, {480, 800}).coverScreen = true;
     ui::Image(canvas, "Panel", n::kPanel, {0, -20}, {440, 640});
     ui::Image(canvas, "Logo", n::kLogo, {0, 270}, {300, 128});
     std::string version = Configure::instance ? Configure::instance->strAppVersion_AND

@@ -19,6 +19,7 @@ void BuildLoadingScene() {
     auto& splash = ui::Image(canvas, "Splash", n::kSplash, {0, 0}, {480, 800});
     // Hidden until the splash has faded out.
     auto& bg = ui::Image(canvas, "Background", n::kBgLoading, {0, 0}, {480, 800});
+    bg.coverScreen = true;
     auto& barBG = ui::Image(canvas, "BarFrame", n::kLoadingBarFrame, {0, -300}, {360, 40});
     auto& bar = ui::Image(canvas, "BarFill", n::kLoadingBarFill, {0, -300}, {348, 28});
     bar.fillAmount = 0;

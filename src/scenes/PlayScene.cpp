@@ -469,11 +469,13 @@ void BuildPlayScene() {
     BGManager& bgm = backdrop->AddComponent<BGManager>();
     bgm.m_arrSprites = backgrounds;
     bgm.sprite = &AddSprite(backdrop, "", kBackground - 1, Vec2(h * 0.6f, h));
+    bgm.sprite->coverScreen = true;
     GameObject* bg = GameObject::Create("Background");
     bg->transform.localPosition = Vec3(0, PlaySceneLayout::kCameraY, 5);
     SetBackground& setBg = bg->AddComponent<SetBackground>();
     setBg.Background = backgrounds;
     setBg.sprite = &AddSprite(bg, "", kBackground, Vec2(h * 0.6f, h));
+    setBg.sprite->coverScreen = true;
 
     Board board = BuildBoard();
     BuildSpawner(board);

@@ -32,24 +32,41 @@ TEST(MapScreenFit, AikenFollowsTheTableOfScreenShapes) {
     EXPECT_LT(CameraResolution::aiken(0.6f, "HomeScene"), 0) << "no table outside the map";
 }
 
-TEST(MapScreenFit, TheMapCameraTakesItsSizeFromTheDrawnViewAndLogsIt) {
+TEST(MapScreenFit, TheMapCameraTakesItsSizeFromTheScreenAndLogsIt) {
     struct Case {
         int w, h;
         float size;
         const char* line;
     };
-    // Whatever the window, the game is drawn letterboxed in its 480:800 shape.
+    // The world fills the whole screen, so the table sees the screen's own shape.
     for (Case c : {Case{480, 800, 3.909f, "fScreenRatio: 0.6 aiken(fScreenRatio): 3.909"},
-                   Case{540, 960, 3.909f, "fScreenRatio: 0.6 aiken(fScreenRatio): 3.909"},
-                   Case{900, 800, 3.909f, "fScreenRatio: 0.6 aiken(fScreenRatio): 3.909"}}) {
+                   Case{540, 960, 4.155f, "fScreenRatio: 0.5625 aiken(fScreenRatio): 4.155"},
+                   Case{360, 800, 5.088f, "fScreenRatio: 0.45 aiken(fScreenRatio): 5.088"},
+                   Case{900, 800, 3.122f, "fScreenRatio: 1.125 aiken(fScreenRatio): 3.122"}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         test::TestWorld w;
         Headless::Init(c.w, c.h);
         test::RegisterProgressScenes();
         w.LoadScene("MapScene");
-        EXPECT_NEAR(Camera::main()->orthographicSize, c.size, 1e-4f);
+        Camera* cam = Camera::main();
+        EXPECT_NEAR(cam->orthographicSize, c.size, 1e-4f);
         EXPECT_TRUE(w.Logged(c.line));
+        // The table's size is the screen's half-height in world units.
+        EXPECT_NEAR(cam->ViewHalfHeight(), c.size, 1e-4f);
     }
+    Headless::Init(480, 800);
+}
+
+TEST(MapScreenFit, AWindowThatChangesShapeIsFittedAgain) {
+    test::TestWorld w;
+    Headless::Init(480, 800);
+    test::RegisterProgressScenes();
+    w.LoadScene("MapScene");
+    EXPECT_NEAR(Camera::main()->orthographicSize, 3.909f, 1e-4f);
+    Headless::Init(540, 960);
+    w.Step();
+    EXPECT_NEAR(Camera::main()->orthographicSize, 4.155f, 1e-4f);
+    Headless::Init(480, 800);
 }
 
 TEST(MapScreenFit, OutsideTheMapTheCameraIsLeftAsItIs) {

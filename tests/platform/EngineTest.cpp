@@ -352,25 +352,47 @@ TEST_F(EngineTest, PointQueryAndTouchPickTheNearestCollider) {
     EXPECT_EQ(backProbe.downs, 0);
 }
 
-TEST_F(EngineTest, ScreenToWorldStaysExactUnderLetterboxing) {
+TEST_F(EngineTest, TheWorldFillsTheScreenAndTheCanvasKeepsTheDesignShape) {
     auto* camObj = GameObject::Create("cam");
     camObj->transform.localPosition = {3, 4, -10};
     auto& cam = camObj->AddComponent<Camera>();
     cam.orthographicSize = 5;
-    for (auto [wpx, hpx] : {std::pair{480, 800}, std::pair{1920, 1080}, std::pair{960, 2400}}) {
-        SCOPED_TRACE(std::to_string(wpx) + "x" + std::to_string(hpx));
-        Screen::SetWindow(wpx, hpx);
-        EXPECT_NEAR(Screen::viewW / Screen::viewH, 0.6f, 1e-5);
+    struct Case {
+        int w, h;
+        float top, bottom;  // safe-area insets
+    };
+    const Case cases[] = {{480, 800, 0, 0},   {1920, 1080, 0, 0}, {960, 2400, 0, 0},
+                          {390, 844, 47, 34}, {360, 640, 0, 0},   {412, 915, 100, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Screen::SetSafeArea(c.top, 0, c.bottom, 0);
+        Screen::SetWindow(c.w, c.h);
+        EXPECT_EQ(Screen::viewW, float(c.w));
+        EXPECT_EQ(Screen::viewH, float(c.h));
+        EXPECT_NEAR(Screen::canvasW / Screen::canvasH, 0.6f, 1e-5);
+        const float expectW = std::min(float(c.w), (c.h - c.top - c.bottom) * 0.6f);
+        EXPECT_NEAR(Screen::canvasW, expectW, 1e-3);
+        EXPECT_GE(Screen::canvasY, c.top - 1e-3);
+        EXPECT_LE(Screen::canvasY + Screen::canvasH, c.h - c.bottom + 1e-3);
         for (Vec3 p : {Vec3{3, 4}, Vec3{0, 0}, Vec3{4.5f, 8.9f}}) {
             Vec3 back = cam.ScreenToWorldPoint(cam.WorldToScreenPoint(p));
             EXPECT_NEAR(back.x, p.x, 1e-4);
             EXPECT_NEAR(back.y, p.y, 1e-4);
         }
-        // the top-left corner of the design area is the camera's top-left
-        Vec3 tl = cam.ScreenToWorldPoint({Screen::viewX, Screen::viewY});
+        // The canvas's corners are the design view's corners, so the user interface stays
+        // where the design put it over the world; past them the world goes on.
+        Vec3 tl = cam.ScreenToWorldPoint({Screen::canvasX, Screen::canvasY});
         EXPECT_NEAR(tl.x, 3 - 5 * 0.6f, 1e-4);
         EXPECT_NEAR(tl.y, 9, 1e-4);
+        EXPECT_NEAR(cam.CanvasUnitsPerWorldUnit(), 80, 1e-3);
+        EXPECT_GE(cam.ViewHalfHeight(), 5 - 1e-4);
     }
+    // A camera that fits itself shows its size over the whole screen's height.
+    Screen::SetSafeArea(0, 0, 0, 0);
+    Screen::SetWindow(390, 844);
+    cam.fitsItself = true;
+    EXPECT_NEAR(cam.ViewHalfHeight(), 5, 1e-4);
+    EXPECT_NEAR(cam.ScreenToWorldPoint({195, 0}).y, 4 + 5, 1e-3);
     Screen::SetWindow(480, 800);
 }
 

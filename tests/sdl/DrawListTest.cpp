@@ -136,5 +136,54 @@ TEST(DrawList, ScrollContentIsClippedToTheView) {
     EXPECT_FALSE(list.items[1].clipped);
 }
 
+// On a screen of another shape than the design, a background grows to fill all of it while
+// the rest keeps the design's proportions on the canvas.
+TEST(DrawList, BackgroundsCoverScreensOfEveryShape) {
+    struct Case {
+        int w, h;
+    };
+    for (Case c :
+         {Case{480, 800}, Case{360, 640}, Case{390, 844}, Case{412, 915}, Case{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        test::TestWorld w;
+        Screen::SetWindow(c.w, c.h);
+        GameObject* cam = GameObject::Create("Camera");
+        cam->transform.localPosition = {0, 0, -10};
+        cam->AddComponent<Camera>().orthographicSize = 4;
+        const int pic = PictureWithPivot(0.5f, 0.5f);
+        GameObject* backdrop = GameObject::Create("Backdrop");
+        auto& s = backdrop->AddComponent<Sprite>();
+        s.picture = pic;
+        s.size = {4.8f, 8};  // the design view exactly
+        s.coverScreen = true;
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* bg = GameObject::Create("Background", canvas);
+        auto& img = bg->AddComponent<UiImage>();
+        img.picture = pic;
+        img.size = {480, 800};
+        img.coverScreen = true;
+        GameObject* panel = GameObject::Create("Panel", canvas);
+        auto& p = panel->AddComponent<UiImage>();
+        p.picture = pic;
+        p.size = {480, 800};
+        DrawList list;
+        BuildDrawList(list);
+        ASSERT_EQ(list.items.size(), 3u);
+        for (int i = 0; i < 2; ++i) {
+            const DrawItem& d = list.items[size_t(i)];
+            EXPECT_LE(d.cx - d.w / 2, 0.01f) << i;
+            EXPECT_GE(d.cx + d.w / 2, c.w - 0.01f) << i;
+            EXPECT_LE(d.cy - d.h / 2, 0.01f) << i;
+            EXPECT_GE(d.cy + d.h / 2, c.h - 0.01f) << i;
+            EXPECT_NEAR(d.w / d.h, 0.6f, 1e-4) << i;  // grown evenly, never stretched
+        }
+        const DrawItem& panelItem = list.items[2];
+        EXPECT_NEAR(panelItem.w, Screen::canvasW, 0.01f);
+        EXPECT_NEAR(panelItem.h, Screen::canvasH, 0.01f);
+    }
+    Screen::SetWindow(480, 800);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -165,15 +165,20 @@ TEST(Offscreen, SpriteWithoutMaskIgnoresTheMasks) {
     EXPECT_EQ(off.Pixel(50, 50), kBlack);
 }
 
-TEST(Offscreen, LetterboxBarsStayBlackAndTheViewGetsTheCameraBackground) {
+TEST(Offscreen, TheWorldFillsAWindowOfAnyShape) {
     test::TestWorld w;
     Camera& cam = MakeCamera(5);
     cam.background = {0, 0, 1, 1};
-    sdl::Offscreen off(200, 100);  // wider than 480:800: bars left and right
-    off.Render();
-    EXPECT_EQ(off.Pixel(2, 50), kBlack);
-    EXPECT_EQ(off.Pixel(197, 50), kBlack);
-    EXPECT_EQ(off.Pixel(100, 50), MakeRgba(0, 0, 255));
+    const Rgba blue = MakeRgba(0, 0, 255);
+    // Wider and taller than 480:800: no bare band on any side.
+    for (auto [ww, wh] : {std::pair{200, 100}, std::pair{100, 260}}) {
+        SCOPED_TRACE(std::to_string(ww) + "x" + std::to_string(wh));
+        sdl::Offscreen off(ww, wh);
+        off.Render();
+        for (auto [x, y] : {std::pair{1, wh / 2}, std::pair{ww - 2, wh / 2}, std::pair{ww / 2, 1},
+                            std::pair{ww / 2, wh - 2}, std::pair{ww / 2, wh / 2}})
+            EXPECT_EQ(off.Pixel(x, y), blue) << x << "," << y;
+    }
 }
 
 TEST(Offscreen, ReplacedPictureIsUploadedAgain) {
@@ -322,7 +327,7 @@ TEST_P(KeptFrames, DrawWhatAFreshFrameDraws) {
     Sprite& mover = MakeSprite(Stripes("test_mover", side, side), {0, -2, 0}, false);
     mover.sortingOrder = 5;
     sdl::Offscreen kept(100, 100);
-    const long view = 60 * 100;  // 480:800 inside 100 x 100
+    const long view = 100 * 100;  // the world fills the whole picture
     for (int frame = 0; frame < 12; ++frame) {
         mover.gameObject().transform.localPosition.x = -2.0f + frame * 0.3f;
         mover.gameObject().transform.localRotation = frame == 9 ? 30.0f : 0.0f;

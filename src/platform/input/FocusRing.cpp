@@ -130,7 +130,7 @@ bool WorldReachable(BoxCollider2D& col, FocusRing::Target& out) {
     } else if (!FocusRing::revealWorld || Input::WidgetAt({0, 0})) {
         return false;  // out of view, and nothing could bring it back, or the world is covered
     }
-    const float unitsPerWorld = Screen::kDesignH / (2 * cam->orthographicSize);
+    const float unitsPerWorld = cam->CanvasUnitsPerWorldUnit();
     Vec2 s = o->WorldScale();
     out = {
         nullptr,

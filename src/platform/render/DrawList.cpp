@@ -38,6 +38,18 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// A background grows evenly about its centre until it covers the whole screen, so a phone
+// of any shape shows no bare band beside the design canvas.
+void CoverScreen(DrawItem& d) {
+    if (d.w <= 0 || d.h <= 0) return;
+    const float needW = 2 * std::max(d.cx - Screen::viewX, Screen::viewX + Screen::viewW - d.cx),
+                needH = 2 * std::max(d.cy - Screen::viewY, Screen::viewY + Screen::viewH - d.cy);
+    const float k = std::max(needW / d.w, needH / d.h);
+    if (k <= 1) return;
+    d.w *= k;
+    d.h *= k;
+}
+
 // Where an object stands on the canvas (its transform chain below the canvas root).
 Vec2 CanvasPoint(const GameObject* o) {
     Vec2 pos{0, 0};
@@ -126,6 +138,7 @@ void AddCanvas(const GameObject* o, DrawList& out, float unitPx, CanvasContext c
             d.rotation = o->transform.localRotation;
             d.color = img->color;
             d.fill = Clamp01(img->fillAmount);
+            if (img->coverScreen) CoverScreen(d);
             Apply(ctx, d);
             out.items.push_back(std::move(d));
         } else if (auto* tx = dynamic_cast<const UiText*>(comp.get())) {
@@ -159,7 +172,7 @@ void BuildDrawList(DrawList& out) {
     Camera* cam = Camera::main();
     if (cam) {
         out.clear = cam->background;
-        float pxPerUnit = Screen::viewH / (2.0f * cam->orthographicSize);
+        const float pxPerUnit = cam->PixelsPerUnit();
         std::vector<SortKey> keys;
         keys.reserve(e.Sprites().size());
         size_t seq = 0;
@@ -207,6 +220,7 @@ void BuildDrawList(DrawList& out) {
             d.rotation = o->WorldRotation();
             d.color = s->color;
             d.masked = s->mask == MaskInteraction::VisibleInsideMask;
+            if (s->coverScreen) CoverScreen(d);
             out.items.push_back(std::move(d));
         }
         for (auto* m : e.Masks()) {
@@ -224,7 +238,7 @@ void BuildDrawList(DrawList& out) {
         if (Visible(c)) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    float unitPx = Screen::viewW / Screen::kDesignW;
+    float unitPx = Screen::canvasW / Screen::kDesignW;
     for (auto* cv : canvases)
         for (auto& ch : cv->owner()->children()) AddCanvas(ch.get(), out, unitPx, CanvasContext{});
 }

@@ -19,19 +19,36 @@ Vec2 Sprite::WorldSize() const {
 void Screen::SetWindow(int w, int h) {
     width = std::max(1, w);
     height = std::max(1, h);
-    float scale = std::min(width / kDesignW, height / kDesignH);
-    viewW = kDesignW * scale;
-    viewH = kDesignH * scale;
-    viewX = (width - viewW) * 0.5f;
-    viewY = (height - viewH) * 0.5f;
+    viewX = 0;
+    viewY = 0;
+    viewW = float(width);
+    viewH = float(height);
+    // Insets larger than the screen leave a canvas of at least one pixel.
+    const float sx = std::min(safeLeft, viewW - 1), sy = std::min(safeTop, viewH - 1);
+    const float sw = std::max(1.0f, viewW - sx - safeRight),
+                sh = std::max(1.0f, viewH - sy - safeBottom);
+    const float scale = std::min(sw / kDesignW, sh / kDesignH);
+    canvasW = kDesignW * scale;
+    canvasH = kDesignH * scale;
+    canvasX = sx + (sw - canvasW) * 0.5f;
+    canvasY = sy + (sh - canvasH) * 0.5f;
+}
+
+void Screen::SetSafeArea(float top, float right, float bottom, float left) {
+    safeTop = std::max(0.0f, top);
+    safeRight = std::max(0.0f, right);
+    safeBottom = std::max(0.0f, bottom);
+    safeLeft = std::max(0.0f, left);
 }
 
 Vec2 Screen::ToCanvas(Vec2 px) {
-    return {((px.x - viewX) / viewW - 0.5f) * kDesignW, (0.5f - (px.y - viewY) / viewH) * kDesignH};
+    return {((px.x - canvasX) / canvasW - 0.5f) * kDesignW,
+            (0.5f - (px.y - canvasY) / canvasH) * kDesignH};
 }
 
 Vec2 Screen::FromCanvas(Vec2 c) {
-    return {viewX + (c.x / kDesignW + 0.5f) * viewW, viewY + (0.5f - c.y / kDesignH) * viewH};
+    return {canvasX + (c.x / kDesignW + 0.5f) * canvasW,
+            canvasY + (0.5f - c.y / kDesignH) * canvasH};
 }
 
 namespace {
@@ -56,19 +73,25 @@ Camera* Camera::main() {
     return found;
 }
 
+float Camera::PixelsPerUnit() const {
+    const float size = orthographicSize > 0 ? orthographicSize : 1.0f;
+    return (fitsItself ? Screen::viewH : Screen::canvasH) / (2.0f * size);
+}
+
 Vec3 Camera::ScreenToWorldPoint(Vec2 px) const {
     Vec3 cam = owner()->WorldPosition();
-    float nx = (px.x - Screen::viewX) / Screen::viewW * 2.0f - 1.0f;
-    float ny = 1.0f - (px.y - Screen::viewY) / Screen::viewH * 2.0f;
-    return {cam.x + nx * orthographicSize * Aspect(), cam.y + ny * orthographicSize, 0};
+    const float ppu = PixelsPerUnit();
+    const float cx = Screen::canvasX + Screen::canvasW * 0.5f,
+                cy = Screen::canvasY + Screen::canvasH * 0.5f;
+    return {cam.x + (px.x - cx) / ppu, cam.y - (px.y - cy) / ppu, 0};
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec3 w) const {
     Vec3 cam = owner()->WorldPosition();
-    float nx = (w.x - cam.x) / (orthographicSize * Aspect());
-    float ny = (w.y - cam.y) / orthographicSize;
-    return {Screen::viewX + (nx + 1.0f) * 0.5f * Screen::viewW,
-            Screen::viewY + (1.0f - ny) * 0.5f * Screen::viewH};
+    const float ppu = PixelsPerUnit();
+    const float cx = Screen::canvasX + Screen::canvasW * 0.5f,
+                cy = Screen::canvasY + Screen::canvasH * 0.5f;
+    return {cx + (w.x - cam.x) * ppu, cy - (w.y - cam.y) * ppu};
 }
 
 }  // namespace velmora

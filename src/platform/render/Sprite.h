@@ -19,6 +19,7 @@ class Sprite : public Component {
     bool flipY = false;
     Vec2 size{0, 0};  // world size; 0 means the picture's own (pixels / pixelsPerUnit)
     MaskInteraction mask = MaskInteraction::None;
+    bool coverScreen = false;  // a backdrop: drawn large enough to fill the whole screen
 
     void SetPicture(int id) { picture = id; }
     void SetPicture(std::string_view name) { picture = PictureBank::Get().Id(name); }

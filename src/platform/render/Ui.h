@@ -33,6 +33,7 @@ class UiImage : public UiRect {
     Color color{};
     float fillAmount = 1.0f;  // horizontal fill from the left
     bool preserveAspect = false;
+    bool coverScreen = false;  // a background: drawn large enough to fill the whole screen
     void SetPicture(std::string_view name) { picture = PictureBank::Get().Id(name); }
 };
 

@@ -83,9 +83,9 @@ CardLayout LayoutCard(const OverlayCard& card) {
 
 void DrawOverlayCards(CardCanvas& canvas, const std::vector<OverlayCard>& cards,
                       const SDL_Rect& view) {
-    float k = Screen::viewW / OverlayLayer::kWidth;
-    auto X = [&](float x) { return Screen::viewX + x * k; };
-    auto Y = [&](float y) { return Screen::viewY + y * k; };
+    float k = Screen::canvasW / OverlayLayer::kWidth;
+    auto X = [&](float x) { return Screen::canvasX + x * k; };
+    auto Y = [&](float y) { return Screen::canvasY + y * k; };
     bool dimmed = false;
     for (const OverlayCard& card : cards) {
         if (card.modal && !dimmed) {
