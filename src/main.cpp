@@ -7,6 +7,7 @@
 
 #include "art/AppIcon.h"
 #include "art/Art.h"
+#include "level/FocusPause.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InstanceLock.h"
 #include "platform/core/Log.h"
@@ -19,7 +20,6 @@
 #include "platform/services/PictureDecoder.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/services/Services.h"
-#include "progress/FocusPause.h"
 #include "scenes/AccessibilitySetup.h"
 #include "scenes/Scenes.h"
 

@@ -14,10 +14,9 @@
 #include "progress/ButtonActionController.h"
 #include "progress/Configure.h"
 #include "progress/DataLoader.h"
+#include "progress/LevelServices.h"
 #include "progress/PlayerUtils.h"
 #include "progress/SaveNotice.h"
-#include "services/AdmobManager.h"
-#include "services/AnalyticsEvents.h"
 
 namespace velmora {
 
@@ -47,11 +46,10 @@ void GribManager::Awake() {
 }
 
 void GribManager::Start() {
-    if (AdmobManager* ads = AdmobManager::Instance) {
-        ads->ShowBanner(true);
-        ads->orvane_AnalyticHitScreen();
-    }
-    AnalyticsEvents::LevelStart(PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0);
+    LevelServices& services = LevelServices::Get();
+    services.ShowBanner(true);
+    services.orvane_AnalyticHitScreen();
+    services.LevelStart(PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0);
 }
 
 void GribManager::OnDestroy() {
@@ -288,7 +286,7 @@ void GribManager::NoPlayableBoard() {
     }
     PlayerRef rec = PLayerInfo::MapPlayer;
     if (!rec) return;
-    AnalyticsEvents::LevelErrorLog(rec->Level);
+    LevelServices::Get().LevelErrorLog(rec->Level);
     rec->HightScore = 80000;
     rec->Stars = 2;
     rec->Locked = false;

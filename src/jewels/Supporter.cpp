@@ -13,7 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Ui.h"
 #include "play/GameController.h"
-#include "services/AdmobManager.h"
+#include "progress/LevelServices.h"
 
 namespace velmora {
 
@@ -279,16 +279,15 @@ void Supporter::showRequestHintTimeTable() {
 
 void Supporter::ShowVexaAdsToGetHintTime() {
     Show(objRequestHintTable, false);
-    AdmobManager* ads = AdmobManager::Instance;
     // The video may end after this scene is gone: the actions then do nothing.
-    auto ok = AdmobManager::Bind(this, [this] { WatchVideoSuccessful(); });
-    auto no = AdmobManager::Bind(this, [this] { showResultNotifVexaAds_False(); });
-    if (ads && ads->CheckAdmob_RewardAvailable())
-        ads->ShowRewardVideoAds(ok, no);
-    else if (ads && ads->CheckVexa_RewardAvailable())
-        ads->ShowVexaAds(ok, no);
-    else
-        showResultNotifVexaAds_False();
+    Handle<Supporter> self(this);
+    auto ok = [self] {
+        if (self) self->WatchVideoSuccessful();
+    };
+    auto no = [self] {
+        if (self) self->showResultNotifVexaAds_False();
+    };
+    if (!LevelServices::Get().TryShowRewardVideo(ok, no)) showResultNotifVexaAds_False();
 }
 
 void Supporter::WatchVideoSuccessful() {

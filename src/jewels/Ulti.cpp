@@ -54,19 +54,7 @@ void Ulti::MoveTo(GameObject* obj, Vec2 NewPos, float duration, float z) {
 }
 
 void Ulti::MoveTo(GameObject* obj, Vec3 startpos, Vec2 NewPos, float duration, float z) {
-    if (!obj) return;
-    obj->SetActive(true);
-    Animator* a = obj->Get<Animator>();
-    if (!a) a = &obj->AddComponent<Animator>();
-    a->enabled = true;
-    auto clip = std::make_shared<Clip>();
-    clip->name = "Moveto";
-    clip->Add("", AnimProp::PosX, {{0, startpos.x}, {duration, NewPos.x}});
-    clip->Add("", AnimProp::PosY, {{0, startpos.y}, {duration, NewPos.y}});
-    if (startpos.z != z) clip->Add("", AnimProp::PosZ, {{0, startpos.z}, {duration, z}});
-    clip->length = duration;  // it stops by itself at `duration`
-    a->AddClip(clip);
-    a->Play("Moveto");
+    if (obj) PlayStraightMove(*obj, startpos, NewPos, duration, z);
 }
 
 }  // namespace velmora

@@ -1,7 +1,7 @@
 #include "level/HintVideo.h"
 
 #include "jewels/Supporter.h"
-#include "services/AdmobManager.h"
+#include "progress/LevelServices.h"
 
 namespace velmora {
 
@@ -15,12 +15,7 @@ void ShowVideoForHints(Supporter& supporter) {
     auto none = [sp] {
         if (sp) sp->showResultNotifVexaAds_False();
     };
-    AdmobManager* ads = AdmobManager::Instance;
-    if (ads && ads->CheckAdmob_RewardAvailable())
-        ads->ShowRewardVideoAds(ok, none);
-    else if (ads && ads->CheckVexa_RewardAvailable())
-        ads->ShowVexaAds(ok, none);
-    else
+    if (!LevelServices::Get().TryShowRewardVideo(ok, none))
         supporter.showResultNotifVexaAds_False();
 }
 

@@ -6,13 +6,12 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/render/Ui.h"
 #include "play/PLayerInfo.h"
-#include "services/AdmobManager.h"
-#include "services/AnalyticsEvents.h"
+#include "progress/LevelServices.h"
 
 namespace velmora {
 
 void LoseUI::OnEnable() {
-    if (AdmobManager::Instance) AdmobManager::Instance->ShowBanner(false);
+    LevelServices::Get().ShowBanner(false);
     if (!shown_) {
         shown_ = true;
         FirstShow();
@@ -32,7 +31,7 @@ void LoseUI::FirstShow() {
         SettingsStore::Get().SetInt(PLayerInfo::KEY_CLASSIC_HISCORE, playerScore);
     }
     if (Best) Best->text = std::to_string(record ? record->HightScore : 0);
-    AnalyticsEvents::LoseMenuStart(level);
+    LevelServices::Get().LoseMenuStart(level);
 }
 
 }  // namespace velmora

@@ -7,7 +7,7 @@
 #include "level/Timer.h"
 #include "platform/core/Time.h"
 #include "play/GameController.h"
-#include "services/AdmobManager.h"
+#include "progress/LevelServices.h"
 
 namespace velmora {
 
@@ -60,15 +60,7 @@ void MenuReviveManager::ShowRewardBasedAd() {
     auto skip = [self] {
         if (self) self->failseRevive();
     };
-    AdmobManager* ads = AdmobManager::Instance;
-    if (!ads) return;
-    if (ads->CheckAdmob_RewardAvailable()) {
-        videoPending_ = true;
-        ads->ShowRewardVideoAds(ok, skip);
-    } else if (ads->CheckVexa_RewardAvailable()) {
-        videoPending_ = true;
-        ads->ShowVexaAds(ok, skip);
-    }
+    if (LevelServices::Get().TryShowRewardVideo(ok, skip)) videoPending_ = true;
     // Neither network has a video: the panel simply stays, the player may decline.
 }
 

@@ -23,7 +23,7 @@
 #include "progress/CameraMovement.h"
 #include "progress/Configure.h"
 #include "progress/DataLoader.h"
-#include "services/AdmobManager.h"
+#include "progress/LevelServices.h"
 
 namespace velmora {
 
@@ -216,7 +216,7 @@ void Timer::DisableJewel(bool b) {
 }
 
 void Timer::ShowAdsNow(ShowAdsMenu eType) {
-    if (AdmobManager::Instance) AdmobManager::Instance->ShowInterstitialAds(eType);
+    LevelServices::Get().ShowInterstitialAds(eType);
 }
 
 void Timer::Music(UiImage* button) {
@@ -388,7 +388,7 @@ void Timer::ClassicLvUp() {
 Seq Timer::UpLevel() {
     DisableJewel(true);
     const int level = Level();
-    if (AdmobManager::Instance) AdmobManager::Instance->orvane_AnalyticLogEvent_WIN(level);
+    LevelServices::Get().orvane_AnalyticLogEvent_WIN(level);
     co_await Wait(1.0f);
     if (ButtonActionController::Click) ButtonActionController::Click->ClassicScene(level + 1);
 }

@@ -10,7 +10,7 @@ class ScrollBar;
 class Animator;
 class TimerUpdate;
 
-enum class ShowAdsMenu;  // the ads facade's interstitial placements
+enum class ShowAdsMenu;  // the interstitial placements (progress/LevelServices.h)
 
 // An authored animation played on its own object: the level's start and end timelines.
 struct TimeLine {

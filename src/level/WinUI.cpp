@@ -8,10 +8,9 @@
 #include "platform/render/Ui.h"
 #include "play/PLayerInfo.h"
 #include "progress/DataLoader.h"
+#include "progress/LevelServices.h"
 #include "progress/PlayerUtils.h"
 #include "progress/SaveNotice.h"
-#include "services/AdmobManager.h"
-#include "services/AnalyticsEvents.h"
 
 namespace velmora {
 
@@ -22,7 +21,7 @@ int WinUI::StarsFor(int score) {
 }
 
 void WinUI::OnEnable() {
-    if (AdmobManager::Instance) AdmobManager::Instance->ShowBanner(false);
+    LevelServices::Get().ShowBanner(false);
     if (!shown_) {
         shown_ = true;
         FirstShow();
@@ -47,7 +46,7 @@ void WinUI::FirstShow() {
     StartSequence(StarAnimation(star));
     SaveData();
 
-    AnalyticsEvents::WinMenuStart(record ? record->Level : 0, playerScore);
+    LevelServices::Get().WinMenuStart(record ? record->Level : 0, playerScore);
 }
 
 Seq WinUI::StarAnimation(int stars) {

@@ -2,7 +2,7 @@
 
 #include "audio/MusicController.h"
 #include "platform/core/Random.h"
-#include "play/PLayerInfo.h"
+#include "progress/LevelChoice.h"
 
 namespace velmora {
 
@@ -20,7 +20,7 @@ void BGManager::Start() {
 }
 
 void SetBackground::Start() {
-    int i = PLayerInfo::BACKGROUND;
+    int i = LevelChoice::BACKGROUND;
     if (i >= 0 && i < int(Background.size())) Show(sprite, image, Background[i]);
 }
 

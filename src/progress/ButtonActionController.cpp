@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
-#include "play/PLayerInfo.h"
+#include "progress/LevelChoice.h"
 
 namespace velmora {
 
@@ -31,19 +31,19 @@ void ButtonActionController::OnDestroy() {
 void ButtonActionController::ClassicScene(int level) {
     ClickSound();
     Time::timeScale = 1;
-    PLayerInfo::MODE = 0;
+    LevelChoice::MODE = 0;
     auto record = std::make_shared<Player>();
     record->Level = level;
-    record->HightScore = SettingsStore::Get().GetInt(PLayerInfo::KEY_CLASSIC_HISCORE, 0);
-    PLayerInfo::MapPlayer = record;
+    record->HightScore = SettingsStore::Get().GetInt(LevelChoice::KEY_CLASSIC_HISCORE, 0);
+    LevelChoice::MapPlayer = record;
     Engine::Get().LoadScene("PlayScene");
 }
 
 void ButtonActionController::ArcadeScene(PlayerRef player) {
     ClickSound();
     Time::timeScale = 1;
-    PLayerInfo::MODE = 1;
-    PLayerInfo::MapPlayer = std::move(player);
+    LevelChoice::MODE = 1;
+    LevelChoice::MapPlayer = std::move(player);
     StartSequence(GotoScreen("PlayScene"));
 }
 

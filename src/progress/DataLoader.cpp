@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "audio/MusicController.h"
-#include "jewels/Ulti.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
@@ -158,7 +157,8 @@ void DataLoader::StarPointMove() {
     if (!cam || !cam->StarPoint || target < 0 || target >= int(listmap.size()) || !listmap[target])
         return;
     Vec3 to = listmap[target]->WorldPosition() + Vec3{0, 0, -0.3f};
-    Ulti::MoveTo(cam->StarPoint, to.xy(), STARMOVE_TIME, to.z);
+    PlayStraightMove(*cam->StarPoint, cam->StarPoint->transform.localPosition, to.xy(),
+                     STARMOVE_TIME, to.z);
     StartSequence(stopanimation());
 }
 

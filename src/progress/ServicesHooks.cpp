@@ -6,10 +6,19 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/services/Services.h"
 #include "platform/services/System.h"
-#include "services/ServiceAccess.h"
 
 namespace velmora {
+
+namespace {
+
+// The installed system service, if the set has one (services/ is above this folder).
+System* Device() {
+    return Services::Get().system.get();
+}
+
+}  // namespace
 
 ServicesHooks& ServicesHooks::Get() {
     static ServicesHooks hooks;
@@ -29,7 +38,7 @@ void ServicesHooks::Restore() {
     EnableAdsGame = [] { Log::Line("Promo: promoted game"); };
     ShowMapRate = [] { Log::Line("Rate: map rule"); };
     OpenUrl = [](const std::string& url) {
-        if (auto* system = service_access::Device())
+        if (auto* system = Device())
             system->OpenUrl(url);
         else
             Log::Line("Open address: " + url);
@@ -38,13 +47,13 @@ void ServicesHooks::Restore() {
         // Every setting is already committed; flushing makes sure the disk has it too.
         SettingsStore::Get().Flush();
         Log::Line("Quit");
-        auto* system = service_access::Device();
+        auto* system = Device();
         if (!system) std::exit(0);
         system->Quit();
         // The frame loop ends once it sees the request. Should a window's loop still be
         // running at the next frame, nothing else is left to do: leave, as a phone would.
         MainThread::Post([] {
-            auto* s = service_access::Device();
+            auto* s = Device();
             if (s && s->QuitRequested() && Engine::Get().Renderer()) {
                 Log::Line("Quit: the frame loop went on, leaving now");
                 std::_Exit(0);

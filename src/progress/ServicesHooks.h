@@ -5,9 +5,10 @@
 namespace velmora {
 
 // The calls the progress screens make into the phone's services (ads, analytics, rating,
-// notifications, promotion, the system). Until those classes are wired in, each hook writes
-// the line that says what would have been sent; the services replace them. Tests replace
-// Quit so a test process is not ended.
+// notifications, promotion, the system), which live in folders above this one. Each hook
+// starts as a stand-in that writes the line saying what would have been sent;
+// services/ConnectServiceHooks points them at the real facades once the ad object wakes.
+// Tests replace Quit so a test process is not ended.
 struct ServicesHooks {
     static ServicesHooks& Get();
 

@@ -8,11 +8,11 @@
 #include "play/PLayerInfo.h"
 #include "progress/ButtonActionController.h"
 #include "progress/Home.h"
-#include "progress/PersistentObjects.h"
 #include "progress/SoundMusicButtonControll.h"
 #include "progress/TarvelBtnInfoScene.h"
 #include "progress/UiKit.h"
 #include "promo/PromoPanels.h"
+#include "scenes/PersistentObjects.h"
 #include "scenes/SettingsPanel.h"
 #include "services/ManagerUnlockAllLevel.h"
 

@@ -5,9 +5,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "progress/Configure.h"
-#include "progress/PersistentObjects.h"
 #include "progress/TarvelBtnInfoScene.h"
 #include "progress/UiKit.h"
+#include "scenes/PersistentObjects.h"
 #include "velmora/BuildSettings.h"
 
 namespace velmora {

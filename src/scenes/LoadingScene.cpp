@@ -4,8 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "progress/LoadingSceneScript.h"
-#include "progress/PersistentObjects.h"
 #include "progress/UiKit.h"
+#include "scenes/PersistentObjects.h"
 
 namespace velmora {
 

@@ -17,9 +17,9 @@
 #include "progress/MapContainer.h"
 #include "progress/MapPositions.h"
 #include "progress/MapScenery.h"
-#include "progress/PersistentObjects.h"
 #include "progress/UiKit.h"
 #include "progress/WorldText.h"
+#include "scenes/PersistentObjects.h"
 #include "services/ControlRate.h"
 
 namespace velmora {

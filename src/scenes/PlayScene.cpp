@@ -26,7 +26,7 @@
 #include "play/StarMove.h"
 #include "play/glass.h"
 #include "progress/BGManager.h"
-#include "progress/PersistentObjects.h"
+#include "scenes/PersistentObjects.h"
 #include "scenes/PlayLevelUi.h"
 
 namespace velmora {

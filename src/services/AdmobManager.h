@@ -8,24 +8,11 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Review.h"
 #include "platform/services/VideoNetwork.h"
+#include "progress/LevelServices.h"  // ShowAdsMenu
 
 namespace velmora {
 
 class RemoteConfigSetup;
-
-// Where an interstitial may be offered. Only Win and Lose are reached by the game today;
-// the others keep their pacing so a screen can start using them without new code.
-enum class ShowAdsMenu {
-    MainMenu = 0,
-    Map = 1,
-    WorldSelect = 2,
-    Gameplay = 3,
-    Win = 4,
-    Lose = 5,
-    UpLevel = 6,
-    Pause = 7,
-    FreeCoin = 8
-};
 
 // The one door to the ad networks: the banner at the bottom, interstitials between screens
 // paced per placement, and rewarded videos (primary network first, the second video network

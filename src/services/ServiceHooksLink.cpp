@@ -1,5 +1,8 @@
 #include "services/ServiceHooksLink.h"
 
+#include <utility>
+
+#include "progress/LevelServices.h"
 #include "progress/ServicesHooks.h"
 #include "services/AdmobManager.h"
 #include "services/AnalyticsEvents.h"
@@ -17,7 +20,40 @@ const ServicesHooks& StandIns() {
     return standIns;
 }
 
+// Each call is what the board and the level panels did before they reached the ad object
+// through LevelServices: ad calls need the ad object, the events go out regardless.
+class AdsLevelServices final : public LevelServices {
+  public:
+    void ShowBanner(bool show) override {
+        if (auto* ads = AdmobManager::Instance) ads->ShowBanner(show);
+    }
+    void orvane_AnalyticHitScreen() override {
+        if (auto* ads = AdmobManager::Instance) ads->orvane_AnalyticHitScreen();
+    }
+    void ShowInterstitialAds(ShowAdsMenu placement) override {
+        if (auto* ads = AdmobManager::Instance) ads->ShowInterstitialAds(placement);
+    }
+    bool TryShowRewardVideo(Action ok, Action skip) override {
+        auto* ads = AdmobManager::Instance;
+        return ads && ads->TryShowRewardVideo(std::move(ok), std::move(skip));
+    }
+    void orvane_AnalyticLogEvent_WIN(int level) override {
+        if (auto* ads = AdmobManager::Instance) ads->orvane_AnalyticLogEvent_WIN(level);
+    }
+    void LevelStart(int level) override { AnalyticsEvents::LevelStart(level); }
+    void LevelErrorLog(int level) override { AnalyticsEvents::LevelErrorLog(level); }
+    void WinMenuStart(int level, int score) override {
+        AnalyticsEvents::WinMenuStart(level, score);
+    }
+    void LoseMenuStart(int level) override { AnalyticsEvents::LoseMenuStart(level); }
+};
+
 }  // namespace
+
+void ConnectLevelServices() {
+    static AdsLevelServices services;
+    LevelServices::Install(&services);
+}
 
 void ConnectServiceHooks() {
     StandIns();

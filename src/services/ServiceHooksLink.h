@@ -8,4 +8,8 @@ namespace velmora {
 // call falls back to the logging stand-in it had before. Safe to call more than once.
 void ConnectServiceHooks();
 
+// Installs the level's calls into the ad object and the level events (LevelServices).
+// Scene builders call it first thing; safe to call more than once.
+void ConnectLevelServices();
+
 }  // namespace velmora

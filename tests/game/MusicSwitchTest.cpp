@@ -6,8 +6,8 @@
 #include "audio/SoundController.h"
 #include "platform/render/Ui.h"
 #include "progress/ButtonActionController.h"
-#include "progress/PersistentObjects.h"
 #include "progress/SoundMusicButtonControll.h"
+#include "scenes/PersistentObjects.h"
 
 namespace velmora {
 namespace {

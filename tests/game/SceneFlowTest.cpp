@@ -15,9 +15,9 @@
 #include "progress/ButtonActionController.h"
 #include "progress/Configure.h"
 #include "progress/LoadingSceneScript.h"
-#include "progress/PersistentObjects.h"
 #include "progress/ServicesHooks.h"
 #include "progress/TarvelBtnInfoScene.h"
+#include "scenes/PersistentObjects.h"
 #include "velmora/BuildSettings.h"
 
 namespace velmora {

@@ -7,6 +7,7 @@
 #include "MapTestSupport.h"
 #include "MusicProbe.h"
 #include "audio/MusicController.h"
+#include "level/FocusPause.h"
 #include "level/Timer.h"
 #include "level/TipsManager.h"
 #include "platform/core/Time.h"
@@ -15,7 +16,6 @@
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
 #include "progress/ButtonActionController.h"
-#include "progress/FocusPause.h"
 #include "progress/ServicesHooks.h"
 #include "scenes/Scenes.h"
 

@@ -193,4 +193,19 @@ void Animator::AdvanceAll(float dt) {
         if (list[i]) list[i]->Advance(dt);
 }
 
+void PlayStraightMove(GameObject& obj, Vec3 from, Vec2 to, float duration, float z) {
+    obj.SetActive(true);
+    Animator* a = obj.Get<Animator>();
+    if (!a) a = &obj.AddComponent<Animator>();
+    a->enabled = true;
+    auto clip = std::make_shared<Clip>();
+    clip->name = "Moveto";
+    clip->Add("", AnimProp::PosX, {{0, from.x}, {duration, to.x}});
+    clip->Add("", AnimProp::PosY, {{0, from.y}, {duration, to.y}});
+    if (from.z != z) clip->Add("", AnimProp::PosZ, {{0, from.z}, {duration, z}});
+    clip->length = duration;  // it stops by itself at `duration`
+    a->AddClip(clip);
+    a->Play("Moveto");
+}
+
 }  // namespace velmora

@@ -95,4 +95,9 @@ class Animator : public Component {
     bool fresh_ = false;
 };
 
+// A straight move of the object's local position from `from` to (`to`, `z`) over `duration`
+// seconds, played as the clip "Moveto" of its animator (added when it has none). Purely
+// visual: the jewels' slides and the map's star use it.
+void PlayStraightMove(GameObject& obj, Vec3 from, Vec2 to, float duration, float z);
+
 }  // namespace velmora

@@ -1,4 +1,4 @@
-#include "progress/PersistentObjects.h"
+#include "scenes/PersistentObjects.h"
 
 #include "audio/MusicController.h"
 #include "audio/SoundController.h"
@@ -8,10 +8,13 @@
 #include "progress/SaveNotice.h"
 #include "promo/ControllerServer.h"
 #include "services/AdmobManager.h"
+#include "services/ServiceHooksLink.h"
 
 namespace velmora {
 
 void CreatePersistentObjects() {
+    // Before anything of the scene runs: its level reaches the ads and events through this.
+    ConnectLevelServices();
     // Skip the build when the instances already live: a copy would only remove itself.
     if (!Configure::instance) {
         Engine::AwakeBatch batch;

@@ -1,4 +1,4 @@
-#include "progress/FocusPause.h"
+#include "level/FocusPause.h"
 
 #include "level/Timer.h"
 #include "platform/core/Log.h"
