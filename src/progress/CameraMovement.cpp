@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "audio/SoundController.h"
-#include "level/LevelKinds.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
 #include "progress/ButtonActionController.h"
 #include "progress/DataLoader.h"
+#include "progress/LevelKinds.h"
 #include "progress/ServicesHooks.h"
 
 namespace velmora {

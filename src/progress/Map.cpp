@@ -1,11 +1,11 @@
 #include "progress/Map.h"
 
 #include "audio/SoundController.h"
-#include "level/LevelKinds.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/input/Input.h"
 #include "progress/CameraMovement.h"
 #include "progress/DataLoader.h"
+#include "progress/LevelKinds.h"
 #include "progress/WorldText.h"
 
 namespace velmora {

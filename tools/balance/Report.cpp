@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "balance/Png.h"
-#include "level/LevelKinds.h"
+#include "progress/LevelKinds.h"
 
 namespace velmora::balance {
 

@@ -1,6 +1,6 @@
 #include "Curve.h"
 
-#include "level/LevelKinds.h"
+#include "progress/LevelKinds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "Rng.h"
 #include "Shapes.h"
 #include "Validator.h"
-#include "level/LevelKinds.h"
+#include "progress/LevelKinds.h"
 
 namespace levelgen {
 namespace {
