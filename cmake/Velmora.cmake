@@ -79,5 +79,7 @@ function(velmora_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${V_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # Every parametrised suite names its cases; NO_PRETTY_VALUES keeps those names as the ctest
+  # names instead of appending the printed parameter (bytes that change from build to build).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()

@@ -1,11 +1,14 @@
 // What the draw list hands the backend for pivots, held buttons, scroll bars and scroll views.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Ui.h"
+#include "support/ParamName.h"
 #include "support/TestWorld.h"
 
 namespace velmora {
@@ -52,10 +55,15 @@ TEST_P(Pivots, TheObjectStandsAtThePicturesPivot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Pivots,
-    ::testing::Values(PivotCase{0.5f, 0.5f, 0, 240, 400},     // centred
-                      PivotCase{0.5f, 0.0f, 0, 240, 350},     // bottom edge: drawn above
-                      PivotCase{0.0f, 0.5f, 0, 290, 400},     // left edge: drawn right
-                      PivotCase{0.5f, 0.0f, 90, 190, 400}));  // turned left
+    ::testing::Values(PivotCase{0.5f, 0.5f, 0, 240, 400},    // centred
+                      PivotCase{0.5f, 0.0f, 0, 240, 350},    // bottom edge: drawn above
+                      PivotCase{0.0f, 0.5f, 0, 290, 400},    // left edge: drawn right
+                      PivotCase{0.5f, 0.0f, 90, 190, 400}),  // turned left
+    [](const ::testing::TestParamInfo<PivotCase>& i) {
+        std::ostringstream words;
+        PrintTo(i.param, &words);
+        return test::ParamName(words.str());
+    });
 
 TEST(DrawList, HeldButtonLooksPressed) {
     test::TestWorld w;

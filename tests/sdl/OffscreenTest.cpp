@@ -11,6 +11,7 @@
 #include "platform/render/Ui.h"
 #include "platform/sdl/Offscreen.h"
 #include "scenes/DemoScene.h"
+#include "support/ParamName.h"
 #include "support/TestWorld.h"
 
 namespace velmora {
@@ -151,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"half over the mask", {{0, 0, 0}}, {0.5f, 0, 0}, 50},
         // Two neighbouring squares: the seam is drawn once, not twice and not skipped.
         MaskCase{"across two squares", {{0, 0, 0}, {1, 0, 0}}, {0.5f, 0, 0}, 100},
-        MaskCase{"over overlapping masks", {{0, 0, 0}, {0.5f, 0, 0}}, {0.25f, 0, 0}, 100}));
+        MaskCase{"over overlapping masks", {{0, 0, 0}, {0.5f, 0, 0}}, {0.25f, 0, 0}, 100}),
+    [](const ::testing::TestParamInfo<MaskCase>& i) { return test::ParamName(i.param.what); });
 
 TEST(Offscreen, SpriteWithoutMaskIgnoresTheMasks) {
     test::TestWorld w;
@@ -382,10 +384,11 @@ TEST(Offscreen, FadingCoverOverTheWholeScreenDrawsWhatAFreshFrameDraws) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KeptFrames,
-                         ::testing::Values(RedrawCase{"a small mover", 1.0f, true},
-                                           RedrawCase{"a mover as big as the screen", 12.0f,
-                                                      false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptFrames,
+    ::testing::Values(RedrawCase{"a small mover", 1.0f, true},
+                      RedrawCase{"a mover as big as the screen", 12.0f, false}),
+    [](const ::testing::TestParamInfo<RedrawCase>& i) { return test::ParamName(i.param.what); });
 
 TEST(Offscreen, PictureShownAtTwoSteadySizesKeepsACopyForEach) {
     test::TestWorld w;

@@ -1,6 +1,7 @@
 // The nine-line board format: every token form, the print/parse round trip and its errors.
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
 #include "velmora-sim/BoardText.h"
 
 namespace velmora::sim {
@@ -33,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"6", Kind::Jewel, 6, 0}, TokenCase{"3h", Kind::Jewel, 3, 2},
                     TokenCase{"2v", Kind::Jewel, 2, 3}, TokenCase{"5b", Kind::Jewel, 5, 1},
                     TokenCase{"1t", Kind::Jewel, 1, 4}, TokenCase{"M", Kind::Magic, 0, 0},
-                    TokenCase{"S", Kind::Star, 0, 0}));
+                    TokenCase{"S", Kind::Star, 0, 0}),
+    [](const testing::TestParamInfo<TokenCase>& i) {
+        return std::string(i.param.text) == "." ? std::string("empty")
+                                                : test::ParamName(i.param.text);
+    });
 
 TEST(BoardTokens, RefuseWhatIsNoToken) {
     for (const char* bad : {"", "7", "9", "-1", "0x", "hh", "m", "s", "01", "0hv", "..", "Mb"})

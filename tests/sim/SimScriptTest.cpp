@@ -2,6 +2,7 @@
 // recordings use giving back what it was given.
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
 #include "velmora-sim/SimScript.h"
 
 namespace velmora::sim {
@@ -122,7 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{kMapBadCode.c_str(), 2, "bad map code '5'"},
         BadLine{"expect state [1,2]\n", 1, "JSON object"},
         BadLine{"expect state {\"Score\": \n", 1, "JSON object"},
-        BadLine{"expect nothing\n", 1, "board, cells or state"}));
+        BadLine{"expect nothing\n", 1, "board, cells or state"}),
+    // Several cases expect the same words, so the table's row leads the name.
+    [](const testing::TestParamInfo<BadLine>& i) {
+        return std::to_string(i.index) + "_" + test::ParamName(i.param.message);
+    });
 
 TEST(SimScript, EmptyAndCommentOnlyScriptsAreFine) {
     for (const char* s : {"", "\n\n", "# only a comment\n   \t\n", "settle\r\nprint board\r\n"}) {
