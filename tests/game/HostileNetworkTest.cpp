@@ -70,6 +70,15 @@ WebLimits Quick() {
     return l;
 }
 
+// For an answer that never ends in time (a slow drip): the client gives up after a second,
+// which is all such a case waits for, rather than sitting out Quick()'s three. The good
+// answers around it are small and local, well inside a second.
+WebLimits GivesUpSoon() {
+    WebLimits l = Quick();
+    l.totalTimeoutMs = 1000;
+    return l;
+}
+
 // The game's services with the real web client (and the desktop remote configuration on
 // it) pointed at the hostile server; the device is the fake that records what it opened.
 struct HostileWorld {
@@ -135,6 +144,9 @@ struct HostileWorld {
 struct Bad {
     const char* name;
     HostileServer::Behaviour answer;
+    bool stalls = false;  // never ends: the client's total timeout ends it
+
+    WebLimits Limits() const { return stalls ? GivesUpSoon() : Quick(); }
 };
 
 // Every way of answering a document that must count as no usable answer. The redirect
@@ -158,7 +170,7 @@ std::vector<Bad> BadDocuments(int port, const std::string& self) {
         {"truncated", HostileServer::Of(Kind::Truncated, R"({"version":{"ver":9},"da)", 4000)},
         {"huge streamed", HostileServer::Of(Kind::Huge, "", 2u << 20)},
         {"huge declared", HostileServer::Of(Kind::HugeClaim, "", 512u << 20)},
-        {"slow drip", drip},
+        {"slow drip", drip, true},
         {"redirect to a file", HostileServer::RedirectTo("file:///etc/passwd")},
         {"redirect to ftp", HostileServer::RedirectTo("ftp://" + at + "/x")},
         {"redirect to https", HostileServer::RedirectTo("https://" + at + self, 301)},
@@ -218,7 +230,7 @@ TEST(HostileNetwork, AVersionAnswerThatCannotBeUsedKeepsTheStoredList) {
     const auto cases = BadDocuments(0, kVersion);  // for the names and the count
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        HostileWorld h;
+        HostileWorld h(cases[i].Limits());
         ASSERT_TRUE(h.server.Running());
         h.server.Set(kVersion, BadDocuments(h.server.Port(), kVersion)[i].answer);
         h.server.Set(kList, HostileServer::Json(R"({"data":[]})"));
@@ -238,7 +250,7 @@ TEST(HostileNetwork, AListAnswerThatCannotBeUsedPreparesNothingAndStoresNothing)
     const auto cases = BadDocuments(0, kList);  // for the names and the count
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        HostileWorld h;
+        HostileWorld h(cases[i].Limits());
         ASSERT_TRUE(h.server.Running());
         h.server.Set(kVersion, HostileServer::Json(R"({"version":{"ver":3.0}})"));
         h.server.Set(kList, BadDocuments(h.server.Port(), kList)[i].answer);
@@ -256,7 +268,7 @@ TEST(HostileNetwork, AListAnswerThatCannotBeUsedPreparesNothingAndStoresNothing)
 }
 
 TEST(HostileNetwork, HostilePicturesFallBackToTheDefaultPictureAndKeepTheTexts) {
-    HostileWorld h;
+    HostileWorld h(GivesUpSoon());  // one picture drips
     ASSERT_TRUE(h.server.Running());
     ServeHostilePictures(h.server);
     h.server.Set(kVersion, HostileServer::Json(R"({"version":{"ver":3.0}})"));
@@ -286,7 +298,7 @@ TEST(HostileNetwork, HostilePicturesFallBackToTheDefaultPictureAndKeepTheTexts) 
 }
 
 TEST(HostileNetwork, HostilePackageNamesNeverOpenAnythingButAStorePage) {
-    HostileWorld h;
+    HostileWorld h(GivesUpSoon());  // one picture drips
     ASSERT_TRUE(h.server.Running());
     ServeHostilePictures(h.server);
     h.server.Set(kVersion, HostileServer::Json(R"({"version":{"ver":3.0}})"));
@@ -362,7 +374,7 @@ TEST(HostileNetwork, ARemoteConfigurationThatCannotBeUsedKeepsTheStartValues) {
     const auto cases = BadDocuments(0, kRemote);  // for the names and the count
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        HostileWorld h;
+        HostileWorld h(cases[i].Limits());
         ASSERT_TRUE(h.server.Running());
         h.server.Set(kRemote, BadDocuments(h.server.Port(), kRemote)[i].answer);
         {
