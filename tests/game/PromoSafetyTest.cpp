@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "PromoTestWorld.h"
 #include "progress/UiKit.h"
 #include "promo/AdsGameController.h"

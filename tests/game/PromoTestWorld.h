@@ -10,7 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "GameServer.h"
 #include "MusicProbe.h"
@@ -31,6 +31,8 @@
 #include "promo/NAVAssetsStorage.h"
 #include "support/TestWorld.h"
 
+// The bodies are in PromoTestWorld.cpp, which alone includes the JSON library: a test that
+// builds or reads JSON includes <nlohmann/json.hpp> itself.
 namespace velmora::test {
 
 using nlohmann::json;
@@ -41,22 +43,9 @@ struct Gate {
     std::condition_variable cv;
     bool open = false;
     int entered = 0;
-    void Wait() {
-        std::unique_lock lock(mutex);
-        ++entered;
-        cv.wait_for(lock, std::chrono::seconds(30), [this] { return open; });
-    }
-    void Open() {
-        {
-            std::lock_guard lock(mutex);
-            open = true;
-        }
-        cv.notify_all();
-    }
-    int Entered() {
-        std::lock_guard lock(mutex);
-        return entered;
-    }
+    void Wait();
+    void Open();
+    int Entered();
 };
 
 // A headless world whose game talks to a real velmora-server on 127.0.0.1 (a port the
@@ -72,96 +61,32 @@ struct PromoWorld {
     FakeSystem& device = *fakes.system;
     int quits = 0;
 
-    explicit PromoWorld(WebLimits limits = {}) : folder(world.DataDir() / "server") {
-        std::filesystem::create_directories(folder / "pictures");
-        server = std::make_unique<server::GameServer>(folder);
-        EXPECT_TRUE(server->Start("127.0.0.1", 0));
-        PlatformSettings::Current().serverUrl = server->Base() + "/";
-        fakes.services.web = std::make_unique<CurlWebClient>(limits);
-        Services::Install(std::move(fakes.services));
-        ServicesHooks::Get().Quit = [this] { ++quits; };
-    }
-    ~PromoWorld() {
-        gate.Open();  // a held request must end before the server can stop
-        Engine::Reset();
-        ServicesHooks::Get().Restore();
-        Services::Uninstall();
-        PlatformSettings::Reset();
-        server.reset();
-    }
+    explicit PromoWorld(WebLimits limits = {});
+    ~PromoWorld();
 
-    static WebLimits Quick() {
-        WebLimits l;
-        l.connectTimeoutMs = 2000;
-        l.totalTimeoutMs = 400;
-        return l;
-    }
+    static WebLimits Quick();
 
     // --- the server's folder ---
-    void Write(const std::string& file, const std::string& text) {
-        std::ofstream(folder / file, std::ios::binary | std::ios::trunc) << text;
-    }
-    void Version(const std::string& ver) {
-        Write("version.json", R"({"version":{"ver":)" + ver + "}}");
-    }
+    void Write(const std::string& file, const std::string& text);
+    void Version(const std::string& ver);
     // A vector, not a json: a braced list of one entry would make the entry itself.
-    void List(const std::vector<json>& entries) {
-        json doc = json::object();
-        doc["data"] = json::array();
-        for (const json& e : entries) doc["data"].push_back(e);
-        Write("listapp.json", doc.dump());
-    }
-    void Picture(const std::string& name, int motif = 0) {
-        Write("pictures/" + name, server::EncodePng(server::PaintIcon(motif, 40.0f * motif)));
-    }
-    std::string PictureUrl(const std::string& name) const {
-        return server->Base() + "/pictures/" + name;
-    }
+    void List(const std::vector<json>& entries);
+    void Picture(const std::string& name, int motif = 0);
+    std::string PictureUrl(const std::string& name) const;
     // The server's list exactly as the game receives it.
-    std::string ServedList() const {
-        auto text = server::ReadFile(folder / "listapp.json");
-        std::string out = text ? *text : "";
-        for (auto at = out.find("{{base}}"); at != std::string::npos; at = out.find("{{base}}"))
-            out.replace(at, 8, server->Base());
-        return out;
-    }
+    std::string ServedList() const;
 
     static json Entry(const std::string& package, const std::string& name, int power, int native,
-                      const std::string& icon = "no", const std::string& ss = "no") {
-        return {{"package", package},
-                {"name", name},
-                {"description", name + " in one line"},
-                {"icon_url", icon},
-                {"ss_url", ss},
-                {"ads_power", std::to_string(power)},
-                {"ads_native", std::to_string(native)}};
-    }
-    static std::string Own() { return PlatformSettings::Current().packageId; }
+                      const std::string& icon = "no", const std::string& ss = "no");
+    static std::string Own();
 
     // --- a run of the app ---
-    void Launch() {
-        Engine::AwakeBatch batch;
-        if (!Configure::instance) GameObject::Create("Configure")->AddComponent<Configure>();
-        if (!SoundController::Sound) SoundController::Create();
-        ControllerServer::Create();
-    }
+    void Launch();
     // The app is closed and started again: every object goes, the settings store stays.
-    void Relaunch() {
-        Engine::Reset();
-        Log::Clear();
-        Launch();
-    }
+    void Relaunch();
     // Steps frames until the check has ended and every picture download with it. The
     // network is real, so frames are spaced by a little real time; false if it never ends.
-    bool RunUntilDone(int maxFrames = 4000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            world.Step();
-            auto* s = ControllerServer::Instance;
-            if (s && s->CheckDone() && s->PendingPictures() == 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool RunUntilDone(int maxFrames = 4000);
     template <class Pred>
     bool StepUntil(Pred pred, int maxFrames = 4000) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -174,15 +99,9 @@ struct PromoWorld {
 
     // --- what the run prepared ---
     static ControllerServer& Server() { return *ControllerServer::Instance; }
-    static int CountAG() {
-        return AGAssetsStorage::Instance ? AGAssetsStorage::Instance->Count() : -1;
-    }
-    static int CountNAV() {
-        return NAVAssetsStorage::Instance ? NAVAssetsStorage::Instance->Count() : -1;
-    }
-    static int CountMG() {
-        return MGAssetsStorage::Instance ? MGAssetsStorage::Instance->Count() : -1;
-    }
+    static int CountAG();
+    static int CountNAV();
+    static int CountMG();
     static const MGAppItemInfo& MG(int i) { return MGAssetsStorage::Instance->m_pStructItem.at(i); }
     static const AGAppItemInfo& AG(int i) { return AGAssetsStorage::Instance->m_pStructItem.at(i); }
     static const NAVAppItemInfo& NAV(int i) {
@@ -200,53 +119,14 @@ struct FakePromoWorld {
     FakeSystem& device = *fakes.system;
     int quits = 0;
 
-    FakePromoWorld() {
-        PlatformSettings::Current().serverUrl = "https://games.test/api/";
-        Services::Install(std::move(fakes.services));
-        ServicesHooks::Get().Quit = [this] { ++quits; };
-    }
-    ~FakePromoWorld() {
-        Engine::Reset();
-        ServicesHooks::Get().Restore();
-        Services::Uninstall();
-        PlatformSettings::Reset();
-    }
+    FakePromoWorld();
+    ~FakePromoWorld();
     static std::string Url(const std::string& path) { return "https://games.test/api/" + path; }
-    void Serve(const std::string& ver, const std::vector<json>& entries) {
-        web.SetText(Url("GetVersion.php"), R"({"version":{"ver":)" + ver + "}}");
-        json doc = json::object();
-        doc["data"] = json::array();
-        for (const json& e : entries) doc["data"].push_back(e);
-        web.SetText(Url("GetListApp.php"), doc.dump());
-    }
-    static Picture Pixels(int w, int h, Rgba colour) {
-        Picture p;
-        p.w = w;
-        p.h = h;
-        p.px.assign(std::size_t(w) * h, colour);
-        return p;
-    }
-    void Launch() {
-        Engine::AwakeBatch batch;
-        if (!Configure::instance) GameObject::Create("Configure")->AddComponent<Configure>();
-        if (!SoundController::Sound) SoundController::Create();
-        ControllerServer::Create();
-    }
-    bool RunUntilDone(int maxFrames = 200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            world.Step();
-            auto* s = ControllerServer::Instance;
-            if (s && s->CheckDone() && s->PendingPictures() == 0) return true;
-        }
-        return false;
-    }
-    bool RunUntilChecked(int maxFrames = 200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            world.Step();
-            if (ControllerServer::Instance && ControllerServer::Instance->CheckDone()) return true;
-        }
-        return false;
-    }
+    void Serve(const std::string& ver, const std::vector<json>& entries);
+    static Picture Pixels(int w, int h, Rgba colour);
+    void Launch();
+    bool RunUntilDone(int maxFrames = 200);
+    bool RunUntilChecked(int maxFrames = 200);
 };
 
 }  // namespace velmora::test
