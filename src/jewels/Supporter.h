@@ -4,6 +4,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "progress/StoreKeys.h"
 
 namespace velmora {
 
@@ -16,7 +17,7 @@ class Supporter : public Behaviour {
   public:
     static inline Supporter* sp = nullptr;
     // Written by the pause panel's hint switch: 1 the quiet board shows its hint, 0 not.
-    static constexpr const char* KEY_USE_HINT = "UseHint";
+    static constexpr const char* KEY_USE_HINT = store_keys::USE_HINT.data();
 
     bool isNomove = false;
     Vec2 AvaiableMove[2];

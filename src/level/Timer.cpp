@@ -24,6 +24,7 @@
 #include "progress/Configure.h"
 #include "progress/DataLoader.h"
 #include "progress/LevelServices.h"
+#include "progress/StoreKeys.h"
 
 namespace velmora {
 
@@ -103,7 +104,7 @@ Seq Timer::IEShowMenuRate() {
 
 bool Timer::IsShowRateAtLevel() {
     const int maxRate = Configure::instance ? Configure::instance->iMax_RateCount : 5;
-    if (SettingsStore::Get().GetInt("RATE_COUNT", 0) > maxRate) return false;
+    if (SettingsStore::Get().GetInt(store_keys::RATE_COUNT, 0) > maxRate) return false;
     const int level = Level();
     return level == 20 || (level >= 31 && level % 50 == 0);
 }
@@ -443,8 +444,8 @@ void Timer::Next() {
     if (level < int(DataLoader::mappos.size())) {
         const Vec2 pos = DataLoader::mappos[level];
         auto& store = SettingsStore::Get();
-        store.SetFloat("LASTPOS", pos.y);
-        store.SetFloat("LASTPOSX", pos.x);
+        store.SetFloat(store_keys::LASTPOS, pos.y);
+        store.SetFloat(store_keys::LASTPOSX, pos.x);
         Log::Line("---------------> X = " + FloatText(pos.x));
         Log::Line("---------------> Y = " + FloatText(pos.y));
     }

@@ -6,6 +6,7 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
 #include "progress/LevelChoice.h"
+#include "progress/StoreKeys.h"
 
 namespace velmora {
 
@@ -68,13 +69,13 @@ Seq ButtonActionController::GotoScreen(std::string screen) {
 
 void ButtonActionController::BMusic(UiImage*) {
     auto& store = SettingsStore::Get();
-    store.SetInt("MUSIC", store.GetInt("MUSIC") == 1 ? 0 : 1);
+    store.SetInt(store_keys::MUSIC, store.GetInt(store_keys::MUSIC) == 1 ? 0 : 1);
 }
 
 void ButtonActionController::BSound(UiImage* image) {
     auto& store = SettingsStore::Get();
-    int now = store.GetInt("SOUND") == 1 ? 0 : 1;
-    store.SetInt("SOUND", now);
+    int now = store.GetInt(store_keys::SOUND) == 1 ? 0 : 1;
+    store.SetInt(store_keys::SOUND, now);
     if (image) image->picture = Sprite(now == 0 ? 2 : 3);
 }
 

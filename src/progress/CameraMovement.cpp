@@ -11,6 +11,7 @@
 #include "progress/DataLoader.h"
 #include "progress/LevelKinds.h"
 #include "progress/ServicesHooks.h"
+#include "progress/StoreKeys.h"
 
 namespace velmora {
 
@@ -42,7 +43,7 @@ void CameraMovement::Start() {
 }
 
 void CameraMovement::setLastpos() {
-    float stored = SettingsStore::Get().GetFloat("LASTPOS", 0.0f);
+    float stored = SettingsStore::Get().GetFloat(store_keys::LASTPOS, 0.0f);
     // A damaged store can hold NaN, which no clamp turns into a place on the map.
     if (!std::isfinite(stored)) stored = 0.0f;
     float y = Clamp(stored, 0.0f, MAX_LASTPOS);
@@ -57,7 +58,8 @@ void CameraMovement::SetPoint() {
     if (!StarPoint) return;
     auto& store = SettingsStore::Get();
     auto& p = StarPoint->transform.localPosition;
-    const float x = store.GetFloat("LASTPOSX", 0.95f), y = store.GetFloat("LASTPOS", -3.352f);
+    const float x = store.GetFloat(store_keys::LASTPOSX, 0.95f),
+                y = store.GetFloat(store_keys::LASTPOS, -3.352f);
     p = {std::isfinite(x) ? x : 0.95f, std::isfinite(y) ? y : -3.352f, p.z};
 }
 

@@ -13,6 +13,7 @@
 #include "progress/MapPositions.h"
 #include "progress/PlayerUtils.h"
 #include "progress/ServicesHooks.h"
+#include "progress/StoreKeys.h"
 #include "progress/WorldText.h"
 
 namespace velmora {
@@ -130,10 +131,10 @@ Seq DataLoader::MapButtonDrawer() {
     if (listmap[target]) {
         Vec3 p = listmap[target]->WorldPosition();
         auto& store = SettingsStore::Get();
-        store.SetFloat("LASTPOS", p.y);
-        store.SetFloat("LASTPOSX", p.x);
-        Log::Line("LASTPOSY : " + Number(store.GetFloat("LASTPOSY")));
-        Log::Line("LASTPOSX : " + Number(store.GetFloat("LASTPOSX")));
+        store.SetFloat(store_keys::LASTPOS, p.y);
+        store.SetFloat(store_keys::LASTPOSX, p.x);
+        Log::Line("LASTPOSY : " + Number(store.GetFloat(store_keys::LASTPOSY)));
+        Log::Line("LASTPOSX : " + Number(store.GetFloat(store_keys::LASTPOSX)));
     }
 }
 

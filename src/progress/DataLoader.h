@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Ui.h"
 #include "progress/Player.h"
+#include "progress/StoreKeys.h"
 
 namespace velmora {
 
@@ -17,8 +18,8 @@ class DataLoader : public Behaviour {
     static inline std::vector<Vec2> mappos;  // button positions, index = level - 1
     static inline bool enableclick = false;  // level buttons take touches
 
-    static constexpr std::string_view KEY_DATA = "DATA";
-    static constexpr std::string_view KEY_FRISTTIME = "one";
+    static constexpr std::string_view KEY_DATA = store_keys::DATA;
+    static constexpr std::string_view KEY_FRISTTIME = store_keys::FRISTTIME;
     static constexpr float STARMOVE_TIME = 1.5f;
     static const std::string& datadefaut();   // the first-run progress string
     static int DefaultBackground(int level);  // the background of a level's range

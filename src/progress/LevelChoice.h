@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "progress/Player.h"
+#include "progress/StoreKeys.h"
 
 namespace velmora {
 
@@ -17,7 +18,7 @@ struct LevelChoice {
     static inline std::uint8_t MODE = 1;  // 1 arcade (map levels), 0 classic
     static inline int BACKGROUND = 0;     // MapPlayer->Background, copied at scene start
     static inline int m_iWinCount = 0;    // arcade wins in this program run; never stored
-    static constexpr std::string_view KEY_CLASSIC_HISCORE = "classichightscore";
+    static constexpr std::string_view KEY_CLASSIC_HISCORE = store_keys::CLASSIC_HISCORE;
 };
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "progress/CameraMovement.h"
 #include "progress/DataLoader.h"
 #include "progress/LevelKinds.h"
+#include "progress/StoreKeys.h"
 #include "progress/WorldText.h"
 
 namespace velmora {
@@ -62,10 +63,10 @@ void Map::OnTouchUp() {
             render->SetPicture(DataLoader::Data->MapSprite[map->Stars > 0 ? 2 : 1]);
         Vec3 p = gameObject().WorldPosition();
         auto& store = SettingsStore::Get();
-        store.DeleteKey("LASTPOS");
-        store.DeleteKey("LASTPOSX");
-        store.SetFloat("LASTPOS", p.y);
-        store.SetFloat("LASTPOSX", p.x);
+        store.DeleteKey(store_keys::LASTPOS);
+        store.DeleteKey(store_keys::LASTPOSX);
+        store.SetFloat(store_keys::LASTPOS, p.y);
+        store.SetFloat(store_keys::LASTPOSX, p.x);
         if (auto* cam = CameraMovement::mcamera) {
             if (cam->StarPoint) cam->StarPoint->transform.localPosition = p + Vec3{0, 0, -0.2f};
             cam->PopUpShow(map);

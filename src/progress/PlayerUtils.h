@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "progress/Player.h"
+#include "progress/StoreKeys.h"
 
 namespace velmora {
 
@@ -11,7 +12,7 @@ namespace velmora {
 // "Locked,Stars,HightScore,Background," per level, levels 1-500 in order, nothing else.
 class PlayerUtils {
   public:
-    static constexpr std::string_view KEY_DATA = "DATA";
+    static constexpr std::string_view KEY_DATA = store_keys::DATA;
     static constexpr int LEVELS = 500;
 
     std::string data;                    // the text being built

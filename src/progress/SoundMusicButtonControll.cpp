@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
 #include "progress/ButtonActionController.h"
+#include "progress/StoreKeys.h"
 
 namespace velmora {
 
@@ -33,24 +34,24 @@ void SoundOn(bool on) {
 
 void SoundMusicButtonControll::SetButtonState() {
     auto& store = SettingsStore::Get();
-    bool musicOff = store.GetInt("MUSIC") == 1;
+    bool musicOff = store.GetInt(store_keys::MUSIC) == 1;
     Show(Music, musicOff ? 1 : 0);
     MusicOn(!musicOff);
-    bool soundOff = store.GetInt("SOUND") == 1;
+    bool soundOff = store.GetInt(store_keys::SOUND) == 1;
     Show(Sound, soundOff ? 3 : 2);
     SoundOn(!soundOff);
 }
 
 void SoundMusicButtonControll::BMusic() {
     auto& store = SettingsStore::Get();
-    if (store.GetInt("MUSIC") == 1) {
+    if (store.GetInt(store_keys::MUSIC) == 1) {
         Show(Music, 0);
-        store.SetInt("MUSIC", 0);
+        store.SetInt(store_keys::MUSIC, 0);
         Log::Line("MUSIC ON");
         MusicOn(true);
     } else {
         Show(Music, 1);
-        store.SetInt("MUSIC", 1);
+        store.SetInt(store_keys::MUSIC, 1);
         Log::Line("MUSIC OFF");
         MusicOn(false);
     }
@@ -59,12 +60,12 @@ void SoundMusicButtonControll::BMusic() {
 
 void SoundMusicButtonControll::BSound() {
     auto& store = SettingsStore::Get();
-    if (store.GetInt("SOUND") == 1) {
-        store.SetInt("SOUND", 0);
+    if (store.GetInt(store_keys::SOUND) == 1) {
+        store.SetInt(store_keys::SOUND, 0);
         Show(Sound, 2);
         SoundOn(true);
     } else {
-        store.SetInt("SOUND", 1);
+        store.SetInt(store_keys::SOUND, 1);
         Show(Sound, 3);
         SoundOn(false);
     }

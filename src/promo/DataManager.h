@@ -1,15 +1,17 @@
 #pragma once
 #include <string>
 
+#include "progress/StoreKeys.h"
+
 namespace velmora {
 
 // The promoted-app list kept in the settings store, so the game works offline with the
 // last list it saw.
 class DataManager {
   public:
-    static constexpr const char* KEY_VERSION = "Version";   // float: the stored list's version
-    static constexpr const char* KEY_DATA = "DataListApp";  // text: the list as received
-    static constexpr const char* KEY_FIRST_TIME = "OpenApp_FirstTime";  // "Yes" until stored
+    static constexpr const char* KEY_VERSION = store_keys::PROMO_VERSION.data();
+    static constexpr const char* KEY_DATA = store_keys::PROMO_DATA.data();
+    static constexpr const char* KEY_FIRST_TIME = store_keys::PROMO_FIRST_TIME.data();
 
     // Stores the list built into the game as version 2.9.
     static void SaveDefaultDataListApp();

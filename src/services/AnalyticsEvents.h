@@ -1,13 +1,15 @@
 #pragma once
 #include <string>
 
+#include "progress/StoreKeys.h"
+
 namespace velmora {
 
 // The progression and design events the screens send, with their names in one place,
 // and the open-game count that goes with a level's result.
 class AnalyticsEvents {
   public:
-    static constexpr const char* KEY_OPEN_GAME_COUNT = "OPEN_GAME_COUNT";
+    static constexpr const char* KEY_OPEN_GAME_COUNT = store_keys::OPEN_GAME_COUNT.data();
 
     enum class RateScreen { PlayScene, MapScene };
 

@@ -4,6 +4,7 @@
 
 #include "platform/services/Notifications.h"
 #include "platform/services/System.h"
+#include "progress/StoreKeys.h"
 
 namespace velmora {
 
@@ -12,8 +13,8 @@ namespace velmora {
 // launches plan nothing; a full settings reset makes the next launch a first one again.
 class NotificationSchedule {
   public:
-    static constexpr std::string_view KEY_FIRST_TIME = "FirstTimeOpenApp";
-    static constexpr std::string_view KEY_NOTIF = "NOTIF";
+    static constexpr std::string_view KEY_FIRST_TIME = store_keys::FIRST_TIME_OPEN_APP;
+    static constexpr std::string_view KEY_NOTIF = store_keys::NOTIF;
     static constexpr int THANKS_ID = 99999;
     static constexpr double THANKS_DELAY = 10.0;  // seconds
     static constexpr double SECONDS_PER_DAY = 86400.0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "progress/StoreKeys.h"
 #include "services/AnalyticsEvents.h"
 
 namespace velmora {
@@ -9,7 +10,7 @@ namespace velmora {
 // yes ever asks for the store's in-app review, every later one opens the store page.
 class RatePrompt {
   public:
-    static constexpr std::string_view KEY_RATE_COUNT = "RATE_COUNT";
+    static constexpr std::string_view KEY_RATE_COUNT = store_keys::RATE_COUNT;
 
     static void Yes(AnalyticsEvents::RateScreen screen);
     static int RateCount();     // yes presses so far, 0 when never
