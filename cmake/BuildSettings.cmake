@@ -1,5 +1,7 @@
 # Product settings baked into the build. Tests override them through the platform layer.
-set(VELMORA_SERVER_URL "https://games.velmora.example/api/" CACHE STRING "Base address of the game's web server")
+# Empty: the game runs offline (built-in app list and pictures, remote-configuration defaults)
+# and contacts nothing. Point it at a real server, e.g. tools/velmora-server (docs/promo.md).
+set(VELMORA_SERVER_URL "" CACHE STRING "Base address of the game's web server; empty: offline")
 set(VELMORA_PACKAGE_ID "com.velmora.jewels" CACHE STRING "The app's package identifier")
 set(VELMORA_VERSION_TEXT "1.1.01" CACHE STRING "Version text shown to players")
 set(VELMORA_VERSION_CODE "5" CACHE STRING "Version code compared with the server's")

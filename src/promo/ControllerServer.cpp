@@ -87,8 +87,8 @@ Seq ControllerServer::IERun() {
 std::shared_ptr<ControllerServer::Download> ControllerServer::Request(const char* path) {
     auto download = std::make_shared<Download>();
     WebClient* web = Services::Get().web.get();
-    if (!web) {
-        download->answer.error = "no web client";
+    if (!web || !PlatformSettings::Current().Online()) {
+        download->answer.error = web ? "offline" : "no web client";
         download->done = true;
         return download;
     }
@@ -234,7 +234,7 @@ void ControllerServer::PrepareLoadInfoListApp() {
                 [ag, i, name, package](int picture) {
                     if (ag) ag->SetDataForStruct(i, picture, name, package);
                 },
-                "ag");
+                "ag", name);
         }
         if (package != own && InPromotion(entry, "ads_native")) {
             int i = iCountSS_NAV++;
@@ -243,7 +243,7 @@ void ControllerServer::PrepareLoadInfoListApp() {
                 [nav, i, name, package](int picture) {
                     if (nav) nav->SetDataForStruct(i, picture, name, package);
                 },
-                "nav");
+                "nav", name);
         }
         int i = iCountSS_MG++;
         LoadPicture(
@@ -252,13 +252,19 @@ void ControllerServer::PrepareLoadInfoListApp() {
              package](int picture) {
                 if (mg) mg->SetDataForStruct(i, picture, name, description, package);
             },
-            "mg");
+            "mg", name);
     }
 }
 
 void ControllerServer::LoadPicture(const std::string& url, int entry,
-                                   std::function<void(int picture)> fill, const char* kind) {
+                                   std::function<void(int picture)> fill, const char* kind,
+                                   const std::string& appName) {
     const int fallback = m_spriteDefault;
+    if (!PlatformSettings::Current().Online()) {
+        // No server to ask: the app's own picture, painted here, instead of a grey card.
+        fill(PromoArt::AppPicture(appName, std::string(kind) != "mg"));
+        return;
+    }
     if (!PromoAddress::PictureAllowed(url)) {
         // "no" is how the list says there is no picture; anything else was refused.
         if (!url.empty() && url != "no")

@@ -59,8 +59,9 @@ class ControllerServer : public Behaviour {
     Seq IERun();
     std::shared_ptr<Download> Request(const char* path);
     void UseStoredList();
+    // `name` is the app's: offline, its built-in picture stands in for the download.
     void LoadPicture(const std::string& url, int entry, std::function<void(int picture)> fill,
-                     const char* kind);
+                     const char* kind, const std::string& name);
 
     bool m_bCheckDone = false;
     int m_nPendingPictures = 0;

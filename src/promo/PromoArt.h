@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace velmora {
 
@@ -13,6 +14,10 @@ class PromoArt {
     static int DefaultPicture();
     static int UpdatePicture();
     static int BadgePicture();
+    // The built-in picture of a promoted app, for a game that has no server to fetch the real
+    // one from: a tile in the app's own colour with its own emblem, both chosen from its name.
+    // `wide`: 256 x 128 (the promotions' screenshot), else 128 x 128 (the list's icon).
+    static int AppPicture(const std::string& appName, bool wide);
 };
 
 }  // namespace velmora

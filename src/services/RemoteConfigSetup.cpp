@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/core/Log.h"
+#include "platform/services/PlatformSettings.h"
 #include "progress/Configure.h"
 #include "services/AdmobManager.h"
 #include "services/ServiceAccess.h"
@@ -80,6 +81,7 @@ void RemoteConfigSetup::InitializeRemoteConfig() {
 void RemoteConfigSetup::FetchData(Handle<AdmobManager> owner) {
     auto* remote = Remote();
     if (!remote) return;
+    if (!PlatformSettings::Current().Online()) return;  // the defaults stand
     Log::Line("Fetching data...");
     // An expiry of zero: every launch asks the server, never a cached answer.
     remote->Fetch(0, [owner](FetchOutcome outcome) { FetchComplete(owner, outcome); });

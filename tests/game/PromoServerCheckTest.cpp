@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cfloat>
+#include <set>
 
 #include "PromoTestWorld.h"
 #include "platform/core/OutsideText.h"
@@ -367,6 +368,42 @@ TEST(PromoBuiltInList, SeventeenEntriesOfWhichTheLastFourArePromoted) {
         EXPECT_FALSE(e.at("name").get<std::string>().empty());
         EXPECT_FALSE(e.at("description").get<std::string>().empty());
         EXPECT_TRUE(PromoAddress::IsStorePackage(e.at("package").get<std::string>()));
+    }
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A build (or a setting) without a server address: the game asks nothing of the network,
+// writes no failure, and the panels show each app's built-in picture, not the grey card.
+TEST(PromoOffline, WithoutAServerAddressNothingIsAskedAndTheBuiltInPicturesShow) {
+    test::FakePromoWorld p;
+    PlatformSettings::Current().serverUrl = "";
+    p.Launch();
+    ASSERT_TRUE(p.RunUntilDone());
+    EXPECT_TRUE(p.web.requests.empty()) << p.web.requests.front();
+    ASSERT_EQ(test::PromoWorld::CountMG(), 17);
+    ASSERT_EQ(test::PromoWorld::CountAG(), 4);
+    std::set<int> icons;
+    for (int i = 0; i < 17; ++i) {
+        const auto& item = test::PromoWorld::MG(i);
+        EXPECT_NE(item.spriteIcon, PromoArt::DefaultPicture()) << item.strName;
+        EXPECT_EQ(item.spriteIcon, PromoArt::AppPicture(item.strName, false)) << item.strName;
+        icons.insert(item.spriteIcon);
+    }
+    EXPECT_EQ(icons.size(), 17u) << "every app has a picture of its own";
+    const auto& promoted = test::PromoWorld::AG(0);
+    EXPECT_EQ(promoted.spriteSS, PromoArt::AppPicture(promoted.strName, true));
+    const Picture* wide = PictureBank::Get().At(promoted.spriteSS);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->w, 2 * wide->h) << "the promotions' screenshot shape";
+    for (const std::string& line : p.world.LogLines()) {
+        EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+        EXPECT_EQ(line.find("refused"), std::string::npos) << line;
     }
 }
 

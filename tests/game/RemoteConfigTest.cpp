@@ -3,10 +3,17 @@
 #include <cstdint>
 
 #include "game/AdsFixture.h"
+#include "platform/services/PlatformSettings.h"
 #include "services/RemoteConfigSetup.h"
 
 namespace velmora::test {
 namespace {
+
+// The ads world with a game server configured: the fake remote configuration stands for it.
+struct ServerAdsWorld : AdsWorld {
+    ServerAdsWorld() { PlatformSettings::Current().serverUrl = "https://config.test/api/"; }
+    ~ServerAdsWorld() { PlatformSettings::Reset(); }
+};
 
 // Log lines of the remote-configuration start, in the order they were written.
 std::vector<std::string> RemoteLines(const TestWorld& w) {
@@ -25,7 +32,7 @@ std::vector<std::string> RemoteLines(const TestWorld& w) {
 }
 
 TEST(RemoteConfig, RegistersTheTenDefaultsInOrder) {
-    AdsWorld t;
+    ServerAdsWorld t;
     t.Start();
     t.Pump(2);
     const ConfigDefaults expected = {
@@ -47,7 +54,7 @@ TEST(RemoteConfig, RegistersTheTenDefaultsInOrder) {
 }
 
 TEST(RemoteConfig, FirstLaunchWithoutNetworkKeepsTheStartValues) {
-    AdsWorld t;
+    ServerAdsWorld t;
     t.remote.nextOutcome = FetchOutcome::Failed;
     t.remote.nextInfo = {LastFetchStatus::Failure, FetchFailureReason::Error, 0, 0};
     t.Start();
@@ -63,7 +70,7 @@ TEST(RemoteConfig, FirstLaunchWithoutNetworkKeepsTheStartValues) {
 }
 
 TEST(RemoteConfig, ASuccessfulEmptyFetchGivesTheRegisteredDefaults) {
-    AdsWorld t;
+    ServerAdsWorld t;
     t.remote.nextInfo = {LastFetchStatus::Success, FetchFailureReason::None, 0, 1'700'000'000'000};
     t.Start();
     t.Pump(3);
@@ -86,7 +93,7 @@ TEST(RemoteConfig, ASuccessfulEmptyFetchGivesTheRegisteredDefaults) {
 }
 
 TEST(RemoteConfig, ServerValuesLandInTheirFields) {
-    AdsWorld t;
+    ServerAdsWorld t;
     t.remote.serverValues = {{"mapscene_show_menurate", ConfigValue(false)},
                              {"mapscene_show_model", ConfigValue(2)},
                              {"MaxCountMenuWin", ConfigValue(3)},
@@ -110,7 +117,7 @@ TEST(RemoteConfig, IntegersAreReadAs64BitsAndTruncatedTo32) {
     // What comes out below zero is no count: the field keeps its value (5 at the start).
     for (const Case c : {Case{(std::int64_t{1} << 32) + 7, 7}, Case{0x1'FFFF'FFFFLL, 5},
                          Case{-3, 5}, Case{0x7FFF'FFFFLL, 0x7FFF'FFFF}}) {
-        AdsWorld t;
+        ServerAdsWorld t;
         t.remote.serverValues = {{"min_level_show_ads", ConfigValue(c.server)}};
         t.Start();
         t.Pump(3);
@@ -119,7 +126,7 @@ TEST(RemoteConfig, IntegersAreReadAs64BitsAndTruncatedTo32) {
 }
 
 TEST(RemoteConfig, ValuesThatAreNoCountKeepTheFieldWithALine) {
-    AdsWorld t;
+    ServerAdsWorld t;
     t.remote.serverValues = {{"min_level_show_ads", ConfigValue("abc")},
                              {"MaxCountMenuWin", ConfigValue(-2)},
                              {"MaxCountMenuLose", ConfigValue("1e99")},
@@ -162,7 +169,7 @@ TEST(RemoteConfig, FailedFetchesSayWhyAndChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AdsWorld t;
+        ServerAdsWorld t;
         t.remote.nextOutcome = c.outcome;
         t.remote.nextInfo = c.info;
         t.Start();
@@ -178,7 +185,7 @@ TEST(RemoteConfig, FailedFetchesSayWhyAndChangeNothing) {
 }
 
 TEST(RemoteConfig, UnresolvedDependenciesStopBeforeTheDefaults) {
-    AdsWorld t;
+    ServerAdsWorld t;
     t.remote.dependencyStatus = DependencyStatus::UnavailableUpdateRequired;
     t.Start();
     t.Pump(3);
@@ -191,8 +198,21 @@ TEST(RemoteConfig, UnresolvedDependenciesStopBeforeTheDefaults) {
               DependencyStatus::UnavailableUpdateRequired);
 }
 
-TEST(RemoteConfig, AFetchThatEndsAfterTheAdObjectIsGoneIsDropped) {
+TEST(RemoteConfig, WithoutAServerAddressNothingIsFetchedAndNothingFails) {
     AdsWorld t;
+    PlatformSettings::Current().serverUrl = "";
+    t.Start();
+    t.Pump(3);
+    EXPECT_EQ(t.remote.fetches, 0);
+    EXPECT_TRUE(t.world.Logged("RemoteConfig configured and ready!"));  // defaults stand
+    for (const std::string& line : RemoteLines(t.world))
+        EXPECT_EQ(line.find("Fetch"), std::string::npos) << line;
+    EXPECT_EQ(t.Config().iMinLevel_ShowAdsFull, 5);
+    PlatformSettings::Reset();
+}
+
+TEST(RemoteConfig, AFetchThatEndsAfterTheAdObjectIsGoneIsDropped) {
+    ServerAdsWorld t;
     t.remote.autoComplete = false;
     t.Start();
     t.Pump(2);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "velmora/BuildSettings.h"
+
 #include "ServiceTestSupport.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/services/FakeAdNetwork.h"
@@ -246,7 +248,7 @@ TEST_F(FakesTest, DesktopSetIsCompleteAndWritesItsRecordsWhereTold) {
 TEST(PlatformSettingsTest, StartFromTheBuildAndResetBack) {
     PlatformSettings::Reset();
     PlatformSettings build = PlatformSettings::FromBuild();
-    EXPECT_FALSE(build.serverUrl.empty());
+    EXPECT_EQ(build.serverUrl, build::kServerUrl);  // empty in a default build: offline
     EXPECT_FALSE(build.packageId.empty());
     EXPECT_EQ(PlatformSettings::Current().packageId, build.packageId);
     PlatformSettings::Current().serverUrl = "http://127.0.0.1:1/";

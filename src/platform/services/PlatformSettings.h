@@ -10,7 +10,11 @@ namespace velmora {
 // point the game at a loopback server or switch the desktop ads' fill off. Read and
 // written on the main thread only.
 struct PlatformSettings {
-    std::string serverUrl;    // base address of the game's web server
+    std::string serverUrl;  // base address of the game's web server; empty: no server
+    // Without a server address the game is offline: no version check, no app-list or picture
+    // downloads, no remote configuration. The built-in list and pictures, and the defaults,
+    // stand; nothing of it is an error.
+    bool Online() const { return !serverUrl.empty(); }
     std::string packageId;    // the app's package identifier
     std::string versionText;  // shown to players, sent with analytics
     int versionCode = 0;      // compared with the server's
