@@ -100,8 +100,6 @@ class Timer : public Behaviour {
     Seq IERestart();
     Seq IEHome();
     Seq IENextLevel();
-    // The win sequence has begun (the star was collected).
-    bool Winning() const { return winning_; }
 
   private:
     Seq IEPlayTimeLineStart();

@@ -132,7 +132,7 @@ std::optional<std::string> PlayWatch::Check() {
         if (!gc || !sp) return std::nullopt;
     }
     if (gc->JewelStar) starPlaced_ = true;
-    const bool won = gc->GameState == WIN || (Timer::timer && Timer::timer->Winning());
+    const bool won = gc->GameState == WIN || (Timer::timer && Timer::timer->IsWinning());
     if (starPlaced_ && !won) {
         const JewelObj* star = gc->JewelStar.get();
         if (!star || !sp->CheckJewelBelongList(star))
