@@ -1,5 +1,6 @@
 #include "progress/SaveNotice.h"
 
+#include "art/ArtNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
@@ -15,9 +16,13 @@ GameObject* SaveNotice::Create() {
     GameObject* root = ui::CanvasRoot("SaveNotice", 900);
     GameObject* panel = GameObject::Create("SaveNoticePanel", root, false);
     panel->transform.localPosition = {0, 300, 0};
-    ui::Image(panel, "SaveNoticeBack", "", {0, 0}, {440, 84}, {0.05f, 0.05f, 0.1f, 0.88f});
+    // A tinted plain square: an image without a picture is not drawn at all. Room for four
+    // lines, as the longest notice wraps on a portrait screen.
+    UiImage& back = ui::Image(panel, "SaveNoticeBack", art::names::kWhite, {0, 0}, {440, 120},
+                              {0.05f, 0.05f, 0.1f, 0.88f});
+    back.raycastTarget = false;  // a notice: the buttons under it keep their touches
     UiText& text =
-        ui::Text(panel, "SaveNoticeText", "", {0, 0}, {420, 76}, 22, {1, 0.92f, 0.6f, 1});
+        ui::Text(panel, "SaveNoticeText", "", {0, 0}, {420, 108}, 22, {1, 0.92f, 0.6f, 1});
     auto& notice = root->AddComponent<SaveNotice>();
     notice.objPanel = panel;
     notice.txNotice = &text;
