@@ -138,6 +138,39 @@ TEST_F(FocusRingTest, APanelCoverHidesTheButtonsBehindIt) {
     EXPECT_EQ(clicks["Pause"], 0);
 }
 
+// The home screen's Settings and ? buttons sit in the top corners: the ring stays whole on
+// the screen instead of running off its edge.
+TEST_F(FocusRingTest, TheRingAroundACornerButtonStaysOnTheScreen) {
+    struct Case {
+        const char* name;
+        Vec2 pos, size;
+    };
+    const Case cases[] = {
+        {"TopLeft", {-166, 366}, {132, 56}},
+        {"TopRight", {210, 370}, {60, 60}},
+        {"BottomEdge", {0, -380}, {200, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiButton& b = Button(c.name, c.pos, c.size);
+        w.Step();
+        Key(Key::Tab);
+        ASSERT_EQ(FocusedName(), c.name);
+        GameObject* ringRoot = ring->gameObject().Find("Ring");
+        ASSERT_TRUE(ringRoot && ringRoot->activeSelf());
+        for (const auto& child : ringRoot->children()) {
+            auto* img = child->Get<UiImage>();
+            Vec2 cc = img->CanvasCenter(), s = img->CanvasSize();
+            EXPECT_GE(cc.x - s.x / 2, -240.01f) << child->name;
+            EXPECT_LE(cc.x + s.x / 2, 240.01f) << child->name;
+            EXPECT_GE(cc.y - s.y / 2, -400.01f) << child->name;
+            EXPECT_LE(cc.y + s.y / 2, 400.01f) << child->name;
+        }
+        Destroy(b.owner());
+        w.Step();
+    }
+}
+
 TEST_F(FocusRingTest, TheRingFramesTheFocusedButtonAndATouchTakesItAway) {
     Button("Play", {40, 120}, {160, 60});
     w.Step();

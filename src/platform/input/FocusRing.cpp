@@ -308,8 +308,21 @@ void FocusRing::PlaceRing() {
     if (!show) return;
     // Four bars of the dark edge, then the bright ring along their middle, so the ring
     // shows on light and dark backgrounds alike.
-    const float hw = t.size.x * 0.5f + kGap + kOuter * 0.5f,
-                hh = t.size.y * 0.5f + kGap + kOuter * 0.5f;
+    float hw = t.size.x * 0.5f + kGap + kOuter * 0.5f, hh = t.size.y * 0.5f + kGap + kOuter * 0.5f;
+    // A button at the screen's edge: the ring comes in to stay whole on the screen, closer to
+    // the button on that side rather than cut off by the window's edge.
+    Vec2 c = t.centre;
+    {
+        const float limX = Screen::kDesignW * 0.5f - kOuter * 0.5f;
+        const float limY = Screen::kDesignH * 0.5f - kOuter * 0.5f;
+        float left = std::max(c.x - hw, -limX), right = std::min(c.x + hw, limX);
+        float bottom = std::max(c.y - hh, -limY), top = std::min(c.y + hh, limY);
+        if (right > left && top > bottom) {
+            c = {(left + right) * 0.5f, (bottom + top) * 0.5f};
+            hw = (right - left) * 0.5f;
+            hh = (top - bottom) * 0.5f;
+        }
+    }
     for (int i = 0; i < 8 && i < int(bars_.size()); ++i) {
         UiImage* img = bars_[i].get();
         if (!img) continue;
@@ -331,7 +344,7 @@ void FocusRing::PlaceRing() {
                 pos = {hw, 0}, size = {w, 2 * hh + w};
                 break;  // right
         }
-        img->owner()->transform.localPosition = {t.centre.x + pos.x, t.centre.y + pos.y, 0};
+        img->owner()->transform.localPosition = {c.x + pos.x, c.y + pos.y, 0};
         img->size = size;
     }
 }
