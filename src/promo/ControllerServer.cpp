@@ -1,6 +1,9 @@
 #include "promo/ControllerServer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -256,6 +259,62 @@ void ControllerServer::PrepareLoadInfoListApp() {
     }
 }
 
+namespace {
+
+// `p` scaled down (a box filter) so that neither side passes `side`; as it is when it fits.
+// The world size stays: pixels per unit shrink with the pixels.
+Picture FitTo(const Picture& p, int side) {
+    if (p.w <= side && p.h <= side) return p;
+    const double k = double(side) / std::max(p.w, p.h);
+    Picture out = p;
+    out.w = std::max(1, int(p.w * k));
+    out.h = std::max(1, int(p.h * k));
+    out.pixelsPerUnit = float(p.pixelsPerUnit * double(out.w) / p.w);
+    out.px.assign(std::size_t(out.w) * std::size_t(out.h), 0);
+    for (int y = 0; y < out.h; ++y) {
+        const int y0 = int(std::int64_t(y) * p.h / out.h),
+                  y1 = std::max(y0 + 1, int(std::int64_t(y + 1) * p.h / out.h));
+        for (int x = 0; x < out.w; ++x) {
+            const int x0 = int(std::int64_t(x) * p.w / out.w),
+                      x1 = std::max(x0 + 1, int(std::int64_t(x + 1) * p.w / out.w));
+            std::uint64_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const Rgba c = p.px[std::size_t(sy) * std::size_t(p.w) + std::size_t(sx)];
+                    for (int ch = 0; ch < 4; ++ch) sum[ch] += (c >> (8 * ch)) & 0xFFu;
+                }
+            const std::uint64_t n = std::uint64_t(y1 - y0) * std::uint64_t(x1 - x0);
+            Rgba c = 0;
+            for (int ch = 0; ch < 4; ++ch) c |= Rgba((sum[ch] + n / 2) / n) << (8 * ch);
+            out.px[std::size_t(y) * std::size_t(out.w) + std::size_t(x)] = c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int ControllerServer::KeepPicture(const std::string& url, const Picture& decoded, int side,
+                                  const char* kind) {
+    const auto key = std::make_pair(url, side);
+    if (auto it = m_mapPictures.find(key); it != m_mapPictures.end()) return it->second;
+    Picture shown = FitTo(decoded, side);
+    const std::size_t bytes = shown.px.size() * sizeof(Rgba);
+    if (m_nPictureBytes + bytes > kPictureBudgetBytes) {
+        if (!m_bBudgetSaid)
+            Log::Line("ControllerServer: the promotion pictures are over their budget of " +
+                      std::to_string(kPictureBudgetBytes >> 20) + " MB, the rest show the default");
+        m_bBudgetSaid = true;
+        return m_spriteDefault;
+    }
+    m_nPictureBytes += bytes;
+    shown.name = std::string("promo_") + kind + "_" + std::to_string(m_mapPictures.size());
+    shown.pivotX = shown.pivotY = 0.5f;
+    const int id = PictureBank::Get().Add(std::move(shown));
+    m_mapPictures.emplace(key, id);
+    return id;
+}
+
 void ControllerServer::LoadPicture(const std::string& url, int entry,
                                    std::function<void(int picture)> fill, const char* kind,
                                    const std::string& appName) {
@@ -278,24 +337,31 @@ void ControllerServer::LoadPicture(const std::string& url, int entry,
         fill(fallback);
         return;
     }
+    const int side = std::string_view(kind) == "mg" ? kIconSide : kBannerSide;
     ++m_nPendingPictures;
+    // An address already asked for is not downloaded again: its answer fills every use.
+    auto& waiting = m_mapWaiting[url];
+    waiting.push_back({side, kind, std::move(fill)});
+    if (waiting.size() > 1) return;
     Handle<ControllerServer> self(this);
-    std::string name = std::string("promo_") + kind + "_" + std::to_string(entry);
-    web->GetPicture(url, [self, name, fallback, fill = std::move(fill)](PictureAnswer answer) {
-        int picture = fallback;
-        if (answer.ok &&
-            (answer.picture.w > kMaxPictureSide || answer.picture.h > kMaxPictureSide)) {
+    web->GetPicture(url, [self, url, fallback](PictureAnswer answer) {
+        if (!self) return;
+        auto uses = std::move(self->m_mapWaiting[url]);
+        self->m_mapWaiting.erase(url);
+        const bool tooBig =
+            answer.ok && (answer.picture.w > kMaxPictureSide || answer.picture.h > kMaxPictureSide);
+        if (tooBig)
             Log::Line("ControllerServer: a picture of " + std::to_string(answer.picture.w) + "x" +
                       std::to_string(answer.picture.h) + " is over the limit of " +
                       std::to_string(kMaxPictureSide));
-        } else if (answer.ok) {
-            answer.picture.name = name;
-            answer.picture.pivotX = answer.picture.pivotY = 0.5f;
-            answer.picture.pixelsPerUnit = 100.0f;
-            picture = PictureBank::Get().Add(std::move(answer.picture));
+        answer.picture.pixelsPerUnit = 100.0f;
+        for (auto& use : uses) {
+            const int picture = answer.ok && !tooBig
+                                    ? self->KeepPicture(url, answer.picture, use.side, use.kind)
+                                    : fallback;
+            use.fill(picture);
+            if (self) --self->m_nPendingPictures;
         }
-        fill(picture);
-        if (self) --self->m_nPendingPictures;
     });
 }
 

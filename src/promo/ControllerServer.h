@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Behaviour.h"
+#include "platform/render/Picture.h"
 
 namespace velmora {
 
@@ -26,6 +28,12 @@ class ControllerServer : public Behaviour {
     // of dozen games, so more entries or bigger pictures than these are not a real list.
     static constexpr int kMaxEntries = 100;
     static constexpr int kMaxPictureSide = 1024;
+    // Pictures are kept at the size they are shown: the more-games icons are drawn about
+    // 110 px wide, the promotion banners at most the screen's width. All of them together
+    // stay within a budget; a picture beyond it shows the default one.
+    static constexpr int kIconSide = 256;
+    static constexpr int kBannerSide = kMaxPictureSide;
+    static constexpr std::size_t kPictureBudgetBytes = 32u << 20;
 
     int m_spriteDefault = -1;  // PictureBank id for a failed download
     std::string m_strServerVersion_AND = "1.1.01";
@@ -53,6 +61,8 @@ class ControllerServer : public Behaviour {
     bool CheckDone() const { return m_bCheckDone; }
     // Picture downloads started and not yet ended.
     int PendingPictures() const { return m_nPendingPictures; }
+    // Bytes of pixels the catalogues' pictures hold.
+    std::size_t PictureBytes() const { return m_nPictureBytes; }
 
   private:
     struct Download;
@@ -62,9 +72,21 @@ class ControllerServer : public Behaviour {
     // `name` is the app's: offline, its built-in picture stands in for the download.
     void LoadPicture(const std::string& url, int entry, std::function<void(int picture)> fill,
                      const char* kind, const std::string& name);
+    int KeepPicture(const std::string& url, const Picture& decoded, int side, const char* kind);
+
+    // One download per address: the uses waiting for it, and the pictures made from it.
+    struct Waiting {
+        int side;
+        const char* kind;
+        std::function<void(int picture)> fill;
+    };
+    std::map<std::string, std::vector<Waiting>> m_mapWaiting;
+    std::map<std::pair<std::string, int>, int> m_mapPictures;  // (address, side) -> bank id
 
     bool m_bCheckDone = false;
     int m_nPendingPictures = 0;
+    std::size_t m_nPictureBytes = 0;
+    bool m_bBudgetSaid = false;
 };
 
 }  // namespace velmora

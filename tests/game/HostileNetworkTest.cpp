@@ -292,8 +292,8 @@ TEST(HostileNetwork, HostilePicturesFallBackToTheDefaultPictureAndKeepTheTexts) 
             EXPECT_EQ(item.spriteSS, fallback);
         }
     }
-    // Asked once for each promotion that lists it, and refused from its header alone.
-    EXPECT_EQ(h.server.Requests("/pictures/claims-huge"), 2);
+    // Asked once however many promotions list it, and refused from its header alone.
+    EXPECT_EQ(h.server.Requests("/pictures/claims-huge"), 1);
     EXPECT_TRUE(h.device->opened.empty());
 }
 

@@ -185,5 +185,58 @@ TEST(PromoSafety, AListCannotMakeTheGameHoldMoreThanARealOne) {
     EXPECT_EQ(PromoWorld::MG(0).strPack, "com.velmora.app0");
 }
 
+TEST(PromoSafety, ManyUsesOfOnePictureAreOneDownloadKeptAtTheSizesShown) {
+    // 99 promoted entries whose icon and banner are one picture of 1024 x 1024: each was
+    // downloaded once per catalogue and kept whole three times (1.3 GB for the list).
+    FakePromoWorld p;
+    const std::string url = "https://cdn.test/big.png";
+    p.web.SetPicture(url, FakePromoWorld::Pixels(1024, 1024, MakeRgba(200, 10, 10)));
+    std::vector<json> entries;
+    for (int i = 0; i < 99; ++i)
+        entries.push_back(
+            PromoWorld::Entry("com.velmora.app" + std::to_string(i), "App", 1, 1, url, url));
+    p.Serve("3.0", entries);
+    p.Launch();
+    ASSERT_TRUE(p.RunUntilDone());
+    EXPECT_EQ(p.web.CountRequests(url), 1);
+    ASSERT_EQ(PromoWorld::CountMG(), 99);
+    const Picture* icon = PictureBank::Get().At(PromoWorld::MG(0).spriteIcon);
+    const Picture* banner = PictureBank::Get().At(PromoWorld::AG(0).spriteSS);
+    ASSERT_TRUE(icon && banner);
+    EXPECT_EQ(icon->w, ControllerServer::kIconSide);
+    EXPECT_EQ(icon->h, ControllerServer::kIconSide);
+    EXPECT_EQ(icon->px[0], MakeRgba(200, 10, 10)) << "scaled, not cropped";
+    EXPECT_EQ(banner->w, 1024);
+    for (int i = 0; i < 99; ++i) {
+        EXPECT_EQ(PromoWorld::MG(i).spriteIcon, PromoWorld::MG(0).spriteIcon);
+        EXPECT_EQ(PromoWorld::AG(i).spriteSS, PromoWorld::AG(0).spriteSS);
+        EXPECT_EQ(PromoWorld::NAV(i).spriteSS, PromoWorld::AG(0).spriteSS);
+    }
+    EXPECT_EQ(PromoWorld::Server().PictureBytes(), (1024u * 1024u + 256u * 256u) * 4u);
+}
+
+TEST(PromoSafety, PicturesBeyondTheBudgetShowTheDefault) {
+    FakePromoWorld p;
+    std::vector<json> entries;
+    for (int i = 0; i < 12; ++i) {
+        const std::string url = "https://cdn.test/b" + std::to_string(i) + ".png";
+        p.web.SetPicture(url, FakePromoWorld::Pixels(1024, 1024, MakeRgba(0, 0, 200)));
+        entries.push_back(
+            PromoWorld::Entry("com.velmora.app" + std::to_string(i), "App", 1, 0, "no", url));
+    }
+    p.Serve("3.0", entries);
+    p.Launch();
+    ASSERT_TRUE(p.RunUntilDone());
+    EXPECT_LE(PromoWorld::Server().PictureBytes(), ControllerServer::kPictureBudgetBytes);
+    int defaults = 0;
+    for (const auto& item : AGAssetsStorage::Instance->m_pStructItem)
+        defaults += item.spriteSS == PromoWorld::Server().m_spriteDefault;
+    EXPECT_EQ(defaults, 12 - int(ControllerServer::kPictureBudgetBytes / (1024 * 1024 * 4)));
+    EXPECT_TRUE(p.world.Logged(
+        "ControllerServer: the promotion pictures are over their budget of 32 MB, the rest show "
+        "the default"))
+        << "said once";
+}
+
 }  // namespace
 }  // namespace velmora

@@ -262,7 +262,7 @@ TEST_F(CurlWebClientTest, PicturesThatCannotBeShownAreFailures) {
     };
     const Case cases[] = {
         {"/page.html", "not a PNG or JPEG picture"},
-        {"/huge.png", "picture of 5000x5000 is over the limit of 4096"},
+        {"/huge.png", "picture of 5000x5000 is over the limit of 1024"},
         {"/truncated.png", "picture does not decode"},
         {"/big-picture.png", "answer larger than 65536 bytes"},
         {"/missing.png", "HTTP 404"},

@@ -37,7 +37,9 @@ struct WebLimits {
     long totalTimeoutMs = 30000;
     std::size_t maxTextBytes = 4u << 20;     // a config or app list is a few KiB
     std::size_t maxPictureBytes = 8u << 20;  // a promotion screenshot is well under this
-    int maxPictureSide = 4096;
+    // The largest picture the game shows is a 1024-wide banner: one that is bigger by its
+    // header is refused before it is decoded (4096 x 4096 ones were decoded and dropped).
+    int maxPictureSide = 1024;
     int maxRedirects = 5;
 };
 
