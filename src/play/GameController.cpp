@@ -353,8 +353,8 @@ Seq GameController::SpawnJewelPower(int type, int power, Vec2 pos) {
     if (!sp) co_return;
     Handle<GameObject> made(sp->SpawnJewelPower(type, power, Vec3(pos.x, pos.y, 0)));
     due.Release();
-    // A refill that ran while the cell was held left the cells under it empty: the special
-    // falls into them with the next one.
+    // Cells still empty under the special (its own line's, or left by a refill that ran
+    // while the cell was held) are filled by a refill, which the special falls with.
     const int x = int(pos.x);
     const GribManager* gm = GribManager::cell;
     for (int y = int(pos.y) - 1; y >= 0 && made && gm; --y) {
