@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+#include "board/BoardRules.h"
+
 namespace velmora {
 
 // A 7 x 9 array indexed [x, y] (column from the left, row from the bottom), the shape of
@@ -8,8 +10,8 @@ namespace velmora {
 template <class T>
 class BoardGrid {
   public:
-    static constexpr int W = 7;
-    static constexpr int H = 9;
+    static constexpr int W = BoardSize::W;
+    static constexpr int H = BoardSize::H;
 
     static constexpr bool Inside(int x, int y) { return x >= 0 && x < W && y >= 0 && y < H; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "board/BoardRules.h"  // CellEffects
 #include "platform/core/Math.h"
 
 namespace velmora {
@@ -8,12 +9,6 @@ struct Cell {
     int CellType = 0;    // 1 plain; 2, 3, 4 a mission cell with 1, 2, 3 layers left
     Vec2 CellPosition;   // the cell's (x, y), whole numbers
     int CellEffect = 0;  // 0 none, 4 lock, 5 ice
-};
-
-// Cell effects the board knows how to draw and break.
-struct CellEffects {
-    static constexpr int LOCK = 4;
-    static constexpr int ICE = 5;
 };
 
 }  // namespace velmora

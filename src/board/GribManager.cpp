@@ -58,13 +58,9 @@ void GribManager::OnDestroy() {
 
 Cell GribManager::SetCell(int type, int x, int y) {
     Cell c;
-    if (type < 11) {
-        c.CellType = type % 10;
-        c.CellEffect = 0;
-    } else {
-        c.CellType = type / 10;
-        c.CellEffect = type % 10;
-    }
+    const CellCode code = DecodeCell(type);
+    c.CellType = code.type;
+    c.CellEffect = code.effect;
     c.CellPosition = Vec2(float(x), float(y));
     return c;
 }

@@ -255,10 +255,6 @@ std::vector<Handle<JewelObj>> FetchSpecials() {
     return out;
 }
 
-bool IsLightning(int power) {
-    return power == Power::ROW_LIGHTING || power == Power::COLLUMN_LIGHTING;
-}
-
 // Destroys every listed jewel of the kind that still stands on the board; an earlier pass
 // may already have taken it with its blast.
 void DestroyKind(const std::vector<Handle<JewelObj>>& list, bool (*kind)(int)) {

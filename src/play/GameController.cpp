@@ -168,13 +168,6 @@ void GameController::SwapJewelPosition(GameObject* jewel1, GameObject* jewel2) {
 
 // --- the swap test -------------------------------------------------------------------------
 
-namespace {
-bool IsCombining(int p) {
-    return p == Power::BOOM || p == Power::ROW_LIGHTING || p == Power::COLLUMN_LIGHTING ||
-           p == Power::MAGIC;
-}
-}  // namespace
-
 bool GameController::Covered(Vec2 cell) {
     const GribManager* gm = GribManager::cell;
     const int x = int(cell.x), y = int(cell.y);

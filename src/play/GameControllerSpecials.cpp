@@ -14,10 +14,6 @@
 namespace velmora {
 
 namespace {
-bool IsLightning(int p) {
-    return p == Power::ROW_LIGHTING || p == Power::COLLUMN_LIGHTING;
-}
-
 JewelObj* JewelAt(int x, int y) {
     return JewelSpawner::spawn ? JewelSpawner::spawn->At(x, y) : nullptr;
 }

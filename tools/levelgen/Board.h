@@ -3,10 +3,12 @@
 #include <array>
 #include <string>
 
+#include "board/BoardRules.h"
+
 namespace levelgen {
 
-constexpr int kWidth = 7;
-constexpr int kHeight = 9;
+constexpr int kWidth = velmora::BoardSize::W;
+constexpr int kHeight = velmora::BoardSize::H;
 constexpr int kFields = kWidth * kHeight;
 
 // One level: the 63 cell codes, indexed [x][y] with x 0-6 from the left and y 0-8 from the
@@ -28,18 +30,18 @@ struct CellMeaning {
 };
 
 inline CellMeaning Decode(int code) {
-    if (code < 11) return {code % 10, 0};
-    return {code / 10, code % 10};
+    const velmora::CellCode c = velmora::DecodeCell(code);  // the game's own reading
+    return {c.type, c.effect};
 }
 
 inline bool IsMission(int code) {
     return code >= 1 && Decode(code).type >= 2;
 }
 inline bool IsLock(int code) {
-    return code >= 1 && Decode(code).effect == 4;
+    return code >= 1 && Decode(code).effect == velmora::CellEffects::LOCK;
 }
 inline bool IsIce(int code) {
-    return code >= 1 && Decode(code).effect == 5;
+    return code >= 1 && Decode(code).effect == velmora::CellEffects::ICE;
 }
 
 // The only codes our level files use: holes, plain cells, the three layer depths, and the

@@ -14,14 +14,15 @@ namespace {
 
 using M = BoardModel;
 
-// The game's Power values.
-constexpr int kBoom = 1, kRow = 2, kColumn = 3, kTime = 4, kMagicPower = 8;
+// The game's Power values and their groups (board/BoardRules.h).
+constexpr int kBoom = Power::BOOM, kRow = Power::ROW_LIGHTING, kColumn = Power::COLLUMN_LIGHTING,
+              kTime = Power::TIME, kMagicPower = Power::MAGIC;
 
-bool Combining(int p) {
-    return p == kBoom || p == kRow || p == kColumn || p == kMagicPower;
+constexpr bool Combining(int p) {
+    return IsCombining(p);
 }
-bool Lightning(int p) {
-    return p == kRow || p == kColumn;
+constexpr bool Lightning(int p) {
+    return IsLightning(p);
 }
 
 // The line a jewel of `colour` makes standing at `at`, as the game's swap test builds it:

@@ -3,15 +3,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/BoardRules.h"
+
 namespace velmora::sim {
 
 // A plain copy of the board that the bot weighs its swaps on: no objects, no handles, so a
 // whole board's worth of candidate swaps costs microseconds. Index i = y * 7 + x.
 struct BoardModel {
-    static constexpr int W = 7, H = 9, N = W * H;
+    static constexpr int W = BoardSize::W, H = BoardSize::H, N = W * H;
     static constexpr int kNoJewel = -1;
-    static constexpr int kMagic = 8;
-    static constexpr int kStar = 99;
+    static constexpr int kMagic = JewelKinds::MAGIC;
+    static constexpr int kStar = JewelKinds::STAR;
 
     std::array<int, N> type;      // kNoJewel, a colour 0-6, kMagic or kStar
     std::array<int, N> power;     // the game's Power value, 0 plain

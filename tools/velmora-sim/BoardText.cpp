@@ -1,11 +1,14 @@
 #include "velmora-sim/BoardText.h"
 
+#include "board/BoardRules.h"
+
 namespace velmora::sim {
 
 namespace {
-// The game's Power values, repeated here so that the text format stays free of game headers
-// (the parser is also built into tools that never load a scene).
-constexpr int kBoom = 1, kRow = 2, kColumn = 3, kTime = 4;
+// The game's Power values, from the engine-free rules header: the parser is also built into
+// tools that never load a scene.
+constexpr int kBoom = Power::BOOM, kRow = Power::ROW_LIGHTING, kColumn = Power::COLLUMN_LIGHTING,
+              kTime = Power::TIME;
 }  // namespace
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
