@@ -169,12 +169,11 @@ TEST(DrawList, BackgroundsCoverScreensOfEveryShape) {
         GameObject* bg = GameObject::Create("Background", canvas);
         auto& img = bg->AddComponent<UiImage>();
         img.picture = pic;
-        img.size = {480, 800};
-        img.coverScreen = true;
+        img.size = {480, 800};  // over the whole canvas: covers the screen without being told
         GameObject* panel = GameObject::Create("Panel", canvas);
         auto& p = panel->AddComponent<UiImage>();
         p.picture = pic;
-        p.size = {480, 800};
+        p.size = {400, 700};
         DrawList list;
         BuildDrawList(list);
         ASSERT_EQ(list.items.size(), 3u);
@@ -187,8 +186,12 @@ TEST(DrawList, BackgroundsCoverScreensOfEveryShape) {
             EXPECT_NEAR(d.w / d.h, 0.6f, 1e-4) << i;  // grown evenly, never stretched
         }
         const DrawItem& panelItem = list.items[2];
-        EXPECT_NEAR(panelItem.w, Screen::canvasW, 0.01f);
-        EXPECT_NEAR(panelItem.h, Screen::canvasH, 0.01f);
+        EXPECT_NEAR(panelItem.w, Screen::canvasW * 400 / 480, 0.01f);
+        EXPECT_NEAR(panelItem.h, Screen::canvasH * 700 / 800, 0.01f);
+        // A tap in the screen's corner, beside the canvas on most shapes, is the full layer's.
+        const Vec2 corner = Screen::ToCanvas({1, 1});
+        EXPECT_TRUE(img.Contains(corner));
+        EXPECT_FALSE(p.Contains(corner));
     }
     Screen::SetWindow(480, 800);
 }

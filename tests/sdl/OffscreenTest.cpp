@@ -370,13 +370,14 @@ TEST(Offscreen, FadingCoverOverTheWholeScreenDrawsWhatAFreshFrameDraws) {
     cover.picture =
         Stripes("test_cover", 60, 100);  // see-through stripes over everything, pixel for pixel
     cover.size = {480, 800};
-    sdl::Offscreen kept(100, 100);
+    // A picture of the design's shape, so the cover over the whole screen is the canvas.
+    sdl::Offscreen kept(60, 100);
     for (int frame = 0; frame < 12; ++frame) {
         cover.gameObject().SetActive(frame < 8);  // the flash ends
         cover.color.a = 0.2f + 0.05f * frame;
         if (frame % 3 == 0) mover.gameObject().transform.localPosition.x = -2.0f + frame * 0.3f;
         kept.Render();
-        sdl::Offscreen fresh(100, 100);
+        sdl::Offscreen fresh(60, 100);
         fresh.Render();
         EXPECT_TRUE(SamePixels(kept, fresh))
             << "frame " << frame << " differs by " << MostApart(kept, fresh);

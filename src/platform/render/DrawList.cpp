@@ -138,7 +138,7 @@ void AddCanvas(const GameObject* o, DrawList& out, float unitPx, CanvasContext c
             d.rotation = o->transform.localRotation;
             d.color = img->color;
             d.fill = Clamp01(img->fillAmount);
-            if (img->coverScreen) CoverScreen(d);
+            if (img->coverScreen || img->CoversCanvas()) CoverScreen(d);
             Apply(ctx, d);
             out.items.push_back(std::move(d));
         } else if (auto* tx = dynamic_cast<const UiText*>(comp.get())) {

@@ -35,7 +35,18 @@ Vec2 UiRect::CanvasSize() const {
     return {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
 }
 
+bool UiRect::CoversCanvas() const {
+    Vec2 p = CanvasCenter(), s = CanvasSize();
+    // Half a unit of slack: scaled parents round what a layout wrote as 480 x 800.
+    const float slack = 0.5f, halfW = 240, halfH = 400;
+    return p.x - s.x * 0.5f <= -halfW + slack && p.x + s.x * 0.5f >= halfW - slack &&
+           p.y - s.y * 0.5f <= -halfH + slack && p.y + s.y * 0.5f >= halfH - slack;
+}
+
 bool UiRect::Contains(Vec2 c) const {
+    // A layer over the whole design screen is over the whole real screen too: a blocker
+    // behind a panel must take a tap beside the canvas as well.
+    if (CoversCanvas()) return true;
     Vec2 p = CanvasCenter(), s = CanvasSize();
     return std::fabs(c.x - p.x) <= s.x * 0.5f && std::fabs(c.y - p.y) <= s.y * 0.5f;
 }

@@ -25,6 +25,9 @@ class UiRect : public Component {
     Vec2 CanvasCenter() const;
     Vec2 CanvasSize() const;
     bool Contains(Vec2 canvasPoint) const;
+    // Spans the whole 480 x 800 design canvas (a background, a dimmer, a touch blocker):
+    // such a rectangle is drawn and hit over the whole screen, whatever its shape.
+    bool CoversCanvas() const;
 };
 
 class UiImage : public UiRect {
@@ -33,7 +36,8 @@ class UiImage : public UiRect {
     Color color{};
     float fillAmount = 1.0f;  // horizontal fill from the left
     bool preserveAspect = false;
-    bool coverScreen = false;  // a background: drawn large enough to fill the whole screen
+    // Drawn large enough to fill the whole screen (as every image that covers the canvas is).
+    bool coverScreen = false;
     void SetPicture(std::string_view name) { picture = PictureBank::Get().Id(name); }
 };
 
