@@ -9,12 +9,11 @@ namespace levelgen {
 namespace {
 
 // Hand retuning: a level listed here takes this difficulty (per mille) instead of the
-// curve's. Use it for single levels that play far harder or easier than their neighbours
-// (find them with --estimate); retune the curve itself through CurveKnobs.
+// curve's. Use it for a single level that must sit at a fixed difficulty whatever the
+// curve does; retune the curve itself through CurveKnobs, and a level's measured place
+// in its band through kLevelNudges (CurveNudges.cpp).
 int DifficultyOverride(int level) {
     switch (level) {
-        case 296:
-            return 430;  // layered bottom rows under a windows outline: far harder than 295/297
         default:
             return -1;
     }
@@ -72,6 +71,7 @@ int Difficulty(int level) {
         if (level >= intro && level - intro < 3) d -= CurveKnobs::kIntroDip[level - intro];
     }
     if (velmora::level_kinds::IsHard(level)) d += CurveKnobs::kHardBump;
+    d += LevelNudge(level);
     return std::clamp(d, 0, CurveKnobs::kCeiling);
 }
 
@@ -87,8 +87,8 @@ Targets PlanTargets(int level, int cellCount, int budgetPercent) {
     const double d = Difficulty(level) / 1000.0;
     const ThemeWeights w = WeightsOf(ThemeOf(level));
     const double layersW = w.layers / 1000.0, iceW = w.ice / 1000.0, lockW = w.locks / 1000.0;
-    const double r2 = Ramp(level, Introductions::kTwoLayers, 20) / 1000.0;
-    const double r3 = Ramp(level, Introductions::kThreeLayers, 30) / 1000.0;
+    const double r2 = Ramp(level, Introductions::kTwoLayers, CurveKnobs::kLayerRamp) / 1000.0;
+    const double r3 = Ramp(level, Introductions::kThreeLayers, CurveKnobs::kLayerRamp) / 1000.0;
     const double rIce = Ramp(level, Introductions::kIce, 30) / 1000.0;
     const double rLock = Ramp(level, Introductions::kLocks, 30) / 1000.0;
 
@@ -102,11 +102,15 @@ Targets PlanTargets(int level, int cellCount, int budgetPercent) {
     t.lockMission = Round(rLock * (1.0 + 3.0 * d) * lockW);
     budget -= 0.7 * t.icePlain + 0.7 * t.lockPlain + 0.6 * t.lockMission;
 
-    double s2 = r2 * (CurveKnobs::kTwoLayerShare[0] + CurveKnobs::kTwoLayerShare[1] * d) * layersW;
-    double s3 =
-        r3 * (CurveKnobs::kThreeLayerShare[0] + CurveKnobs::kThreeLayerShare[1] * d) * layersW;
-    if (s2 + s3 > 0.9) {
-        const double k = 0.9 / (s2 + s3);
+    // Until three layers are introduced, their share of the work goes to two layers.
+    const double deep = CurveKnobs::kThreeLayerShare[0] + CurveKnobs::kThreeLayerShare[1] * d;
+    double s2 = r2 *
+                (std::max(0.0, CurveKnobs::kTwoLayerShare[0] + CurveKnobs::kTwoLayerShare[1] * d) +
+                 (1.0 - r3) * deep) *
+                layersW;
+    double s3 = r3 * deep * layersW;
+    if (s2 + s3 > 1.0) {
+        const double k = 1.0 / (s2 + s3);
         s2 *= k;
         s3 *= k;
     }

@@ -9,22 +9,23 @@ constexpr int kLevelCount = 500;
 struct Introductions {
     static constexpr int kTwoLayers = 11;
     static constexpr int kShapes = 15;
-    static constexpr int kThreeLayers = 21;
-    static constexpr int kIce = 31;
-    static constexpr int kLocks = 41;
+    static constexpr int kThreeLayers = 14;
+    static constexpr int kIce = 21;
+    static constexpr int kLocks = 31;
 };
 
 // The knobs of the difficulty curve, in per mille (0 = the gentlest board, 1000 = the
-// hardest we ship). Edit these, or add a row to kDifficultyOverrides in Curve.cpp, then
-// regenerate the files; docs/levelgen.md explains each.
+// hardest we ship). Edit these (or one level's nudge in CurveNudges.inc), then regenerate
+// the files and measure them with velmora-balance; docs/levelgen.md explains each.
 struct CurveKnobs {
-    static constexpr int kStart = 150;        // level 1
+    static constexpr int kStart = 450;        // level 1
     static constexpr int kEnd = 1000;         // level 500, before the in-block wave
-    static constexpr int kBlockStep = 14;     // added per level inside a block of ten
-    static constexpr int kBreatherDip = 300;  // taken off every tenth level
+    static constexpr int kBlockStep = 30;     // added per level inside a block of ten
+    static constexpr int kBreatherDip = 600;  // taken off every tenth level
     static constexpr int kMilestoneDip[3] = {160, 110, 60};  // first levels after each 50
     static constexpr int kIntroDip[3] = {120, 80, 40};       // a new element's first levels
     static constexpr int kMilestone = 50;
+    static constexpr int kLayerRamp = 6;  // levels over which two and three layers grow in
     static constexpr int kHardBump = 250;  // added on the hard levels (level_kinds::IsHard)
     static constexpr int kCeiling = 1000;  // no level asks for more than this
     static constexpr int kFirstLevelsMaxCells = 12;  // mission cells in levels 1-10
@@ -34,7 +35,7 @@ struct CurveKnobs {
     static constexpr double kBudgetPerDifficulty = 320.0;
     static constexpr int kMaxMissionPercent = 95;  // mission cells, of the board's cells
     // Shares of the mission cells, {at d = 0, added per unit of d}, before the theme.
-    static constexpr double kTwoLayerShare[2] = {0.15, 0.2};
+    static constexpr double kTwoLayerShare[2] = {0.3, -0.3};
     static constexpr double kThreeLayerShare[2] = {0.1, 1.2};
     static constexpr double kMissionIceShare[2] = {0.2, 1.2};
 };
@@ -43,7 +44,11 @@ struct CurveKnobs {
 // ice and locks so that neighbouring levels feel different.
 enum class Theme { kLayers, kIce, kLocks, kMixed };
 
-// The per-level difficulty in per mille, after the curve and any override.
+// What the balance measurements added to (or took off) one level's difficulty, in per
+// mille: 0 for a level that sits where its band wants it (CurveNudges.cpp).
+int LevelNudge(int level);
+
+// The per-level difficulty in per mille, after the curve, its nudge and any override.
 int Difficulty(int level);
 
 bool IsBreather(int level);

@@ -185,6 +185,9 @@ constexpr int kReachForCover = 2;
 constexpr double kMinPatternReach = 3.0;
 // From this level on, ordinary levels take figures that need aimed moves (see PickPattern).
 constexpr int kAimedFiguresFrom = 101;
+// From then on, too, ordinary levels take outlines of at least this many cells.
+constexpr int kMinLateCells = 50;
+constexpr int kMinHardCells = 57;
 
 void PlaceMissions(Board& board, const Targets& t, Pattern pattern, Rng& rng) {
     auto ranked = RankedGroups(board, pattern, rng, [](int, int) { return true; });
@@ -349,6 +352,13 @@ Board Designer::PickShape(int level, int& budget) {
         int total = 0;
         for (const Shape& s : ShapeLibrary()) {
             if (s.tier > maxTier) continue;
+            // Later ordinary levels need room for their work: the small outlines, whose
+            // every cell soon carries a mission, stay with the breathers.
+            const int cells = CountCells(ShapeBoard(s, false));
+            if (level >= kAimedFiguresFrom && !IsBreather(level) && cells < kMinLateCells)
+                continue;
+            // A hard level asks for the most work a board can hold: only the widest outlines.
+            if (velmora::level_kinds::IsHard(level) && cells < kMinHardCells) continue;
             if (std::find(recentShapes_.begin(), recentShapes_.end(), s.name) !=
                 recentShapes_.end())
                 continue;
@@ -401,7 +411,7 @@ Pattern Designer::PickPattern(int level, const Board& board) {
     // for aimed moves. Later ordinary levels leave the middle figures out, and the hard
     // levels keep to the rim and the bottom (measured with velmora-balance).
     if (velmora::level_kinds::IsHard(level)) {
-        pool = {Pattern::kBorder, Pattern::kBottom, Pattern::kChecker};
+        pool = {Pattern::kBorder, Pattern::kBottom};
     } else if (level >= kAimedFiguresFrom && !IsBreather(level)) {
         for (Pattern middle : {Pattern::kCenter, Pattern::kCross, Pattern::kRing})
             std::erase(pool, middle);
