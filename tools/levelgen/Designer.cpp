@@ -355,8 +355,7 @@ Board Designer::PickShape(int level, int& budget) {
             // Later ordinary levels need room for their work: the small outlines, whose
             // every cell soon carries a mission, stay with the breathers.
             const int cells = CountCells(ShapeBoard(s, false));
-            if (level >= kAimedFiguresFrom && !IsBreather(level) && cells < kMinLateCells)
-                continue;
+            if (level >= kAimedFiguresFrom && !IsBreather(level) && cells < kMinLateCells) continue;
             // A hard level asks for the most work a board can hold: only the widest outlines.
             if (velmora::level_kinds::IsHard(level) && cells < kMinHardCells) continue;
             if (std::find(recentShapes_.begin(), recentShapes_.end(), s.name) !=
