@@ -45,6 +45,7 @@ std::unique_ptr<GameObject> GameObject::Detach(GameObject* child) {
     auto owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    ++activityEpoch_;
     return owned;
 }
 
@@ -63,6 +64,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     } else {
         Engine::Get().AddRoot(std::move(owned));
     }
+    ++activityEpoch_;
     if (keepWorldPosition) SetWorldPosition(world);
     if (wasActive != activeInHierarchy()) ActivationChanged(wasActive);
     Engine::Get().MarkChanged();
@@ -82,6 +84,7 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = on;
+    ++activityEpoch_;
     Engine::Get().MarkChanged();
     if (wasActive != activeInHierarchy()) ActivationChanged(wasActive);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -123,7 +124,13 @@ class GameObject : public Object {
     // Activity
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const {
-        return activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+        // Asked for every behaviour in every pass of every frame, changed rarely: worked out
+        // again only after some object's activity or parent changed.
+        if (activeEpoch_ != activityEpoch_) {
+            activeCached_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+            activeEpoch_ = activityEpoch_;
+        }
+        return activeCached_;
     }
     void SetActive(bool on);
     bool IsDestroying() const { return destroying_; }
@@ -174,6 +181,10 @@ class GameObject : public Object {
     std::unique_ptr<GameObject> Detach(GameObject* child);
 
     GameObject* parent_ = nullptr;
+    // Bumped whenever any object's active flag or parent changes (see activeInHierarchy).
+    static inline std::uint64_t activityEpoch_ = 1;
+    mutable std::uint64_t activeEpoch_ = 0;
+    mutable bool activeCached_ = false;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
