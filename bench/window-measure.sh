@@ -1,0 +1,110 @@
+#!/bin/bash
+# window-measure.sh - the whole game measured as a process under Xvfb, side by side with the
+# desktop match-3 games a Debian player would pick instead (Gweled, KDiamond) when they are
+# installed: start-up to the mapped window, resident memory, CPU while idle and while a swap
+# is made every 0.6 s, and the X server's CPU. The runs are interleaved (one run of each
+# program in turn, REPS times), so a busy machine slows them alike; medians are printed.
+#
+# usage: bench/window-measure.sh [-r REPS] [-o OUTDIR] [-b VELMORA] [-n]
+#   -r REPS    runs of each case (default 5)
+#   -o OUTDIR  logs and screenshots (default ./window-measure-out)
+#   -b BIN     the game binary (default build/release/src/velmora)
+#   -n         no peers, the game only
+# CASES="level gweled" (environment) runs only those cases: home map level level1080 gweled
+# kdiamond.
+# Needs Debian's xvfb xdotool x11-utils imagemagick (and python3). The peers need no sound
+# card: each run gets a fresh HOME whose .asoundrc is the null device.
+set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
+REPS=5 OUT=./window-measure-out BIN=$HERE/../build/release/src/velmora PEERS=1
+while getopts r:o:b:n o; do
+  case $o in
+    r) REPS=$OPTARG;; o) OUT=$OPTARG;; b) BIN=$OPTARG;; n) PEERS=0;;
+    *) sed -n '2,18p' "$0"; exit 2;;
+  esac
+done
+for t in Xvfb xdotool xwininfo import python3; do
+  command -v $t >/dev/null || { echo "window-measure: needs $t (xvfb xdotool x11-utils imagemagick python3)" >&2; exit 2; }
+done
+[ -x "$BIN" ] || { echo "window-measure: no game binary at $BIN (build the release preset)" >&2; exit 2; }
+BIN=$(cd "$(dirname "$BIN")" && pwd)/$(basename "$BIN")
+mkdir -p "$OUT"; OUT=$(cd "$OUT" && pwd)
+SEED=$(mktemp -d /tmp/window-measure.XXXXXX)
+trap 'rm -rf "$SEED"' EXIT
+printf 'pcm.!default { type null }\nctl.!default { type null }\n' >"$SEED/.asoundrc"
+M="$HERE/window/peer-measure.sh"
+GWELED=$(command -v gweled || ls /usr/games/gweled 2>/dev/null)
+KDIAMOND=$(command -v kdiamond || ls /usr/games/kdiamond 2>/dev/null)
+[ "$PEERS" = 1 ] || GWELED= KDIAMOND=
+export PATH="$HERE/window:$PATH"
+
+# Velmora's clicks at 480 x 800 (window pixels), scaled for the 1920 x 1080 view: the view is
+# the window's height tall and centred. (Xvfb has no window manager to make a window full
+# screen, so that window is sized to the whole screen instead.)
+clicks() {  # $1 = scale, $2 = x offset, then x,y pairs: one xdotool line
+  local k=$1 dx=$2 s="sleep 9;"; shift 2
+  [ "$k" != 1 ] && s="xdotool windowmove \$WID 0 0 windowsize \$WID 1920 1080; $s"
+  for xy in "$@"; do
+    local x=${xy%,*} y=${xy#*,}
+    s+=" xdotool mousemove --window \$WID $(awk -v v=$x -v k=$k -v d=$dx 'BEGIN{printf "%d", d+v*k}')"
+    s+=" $(awk -v v=$y -v k=$k 'BEGIN{printf "%d", v*k}') click 1; sleep 4;"
+  done
+  echo "$s"
+}
+TOMAP="240,282"
+TOLEVEL="240,282 337,740 240,498 150,638"   # Play, level 1, Play, past the tips
+swaps() {  # $1 = scale, $2 = x offset: drag swaps on level 1's board (x0 16, y0 120, 64 px cells)
+  awk -v k=$1 -v d=$2 'BEGIN{printf "python3 '"$HERE"'/window/dragswap.py $WID %d %d %d %d 7 9 --pause 0.6", d+16*k, 120*k, 64*k, 64*k}'
+}
+
+run() {  # $1 = case label, then peer-measure options and the command
+  local label=$1; shift
+  [ -z "${CASES:-}" ] || [[ " $CASES " == *" $label "* ]] || return 0
+  local line
+  line=$("$M" -x -r 1 -w 0 -H "$SEED" -o "$OUT/$label" "$@" 2>/dev/null | grep '^run=1 ' || true)
+  echo "$label $line" | tee -a "$OUT/runs.txt"
+}
+
+: >"$OUT/runs.txt"
+K=1.35 DX=636   # 1920 x 1080: the view is 648 x 1080 at x 636
+for r in $(seq 1 "$REPS"); do
+  echo "# round $r of $REPS" >&2
+  run home -s 5 -i 10 -- "$BIN"
+  run map -s 3 -i 10 -p "$(clicks 1 0 $TOMAP)" -- "$BIN"
+  run level -s 3 -i 10 -A 10 -p "$(clicks 1 0 $TOLEVEL)" -a "$(swaps 1 0)" -- "$BIN"
+  run level1080 -g 1920x1080x24 -s 3 -i 10 -A 10 -p "$(clicks $K $DX $TOLEVEL)" \
+      -a "$(swaps $K $DX)" -- "$BIN"
+  [ -n "$GWELED" ] && run gweled -s 3 -i 10 -A 10 -p 'sleep 3; xdotool mousemove --window $WID 50 180 click 1; sleep 2' \
+      -a 'python3 '"$HERE"'/window/smartswap.py $WID 0 26 48 48 8 8 --pause 0.6' -- "$GWELED"
+  [ -n "$KDIAMOND" ] && run kdiamond -b -s 3 -i 10 -A 10 -p 'sleep 3' \
+      -a 'python3 '"$HERE"'/window/smartswap.py $WID 12 54 23 23 12 12 --pause 0.6' -- "$KDIAMOND"
+done
+
+# Medians per case and metric, then the table.
+awk '
+  { c = $1; seen[c] = 1
+    for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[2] ~ /^[0-9.]+$/) { n = ++cnt[c, kv[1]]; v[c, kv[1], n] = kv[2] } } }
+  function med(c, m,   n, i, j, t, a) {
+    n = cnt[c, m]; if (!n) return "NA"
+    for (i = 1; i <= n; i++) a[i] = v[c, m, i]
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  function mb(x) { return x == "NA" ? "NA" : sprintf("%.1f MB", x / 1024) }
+  function pc(x) { return x == "NA" ? "NA" : sprintf("%.2f %%", x) }
+  function ratio(a, b) { return (a == "NA" || b == "NA" || b + 0 == 0) ? "" : sprintf(" (%.2f x Gweled)", a / b) }
+  END {
+    g = ("gweled" in seen); k = ("kdiamond" in seen)
+    printf "| figure | Velmora | Gweled | KDiamond |\n|---|---|---|---|\n"
+    row("start-up to the mapped window, ms", med("level", "startup_ms"), med("gweled", "startup_ms"), med("kdiamond", "startup_ms"), "")
+    row("CPU while playing (a swap every 0.6 s), 480 x 800", pc(med("level", "act_cpu")), pc(med("gweled", "act_cpu")), pc(med("kdiamond", "act_cpu")), ratio(med("level", "act_cpu"), med("gweled", "act_cpu")))
+    row("the same at 1920 x 1080 full screen", pc(med("level1080", "act_cpu")), "", "", "")
+    row("X server CPU while playing", pc(med("level", "act_xcpu")), pc(med("gweled", "act_xcpu")), pc(med("kdiamond", "act_xcpu")), "")
+    row("idle, board at rest in a level", pc(med("level", "idle_cpu")), pc(med("gweled", "idle_cpu")), pc(med("kdiamond", "idle_cpu")), "")
+    row("idle, world map / home", pc(med("map", "idle_cpu")) " / " pc(med("home", "idle_cpu")), "", "", "")
+    row("resident memory: home / map / level 1", mb(med("home", "rss_kb")) " / " mb(med("map", "rss_kb")) " / " mb(med("level", "rss_kb")), mb(med("gweled", "rss_kb")), mb(med("kdiamond", "rss_kb")), "")
+    row("resident memory, level 1 at 1920 x 1080", mb(med("level1080", "rss_kb")), "", "", "")
+    n = cnt["level", "startup_ms"]; printf "\nmedians of %d interleaved runs each\n", n
+  }
+  function row(name, a, b, c, extra) { printf "| %s | %s%s | %s | %s |\n", name, a, extra, b, c }
+' "$OUT/runs.txt" | tee "$OUT/table.md"
