@@ -5,10 +5,12 @@
 # is made every 0.6 s, and the X server's CPU. The runs are interleaved (one run of each
 # program in turn, REPS times), so a busy machine slows them alike; medians are printed.
 #
-# usage: bench/window-measure.sh [-r REPS] [-o OUTDIR] [-b VELMORA] [-n]
+# usage: bench/window-measure.sh [-r REPS] [-o OUTDIR] [-b VELMORA] [-B OTHER] [-n]
 #   -r REPS    runs of each case (default 5)
 #   -o OUTDIR  logs and screenshots (default ./window-measure-out)
 #   -b BIN     the game binary (default build/release/src/velmora)
+#   -B OTHER   a second build of the game (before a change), measured in level 1 after
+#              each run of the first: case "other"
 #   -n         no peers, the game only
 # CASES="level gweled" (environment) runs only those cases: home map level level1080 gweled
 # kdiamond.
@@ -16,10 +18,10 @@
 # card: each run gets a fresh HOME whose .asoundrc is the null device.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
-REPS=5 OUT=./window-measure-out BIN=$HERE/../build/release/src/velmora PEERS=1
-while getopts r:o:b:n o; do
+REPS=5 OUT=./window-measure-out BIN=$HERE/../build/release/src/velmora PEERS=1 OTHER=
+while getopts r:o:b:B:n o; do
   case $o in
-    r) REPS=$OPTARG;; o) OUT=$OPTARG;; b) BIN=$OPTARG;; n) PEERS=0;;
+    r) REPS=$OPTARG;; o) OUT=$OPTARG;; b) BIN=$OPTARG;; B) OTHER=$OPTARG;; n) PEERS=0;;
     *) sed -n '2,18p' "$0"; exit 2;;
   esac
 done
@@ -72,6 +74,8 @@ for r in $(seq 1 "$REPS"); do
   run home -s 5 -i 10 -- "$BIN"
   run map -s 3 -i 10 -p "$(clicks 1 0 $TOMAP)" -- "$BIN"
   run level -s 3 -i 10 -A 10 -p "$(clicks 1 0 $TOLEVEL)" -a "$(swaps 1 0)" -- "$BIN"
+  [ -n "$OTHER" ] && run other -s 3 -i 10 -A 10 -p "$(clicks 1 0 $TOLEVEL)" -a "$(swaps 1 0)" \
+      -- "$OTHER"
   run level1080 -g 1920x1080x24 -s 3 -i 10 -A 10 -p "$(clicks $K $DX $TOLEVEL)" \
       -a "$(swaps $K $DX)" -- "$BIN"
   [ -n "$GWELED" ] && run gweled -s 3 -i 10 -A 10 -p 'sleep 3; xdotool mousemove --window $WID 50 180 click 1; sleep 2' \
@@ -83,7 +87,10 @@ done
 # Medians per case and metric, then the table.
 awk '
   { c = $1; seen[c] = 1
-    for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[2] ~ /^[0-9.]+$/) { n = ++cnt[c, kv[1]]; v[c, kv[1], n] = kv[2] } } }
+    for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[2] ~ /^[0-9.]+$/) { n = ++cnt[c, kv[1]]; v[c, kv[1], n] = kv[2] } }
+    # every start of the game at 480 x 800 counts for its start-up time
+    if (c == "home" || c == "map" || c == "level")
+      for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "startup_ms" && kv[2] ~ /^[0-9]+$/) { n = ++cnt["velmora", "startup_ms"]; v["velmora", "startup_ms", n] = kv[2] } } }
   function med(c, m,   n, i, j, t, a) {
     n = cnt[c, m]; if (!n) return "NA"
     for (i = 1; i <= n; i++) a[i] = v[c, m, i]
@@ -96,9 +103,11 @@ awk '
   END {
     g = ("gweled" in seen); k = ("kdiamond" in seen)
     printf "| figure | Velmora | Gweled | KDiamond |\n|---|---|---|---|\n"
-    row("start-up to the mapped window, ms", med("level", "startup_ms"), med("gweled", "startup_ms"), med("kdiamond", "startup_ms"), "")
+    row("start-up to the mapped window, ms", med("velmora", "startup_ms"), med("gweled", "startup_ms"), med("kdiamond", "startup_ms"), "")
     row("CPU while playing (a swap every 0.6 s), 480 x 800", pc(med("level", "act_cpu")), pc(med("gweled", "act_cpu")), pc(med("kdiamond", "act_cpu")), ratio(med("level", "act_cpu"), med("gweled", "act_cpu")))
-    row("the same at 1920 x 1080 full screen", pc(med("level1080", "act_cpu")), "", "", "")
+    if ("other" in seen) row("CPU while playing, the other build (-B)", pc(med("other", "act_cpu")), "", "", "")
+    if ("other" in seen) row("idle in a level, the other build (-B)", pc(med("other", "idle_cpu")), "", "", "")
+    row("the same at 1920 x 1080 (window sized to the screen)", pc(med("level1080", "act_cpu")), "", "", "")
     row("X server CPU while playing", pc(med("level", "act_xcpu")), pc(med("gweled", "act_xcpu")), pc(med("kdiamond", "act_xcpu")), "")
     row("idle, board at rest in a level", pc(med("level", "idle_cpu")), pc(med("gweled", "idle_cpu")), pc(med("kdiamond", "idle_cpu")), "")
     row("idle, world map / home", pc(med("map", "idle_cpu")) " / " pc(med("home", "idle_cpu")), "", "", "")

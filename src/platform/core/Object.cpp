@@ -150,8 +150,12 @@ Vec3 GameObject::WorldPosition() const {
     Vec3 p = transform.localPosition;
     for (const GameObject* a = parent_; a; a = a->parent_) {
         const Transform& t = a->transform;
-        float rad = t.localRotation * 3.14159265358979f / 180.0f;
-        float c = std::cos(rad), s = std::sin(rad);
+        // Most parents are not turned: the same sums with cos 0 and sin 0, without the calls.
+        float c = 1, s = 0;
+        if (t.localRotation != 0) {
+            float rad = t.localRotation * 3.14159265358979f / 180.0f;
+            c = std::cos(rad), s = std::sin(rad);
+        }
         Vec3 q{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
         p = Vec3{q.x * c - q.y * s, q.x * s + q.y * c, q.z} + t.localPosition;
     }
