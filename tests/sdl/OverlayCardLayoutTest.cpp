@@ -1,9 +1,10 @@
-// The services' cards keep their parts apart: the title, the countdown badge and every button
-// stand clear of each other and inside the card.
+// The services' cards keep their parts apart: the title, the body, the countdown badge and
+// every button stand clear of each other and inside the card.
 #include <gtest/gtest.h>
 
 #include "platform/sdl/OverlayCards.h"
 #include "platform/services/DesktopAdNetwork.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/services/VideoCard.h"
 
 namespace velmora::sdl {
@@ -36,13 +37,24 @@ TEST(OverlayCardLayout, TitleBadgeAndButtonsStandApart) {
     toast.body = "Your daily levels are waiting";
     toast.rect = {20, 700, 440, 70};
     cards.push_back(toast);
-    ASSERT_EQ(cards.size(), 3u);
+    OverlayCard reminder;  // a notification's toast as it arrives, counting down
+    reminder.kind = OverlayKind::Toast;
+    reminder.title = "VELMORA";
+    reminder.body = "Thank you! Installing is successful!";
+    reminder.rect = DesktopNotifications::kToastRect;
+    reminder.secondsLeft = 4;
+    reminder.closable = true;
+    cards.push_back(reminder);
+    ASSERT_EQ(cards.size(), 4u);
     for (const OverlayCard& c : cards) {
         SCOPED_TRACE(c.title);
         CardLayout l = LayoutCard(c);
         EXPECT_FALSE(Overlap(l.title, l.badge));
+        EXPECT_FALSE(Overlap(l.body, l.badge));
+        EXPECT_FALSE(Overlap(l.body, l.title));
         EXPECT_TRUE(Inside(l.title, c.rect));
         EXPECT_TRUE(Inside(l.badge, c.rect));
+        EXPECT_TRUE(Inside(l.body, c.rect)) << "the body below the card's edge";
         for (const OverlayButton& b : c.buttons) {
             EXPECT_FALSE(Overlap(l.title, b.rect)) << b.label << " covers the title";
             EXPECT_FALSE(Overlap(l.badge, b.rect)) << b.label << " under the countdown";

@@ -56,6 +56,17 @@ CardLayout LayoutCard(const OverlayCard& card) {
     if (!card.title.empty()) {
         float th = l.titlePx * 1.3f;
         l.title = {r.x + pad, top, r.w - 2 * pad, th};
+        // The badge alone in the title's row: the title keeps its row and gives up the width
+        // the badge takes (on both sides when centred, so it stays centred). Going below the
+        // badge would push a short card's body past its bottom edge.
+        bool buttonInRow = false;
+        for (const OverlayButton& b : card.buttons) buttonInRow |= Overlaps(l.title, b.rect);
+        if (!buttonInRow && l.badge.w > 0 && Overlaps(l.title, l.badge)) {
+            const float cut = l.title.x + l.title.w - (l.badge.x - pad * 0.5f);
+            l.title.w -= l.small ? cut : 2 * cut;
+            if (!l.small) l.title.x += cut;
+            if (l.title.w < 3 * l.titlePx) l.title = {r.x + pad, top, r.w - 2 * pad, th};
+        }
         // A button or the badge in the title's row: the title goes below them.
         for (int guard = 0; guard < 4; ++guard) {
             bool moved = false;
