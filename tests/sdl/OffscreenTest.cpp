@@ -462,5 +462,28 @@ TEST(Offscreen, FillAmountCutsAnImageFromTheRight) {
     EXPECT_EQ(off.Pixel(400, 400), kBlack);
 }
 
+// Squares side by side at a fractional number of pixels each (a board in a 1920 x 1080 view)
+// share their edges: no pixel between two of them shows what lies under the row, whether a
+// square is stretched (its first frames) or drawn from its resampled copy (later).
+TEST(Offscreen, SquaresAtAFractionalSizeLeaveNoGapBetweenThem) {
+    test::TestWorld w;
+    MakeCamera(800.0f / (2 * 86.4f));  // 86.4 pixels to a unit, as a board cell at 1080 px
+    Picture p;
+    p.name = "test_square";
+    p.w = p.h = 8;
+    for (int i = 0; i < 64; ++i)
+        p.px.push_back(i % 2 ? MakeRgba(200, 60, 60) : MakeRgba(60, 200, 60));  // opaque
+    p.pixelsPerUnit = 8;
+    int square = PictureBank::Get().Add(std::move(p));
+    for (int i = 0; i < 5; ++i) MakeSprite(square, {-2.0f + i + 0.1f, 0, 0}, false);
+    sdl::Offscreen off(480, 800);
+    int left = int(240 + (-2.5f + 0.1f) * 86.4f) + 2, right = int(240 + (2.5f + 0.1f) * 86.4f) - 2;
+    for (int frame = 0; frame < 8; ++frame) {
+        off.Render();
+        for (int x = left; x <= right; ++x)
+            ASSERT_NE(off.Pixel(x, 400), MakeRgba(0, 0, 0)) << "frame " << frame << ", x " << x;
+    }
+}
+
 }  // namespace
 }  // namespace velmora

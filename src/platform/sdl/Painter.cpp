@@ -107,8 +107,9 @@ bool CopyShape(const DrawItem& d, const Picture& p, const TextureCache::Entry& t
     int q = int(std::lround(turns)) & 3;
     if (std::fabs(turns - std::round(turns)) >= 1e-4f) return false;
     if (q == 2) q = 0;
-    *w = int(std::lround(q == 0 ? d.w : d.h));
-    *h = int(std::lround(q == 0 ? d.h : d.w));
+    float sw = q == 0 ? d.w : d.h, sh = q == 0 ? d.h : d.w;  // as SoftPicture rounds them
+    *w = int(std::lround(d.cx + sw * 0.5f)) - int(std::lround(d.cx - sw * 0.5f));
+    *h = int(std::lround(d.cy + sh * 0.5f)) - int(std::lround(d.cy - sh * 0.5f));
     *quarter = q;
     if (*w <= 0) return false;
     return q != 0 || *w != p.w || *h != p.h || !t.opaque;
@@ -169,8 +170,11 @@ void Painter::SoftPicture(const DrawItem& d) {
     }
     if (quarter != 0) std::swap(flipX, flipY);  // a flip in the picture turns with it
     float sw = quarter == 0 ? d.w : d.h, sh = quarter == 0 ? d.h : d.w;
-    int w = int(std::lround(sw)), h = int(std::lround(sh));
+    // Each edge on its nearest whole pixel: squares side by side at a fractional size share
+    // their edge (a rounded width added to a rounded left edge would leave a one-pixel gap
+    // between some of them, where what lies under the board shows through).
     int left = int(std::lround(d.cx - sw * 0.5f)), top = int(std::lround(d.cy - sh * 0.5f));
+    int w = int(std::lround(d.cx + sw * 0.5f)) - left, h = int(std::lround(d.cy + sh * 0.5f)) - top;
     int shown = fill >= 1.0f ? w : int(std::lround(sw * fill));
     if (shown <= 0) return;
     const SteadyCopies::Copy* v = nullptr;
