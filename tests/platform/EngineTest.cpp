@@ -396,6 +396,53 @@ TEST_F(EngineTest, TheWorldFillsTheScreenAndTheCanvasKeepsTheDesignShape) {
     Screen::SetWindow(480, 800);
 }
 
+// A strip at the bottom (a banner) is kept clear of the canvas like an inset: the canvas is
+// the largest design-shaped rectangle above it, while the cards' frame keeps the canvas's
+// full size with its bottom on the safe area's, so the strip's card sits at the screen's
+// bottom. Without a strip both are the plain canvas again.
+TEST_F(EngineTest, ABottomStripIsKeptClearOfTheCanvas) {
+    struct Case {
+        int w, h;
+        float top, bottom;  // safe-area insets
+    };
+    const Case cases[] = {
+        {480, 800, 0, 0}, {390, 844, 47, 34}, {1920, 1080, 0, 0}, {960, 2400, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Screen::SetSafeArea(c.top, 0, c.bottom, 0);
+        Screen::SetBottomStrip(0);
+        Screen::SetWindow(c.w, c.h);
+        const float plainX = Screen::canvasX, plainY = Screen::canvasY, plainW = Screen::canvasW;
+        EXPECT_EQ(Screen::cardsX, plainX);
+        EXPECT_EQ(Screen::cardsY, plainY);
+        EXPECT_EQ(Screen::cardsW, plainW);
+
+        Screen::SetBottomStrip(50);
+        Screen::SetWindow(c.w, c.h);
+        const float scale = plainW / 480;
+        EXPECT_NEAR(Screen::cardsW, plainW, 1e-3);
+        EXPECT_NEAR(Screen::cardsY + Screen::cardsH, c.h - c.bottom, 1e-3);
+        const float stripTop = c.h - c.bottom - 50 * scale;
+        EXPECT_NEAR(Screen::canvasW / Screen::canvasH, 0.6f, 1e-5);
+        EXPECT_LE(Screen::canvasY + Screen::canvasH, stripTop + 1e-3);
+        EXPECT_GE(Screen::canvasY, c.top - 1e-3);
+        // As big as the room above the strip allows.
+        EXPECT_NEAR(Screen::canvasW, std::min(float(c.w), (stripTop - c.top) * 0.6f), 1e-3);
+        // The canvas's own mapping still goes both ways.
+        const Vec2 p = Screen::ToCanvas(Screen::FromCanvas({0, -378}));
+        EXPECT_NEAR(p.x, 0, 1e-3);
+        EXPECT_NEAR(p.y, -378, 1e-3);
+
+        Screen::SetBottomStrip(0);
+        Screen::SetWindow(c.w, c.h);
+        EXPECT_EQ(Screen::canvasX, plainX);
+        EXPECT_EQ(Screen::canvasY, plainY);
+        EXPECT_EQ(Screen::canvasW, plainW);
+    }
+    Screen::SetSafeArea(0, 0, 0, 0);
+    Screen::SetWindow(480, 800);
+}
+
 TEST_F(EngineTest, ButtonClicksOnlyWhenReleasedOnIt) {
     auto* root = GameObject::Create("ui");
     root->AddComponent<Canvas>();

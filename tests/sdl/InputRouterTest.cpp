@@ -4,7 +4,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/InputRouter.h"
+#include "platform/services/DesktopAdNetwork.h"
 #include "platform/services/Overlay.h"
+#include "platform/services/PlatformSettings.h"
 #include "support/TestWorld.h"
 
 namespace velmora {
@@ -46,6 +48,35 @@ SDL_Event KeyDown(SDL_Keycode sym, SDL_Scancode scan = SDL_SCANCODE_UNKNOWN, boo
 
 void Frame() {
     Input::BeginFrame();
+}
+
+// With a banner's strip kept at the bottom, a tap on the strip is the banner's and a tap just
+// above it is the game's (the canvas's bottom, where the play screen has its energy bar).
+TEST(InputRouter, TheBannerStripTakesOnlyItsOwnTaps) {
+    test::TestWorld w;
+    OverlayLayer overlays;
+    DesktopAdNetwork ads(overlays);
+    ads.CreateBanner("unit-banner", BannerSize::SmartBanner, AdPosition::Bottom, {});
+    ads.LoadBanner(AdRequest{});
+    ads.Update(PlatformSettings::Current().adLoadSeconds + 0.1f);
+    ads.ShowBanner();
+    sdl::InputRouter router(&overlays);
+    router.SetSizes(480, 800, 480, 800);
+    Screen::SetBottomStrip(overlays.BottomStrip());
+    Screen::SetWindow(480, 800);
+    const Vec2 bar = Screen::FromCanvas({0, -378});
+    ASSERT_LT(bar.y, 750);
+    router.Handle(Mouse(SDL_MOUSEBUTTONDOWN, int(bar.x), int(bar.y)));
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown()) << "the canvas's bottom is the game's";
+    router.Handle(Mouse(SDL_MOUSEBUTTONUP, int(bar.x), int(bar.y)));
+    Frame();
+    router.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 240, 790));
+    Frame();
+    EXPECT_FALSE(Input::GetMouseButtonDown()) << "the strip is the banner's";
+    router.Handle(Mouse(SDL_MOUSEBUTTONUP, 240, 790));
+    Screen::SetBottomStrip(0);
+    Screen::SetWindow(480, 800);
 }
 
 TEST(InputRouter, HiDpiMouseIsScaledToDrawablePixels) {

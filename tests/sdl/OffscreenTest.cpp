@@ -10,6 +10,9 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Ui.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/services/DesktopAdNetwork.h"
+#include "platform/services/Overlay.h"
+#include "platform/services/PlatformSettings.h"
 #include "scenes/DemoScene.h"
 #include "support/ParamName.h"
 #include "support/TestWorld.h"
@@ -483,6 +486,53 @@ TEST(Offscreen, SquaresAtAFractionalSizeLeaveNoGapBetweenThem) {
         for (int x = left; x <= right; ++x)
             ASSERT_NE(off.Pixel(x, 400), MakeRgba(0, 0, 0)) << "frame " << frame << ", x " << x;
     }
+}
+
+// A banner at the bottom takes its strip from the game: the canvas fits above it, so a bar at
+// the canvas's bottom (where the play screen keeps its energy bar) stays whole and uncovered,
+// and comes back to its place when the banner hides.
+TEST(Offscreen, ABottomBannerLeavesTheCanvasBottomUncovered) {
+    test::TestWorld w;
+    int red = SolidPicture("test_red", kRed);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* o = GameObject::Create("Bar", canvas);
+    o->transform.localPosition = {0, -378, 0};
+    auto& img = o->AddComponent<UiImage>();
+    img.picture = red;
+    img.size = {420, 24};
+    OverlayLayer overlays;
+    DesktopAdNetwork ads(overlays);
+    sdl::Offscreen off(480, 800);
+    off.SetOverlays(&overlays);
+    // Every row of the window where the bar's middle column is red.
+    auto redRows = [&] {
+        std::vector<int> rows;
+        for (int y = 0; y < 800; ++y)
+            if (off.Pixel(240, y) == kRed) rows.push_back(y);
+        return rows;
+    };
+    off.Render();
+    const std::vector<int> without = redRows();
+    ASSERT_EQ(without.size(), 24u);
+    EXPECT_EQ(without.front(), 766);
+
+    ads.CreateBanner("unit-banner", BannerSize::SmartBanner, AdPosition::Bottom, {});
+    ads.LoadBanner(AdRequest{});
+    ads.Update(PlatformSettings::Current().adLoadSeconds + 0.1f);
+    ads.ShowBanner();
+    ASSERT_TRUE(ads.BannerVisible());
+    off.Render();
+    const std::vector<int> with = redRows();
+    // Shrunk with the canvas (750 of 800 rows), whole, and above the 50-row strip.
+    EXPECT_GE(with.size(), 21u);
+    EXPECT_LE(with.back(), 749);
+    EXPECT_NE(off.Pixel(240, 775), kRed);
+    EXPECT_NE(off.Pixel(240, 775), kBlack);  // the strip itself is drawn
+
+    ads.HideBanner();
+    off.Render();
+    EXPECT_EQ(redRows(), without);
 }
 
 }  // namespace

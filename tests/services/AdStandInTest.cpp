@@ -220,6 +220,31 @@ TEST_F(AdStandInTest, BannerShowsOnlyWhenLoadedAndShown) {
     EXPECT_FALSE(ads_.HasBanner());
 }
 
+// Only a banner that shows at the bottom keeps a strip of the screen from the game.
+TEST_F(AdStandInTest, ABannerShownAtTheBottomKeepsItsStrip) {
+    struct Case {
+        BannerSize size;
+        AdPosition position;
+        float strip;
+    };
+    const Case cases[] = {{BannerSize::SmartBanner, AdPosition::Bottom, 50},
+                          {BannerSize::Banner, AdPosition::BottomLeft, 50},
+                          {BannerSize::MediumRectangle, AdPosition::Bottom, 250},
+                          {BannerSize::Banner, AdPosition::Top, 0},
+                          {BannerSize::Banner, AdPosition::Center, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.position));
+        ads_.CreateBanner("unit-banner", c.size, c.position, events_.Banner());
+        ads_.LoadBanner(AdRequest{});
+        Frame(1.0f);
+        EXPECT_EQ(overlays_.BottomStrip(), 0) << "loaded but not shown";
+        ads_.ShowBanner();
+        EXPECT_EQ(overlays_.BottomStrip(), c.strip);
+        ads_.HideBanner();
+        EXPECT_EQ(overlays_.BottomStrip(), 0);
+    }
+}
+
 TEST_F(AdStandInTest, BannerFailureForgetsNothingButReports) {
     PlatformSettings::Current().adFill = false;
     ads_.CreateBanner("unit-banner", BannerSize::Banner, AdPosition::Top, events_.Banner());

@@ -16,11 +16,21 @@ struct Screen {
     static inline float viewX = 0, viewY = 0, viewW = 480, viewH = 800;  // the whole drawable
     static inline float canvasX = 0, canvasY = 0, canvasW = 480, canvasH = 800;
     static inline float safeTop = 0, safeRight = 0, safeBottom = 0, safeLeft = 0;
+    // Design units at the bottom of the safe area that a strip drawn over the game (a banner
+    // ad) covers. The canvas fits above the strip, so nothing of the game lies under it.
+    static inline float bottomStrip = 0;
+    // Where the platform's own cards (ads, dialogs) are laid out: the canvas as it would be
+    // without the strip, moved down so that its bottom edge is the safe area's. The strip's
+    // card then sits at the screen's bottom at its own size, and the canvas shrinks (or, on a
+    // screen taller than the design, only moves up) to make room for it.
+    static inline float cardsX = 0, cardsY = 0, cardsW = 480, cardsH = 800;
     static inline float dpi = 96;
     static constexpr float kDesignW = 480, kDesignH = 800;
     static void SetWindow(int w, int h);  // computes the view and the canvas
     // Pixels kept clear at each edge (0 on the desktop); applies from the next SetWindow.
     static void SetSafeArea(float top, float right, float bottom, float left);
+    // Design units kept for a bottom strip (0: none); applies from the next SetWindow.
+    static void SetBottomStrip(float designUnits);
     // Pixels -> design canvas units (origin at the canvas centre, y up).
     static Vec2 ToCanvas(Vec2 px);
     static Vec2 FromCanvas(Vec2 c);

@@ -28,10 +28,25 @@ void Screen::SetWindow(int w, int h) {
     const float sw = std::max(1.0f, viewW - sx - safeRight),
                 sh = std::max(1.0f, viewH - sy - safeBottom);
     const float scale = std::min(sw / kDesignW, sh / kDesignH);
-    canvasW = kDesignW * scale;
-    canvasH = kDesignH * scale;
+    cardsW = kDesignW * scale;
+    cardsH = kDesignH * scale;
+    cardsX = sx + (sw - cardsW) * 0.5f;
+    cardsY = sy + (sh - cardsH) * 0.5f;
+    if (bottomStrip <= 0) {
+        canvasX = cardsX, canvasY = cardsY, canvasW = cardsW, canvasH = cardsH;
+        return;
+    }
+    cardsY = sy + sh - cardsH;
+    const float above = std::max(1.0f, sh - std::min(bottomStrip, kDesignH) * scale);
+    const float fit = std::min(sw / kDesignW, above / kDesignH);
+    canvasW = kDesignW * fit;
+    canvasH = kDesignH * fit;
     canvasX = sx + (sw - canvasW) * 0.5f;
-    canvasY = sy + (sh - canvasH) * 0.5f;
+    canvasY = sy + (above - canvasH) * 0.5f;
+}
+
+void Screen::SetBottomStrip(float designUnits) {
+    bottomStrip = std::max(0.0f, designUnits);
 }
 
 void Screen::SetSafeArea(float top, float right, float bottom, float left) {

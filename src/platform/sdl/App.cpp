@@ -162,10 +162,13 @@ void GiveBackMemory() {
 #endif
 }
 
-void UpdateScreen(SDL_Window* w, SDL_Renderer* r, InputRouter& input) {
+void UpdateScreen(SDL_Window* w, SDL_Renderer* r, InputRouter& input,
+                  const OverlayLayer* overlays) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(w, &ww, &wh);
     if (SDL_GetRendererOutputSize(r, &dw, &dh) != 0 || dw <= 0 || dh <= 0) dw = ww, dh = wh;
+    // A banner that shows or hides moves the game's canvas, from the frame after.
+    Screen::SetBottomStrip(overlays ? overlays->BottomStrip() : 0);
     Screen::SetWindow(dw, dh);
     input.SetSizes(ww, wh, dw, dh);
 }
@@ -259,7 +262,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
 
     InputRouter input(hooks.overlays);
     input.EnableGamepads();
-    UpdateScreen(sdl.window, sdl.renderer, input);
+    UpdateScreen(sdl.window, sdl.renderer, input, hooks.overlays);
     // Something on screen at once; everything else comes after the window is up.
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
@@ -334,7 +337,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
                 frames.ForceRedraw();
             }
         }
-        UpdateScreen(sdl.window, sdl.renderer, input);
+        UpdateScreen(sdl.window, sdl.renderer, input, hooks.overlays);
 
         double dt = std::min(frameStart - last, kLongestFrame);
         last = frameStart;

@@ -19,9 +19,9 @@ Vec2 InputRouter::ToPixels(float x, float y) const {
 
 void InputRouter::Down(Vec2 px) {
     if (overlays_) {
-        // Cards live on the design canvas with the origin at its top-left corner.
-        float cx = (px.x - Screen::canvasX) / Screen::canvasW * OverlayLayer::kWidth;
-        float cy = (px.y - Screen::canvasY) / Screen::canvasH * OverlayLayer::kHeight;
+        // Cards live on their own 480 x 800 frame with the origin at its top-left corner.
+        float cx = (px.x - Screen::cardsX) / Screen::cardsW * OverlayLayer::kWidth;
+        float cy = (px.y - Screen::cardsY) / Screen::cardsH * OverlayLayer::kHeight;
         if (overlays_->OnTap(cx, cy)) {
             swallowed_ = true;
             return;
@@ -78,8 +78,8 @@ bool InputRouter::CardKey(Key k) {
                 cardButton_ < 0 ? (back ? n - 1 : 0) : (cardButton_ + (back ? n - 1 : 1)) % n;
             // The pointer shows which button Enter will press.
             const Vec2 c = centre(cardButton_);
-            const float px = Screen::canvasX + c.x / OverlayLayer::kWidth * Screen::canvasW;
-            const float py = Screen::canvasY + c.y / OverlayLayer::kHeight * Screen::canvasH;
+            const float px = Screen::cardsX + c.x / OverlayLayer::kWidth * Screen::cardsW;
+            const float py = Screen::cardsY + c.y / OverlayLayer::kHeight * Screen::cardsH;
             if (SDL_Window* w = SDL_GetKeyboardFocus())
                 SDL_WarpMouseInWindow(w, int(px * float(windowW_) / float(drawW_)),
                                       int(py * float(windowH_) / float(drawH_)));

@@ -93,6 +93,7 @@ bool Offscreen::LoadFonts() {
 
 void Offscreen::Render() {
     if (!ok()) return;
+    Screen::SetBottomStrip(impl_->overlays ? impl_->overlays->BottomStrip() : 0);
     Screen::SetWindow(width(), height());
     BuildDrawList(impl_->list);
     Draw(impl_->list);

@@ -94,9 +94,9 @@ CardLayout LayoutCard(const OverlayCard& card) {
 
 void DrawOverlayCards(CardCanvas& canvas, const std::vector<OverlayCard>& cards,
                       const SDL_Rect& view) {
-    float k = Screen::canvasW / OverlayLayer::kWidth;
-    auto X = [&](float x) { return Screen::canvasX + x * k; };
-    auto Y = [&](float y) { return Screen::canvasY + y * k; };
+    float k = Screen::cardsW / OverlayLayer::kWidth;
+    auto X = [&](float x) { return Screen::cardsX + x * k; };
+    auto Y = [&](float y) { return Screen::cardsY + y * k; };
     bool dimmed = false;
     for (const OverlayCard& card : cards) {
         if (card.modal && !dimmed) {

@@ -50,6 +50,17 @@ bool OverlayLayer::ModalActive() const {
     return std::any_of(cards.begin(), cards.end(), [](auto& c) { return c.modal; });
 }
 
+float OverlayLayer::BottomStrip() const {
+    float strip = 0;
+    for (const OverlayCard& c : Cards()) {
+        // A strip that reaches the bottom edge; a banner placed at the top or centre leaves
+        // the game's bottom alone.
+        if (c.kind == OverlayKind::Banner && !c.modal && c.rect.y + c.rect.h >= kHeight - 0.5f)
+            strip = std::max(strip, kHeight - c.rect.y);
+    }
+    return strip;
+}
+
 int HitButton(const OverlayCard& card, float x, float y) {
     for (auto& b : card.buttons) {
         if (b.enabled && b.rect.Contains(x, y)) return b.id;

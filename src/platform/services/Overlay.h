@@ -63,6 +63,9 @@ class OverlayLayer {
     // Back to front: strips and toasts first, modal cards last.
     std::vector<OverlayCard> Cards() const;
     bool ModalActive() const;
+    // Design units at the canvas's bottom that a banner strip there covers (0 when none shows);
+    // the screen keeps them clear of the game.
+    float BottomStrip() const;
 
   private:
     std::vector<OverlaySource*> sources_;
