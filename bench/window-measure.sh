@@ -40,17 +40,16 @@ KDIAMOND=$(command -v kdiamond || ls /usr/games/kdiamond 2>/dev/null)
 [ "$PEERS" = 1 ] || GWELED= KDIAMOND=
 export PATH="$HERE/window:$PATH"
 
-# Velmora's clicks at 480 x 800 (window pixels), scaled for the 1920 x 1080 view: the view is
-# the window's height tall and centred. (Xvfb has no window manager to make a window full
-# screen, so that window is sized to the whole screen instead.)
-clicks() {  # $1 = scale, $2 = x offset, then x,y pairs: one xdotool line
-  local k=$1 dx=$2 s="sleep 9;"; shift 2
-  [ "$k" != 1 ] && s="xdotool windowmove \$WID 0 0 windowsize \$WID 1920 1080; $s"
+# Velmora's clicks at 480 x 800 (window pixels). For 1920 x 1080 the level is entered at
+# 480 x 800 and the window then sized to the whole screen (Xvfb has no window manager to make
+# it full screen; and the world map fills a wide window, its level 1 then below the edge);
+# the play view is the window's height tall and centred.
+clicks() {  # $1 = 1 or "big", then x,y pairs: one xdotool line
+  local big=$1 s="sleep 9;"; shift
   for xy in "$@"; do
-    local x=${xy%,*} y=${xy#*,}
-    s+=" xdotool mousemove --window \$WID $(awk -v v=$x -v k=$k -v d=$dx 'BEGIN{printf "%d", d+v*k}')"
-    s+=" $(awk -v v=$y -v k=$k 'BEGIN{printf "%d", v*k}') click 1; sleep 4;"
+    s+=" xdotool mousemove --window \$WID ${xy%,*} ${xy#*,} click 1; sleep 4;"
   done
+  [ "$big" = big ] && s+=" xdotool windowmove \$WID 0 0 windowsize \$WID 1920 1080; sleep 2;"
   echo "$s"
 }
 TOMAP="240,282"
@@ -72,11 +71,11 @@ K=1.35 DX=636   # 1920 x 1080: the view is 648 x 1080 at x 636
 for r in $(seq 1 "$REPS"); do
   echo "# round $r of $REPS" >&2
   run home -s 5 -i 10 -- "$BIN"
-  run map -s 3 -i 10 -p "$(clicks 1 0 $TOMAP)" -- "$BIN"
-  run level -s 3 -i 10 -A 10 -p "$(clicks 1 0 $TOLEVEL)" -a "$(swaps 1 0)" -- "$BIN"
-  [ -n "$OTHER" ] && run other -s 3 -i 10 -A 10 -p "$(clicks 1 0 $TOLEVEL)" -a "$(swaps 1 0)" \
+  run map -s 3 -i 10 -p "$(clicks 1 $TOMAP)" -- "$BIN"
+  run level -s 3 -i 10 -A 10 -p "$(clicks 1 $TOLEVEL)" -a "$(swaps 1 0)" -- "$BIN"
+  [ -n "$OTHER" ] && run other -s 3 -i 10 -A 10 -p "$(clicks 1 $TOLEVEL)" -a "$(swaps 1 0)" \
       -- "$OTHER"
-  run level1080 -g 1920x1080x24 -s 3 -i 10 -A 10 -p "$(clicks $K $DX $TOLEVEL)" \
+  run level1080 -g 1920x1080x24 -s 3 -i 10 -A 10 -p "$(clicks big $TOLEVEL)" \
       -a "$(swaps $K $DX)" -- "$BIN"
   [ -n "$GWELED" ] && run gweled -s 3 -i 10 -A 10 -p 'sleep 3; xdotool mousemove --window $WID 50 180 click 1; sleep 2' \
       -a 'python3 '"$HERE"'/window/smartswap.py $WID 0 26 48 48 8 8 --pause 0.6' -- "$GWELED"
