@@ -138,7 +138,10 @@ void TextureCache::Trim(std::uint64_t nowMs, std::uint64_t frame) {
             const SteadyCopies::Copy* o = e.copies.Oldest();
             if (o && (!oldest || o->used < oldest->copies.Oldest()->used)) oldest = &e;
         }
-        if (bytes <= kCopyBudget || !oldest) break;
+        // A copy drawn in the last few frames stays whatever the budget: it would be made
+        // again a few frames later (a 1920 x 1080 background alone is 8 MB), each time
+        // changing that picture's look and so redrawing the whole frame.
+        if (bytes <= kCopyBudget || !oldest || oldest->copies.Oldest()->used + 60 > frame) break;
         oldest->copies.DropOldest();
         ++generation_;
     }
