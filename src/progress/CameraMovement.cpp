@@ -1,5 +1,6 @@
 #include "progress/CameraMovement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,9 +8,11 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
+#include "platform/render/Camera.h"
 #include "progress/ButtonActionController.h"
 #include "progress/DataLoader.h"
 #include "progress/LevelKinds.h"
+#include "progress/MapPositions.h"
 #include "progress/ServicesHooks.h"
 #include "progress/StoreKeys.h"
 
@@ -29,12 +32,51 @@ void CameraMovement::OnDestroy() {
     if (mcamera == this) mcamera = nullptr;
 }
 
-void CameraMovement::Start() {
+CameraMovement::Range CameraMovement::ScrollRange(float below, float above, float pathBottom,
+                                                  float pathTop) {
+    return {std::min(0.0f, pathBottom - BUTTON_REACH + below),
+            std::max(MAX_LASTPOS, pathTop + BUTTON_REACH - above)};
+}
+
+namespace {
+// World units from the main camera down to the screen's bottom edge and up to its top edge.
+// Measured to the edges rather than taken as half the screen: a safe area puts the camera off
+// the screen's centre.
+bool ViewReach(float& below, float& above) {
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    const float y = cam->owner()->WorldPosition().y;
+    below = y - cam->ScreenToWorldPoint({0, Screen::viewY + Screen::viewH}).y;
+    above = cam->ScreenToWorldPoint({0, Screen::viewY}).y - y;
+    return true;
+}
+}  // namespace
+
+void CameraMovement::FitScrollRange() {
+    below_ = above_ = -1;
+    if (ViewReach(below_, above_)) range_ = ScrollRange(below_, above_, pathBottom_, pathTop_);
     if (container) {
-        container->minY = ANCHOR_BASE - MAX_LASTPOS / distance;
-        container->maxY = ANCHOR_BASE;
-        container->onValueChanged = [this] { CameraPosUpdate(); };
+        container->minY = ANCHOR_BASE - range_.highest / distance;
+        container->maxY = ANCHOR_BASE - range_.lowest / distance;
     }
+}
+
+void CameraMovement::LateUpdate() {
+    float below = 0, above = 0;
+    if (below_ < 0 || !ViewReach(below, above)) return;
+    if (std::fabs(below - below_) < 1e-4f && std::fabs(above - above_) < 1e-4f) return;
+    FitScrollRange();
+    // Clamping to the new range moves the camera through the usual scroll event.
+    if (container) container->SetAnchoredY(container->anchoredY);
+}
+
+void CameraMovement::Start() {
+    const std::vector<Vec2>& path = MapPositions::Table();
+    auto [lo, hi] =
+        std::minmax_element(path.begin(), path.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
+    if (lo != path.end()) pathBottom_ = lo->y, pathTop_ = hi->y;
+    if (container) container->onValueChanged = [this] { CameraPosUpdate(); };
+    FitScrollRange();
     setLastpos();
     SetPoint();
     ServicesHooks::Get().ShowBanner(false);
@@ -43,10 +85,11 @@ void CameraMovement::Start() {
 }
 
 void CameraMovement::setLastpos() {
-    float stored = SettingsStore::Get().GetFloat(store_keys::LASTPOS, 0.0f);
+    // Without a stored position the map opens at its bottom end, where level 1 is.
+    float stored = SettingsStore::Get().GetFloat(store_keys::LASTPOS, range_.lowest);
     // A damaged store can hold NaN, which no clamp turns into a place on the map.
-    if (!std::isfinite(stored)) stored = 0.0f;
-    float y = Clamp(stored, 0.0f, MAX_LASTPOS);
+    if (!std::isfinite(stored)) stored = range_.lowest;
+    float y = Clamp(stored, range_.lowest, range_.highest);
     gameObject().transform.localPosition.y += y;
     if (container) {
         // Set the field itself: the camera is already where this position puts it.

@@ -17,8 +17,13 @@ class CameraMovement : public Behaviour {
     static inline bool movement = false;  // the map scrolled during the current button touch
     static inline bool setstate = false;  // a touch that began on a level button is down
 
+    // The camera's scroll range on the design 480 x 800 screen; "LASTPOS" is a camera height
+    // within it. A shorter view widens the range (see ScrollRange) so the end buttons still fit.
     static constexpr float MAX_LASTPOS = 172.79f;
     static constexpr float ANCHOR_BASE = 9047.0f;  // the container's anchored y at camera y 0
+    // World units the view keeps below the lowest button's centre and above the highest's:
+    // the picture (0.325) and its star badge beneath it.
+    static constexpr float BUTTON_REACH = 0.5f;
 
     MapContainer* container = nullptr;
     GameObject* PopUp = nullptr;      // 1-3 star images, 4 best score, 5 level number
@@ -33,7 +38,18 @@ class CameraMovement : public Behaviour {
     void Awake() override;
     void Start() override;
     void Update() override;
+    // A window that changes shape has a new view height, and with it a new scroll range.
+    void LateUpdate() override;
     void OnDestroy() override;
+
+    struct Range {
+        float lowest, highest;  // camera heights
+    };
+    // The camera heights between which the map scrolls, for a view that reaches `below` world
+    // units under the camera and `above` over it, and a path whose buttons lie between heights
+    // `pathBottom` and `pathTop`. Never narrower than the design's 0 ... MAX_LASTPOS, so on the
+    // design screen and on taller ones the stored positions mean what they always have.
+    static Range ScrollRange(float below, float above, float pathBottom, float pathTop);
 
     void setLastpos();
     void SetPoint();
@@ -46,6 +62,12 @@ class CameraMovement : public Behaviour {
 
     // "00": at least two digits.
     static std::string LevelText(int level);
+
+  private:
+    void FitScrollRange();
+    Range range_{0, MAX_LASTPOS};
+    float below_ = -1, above_ = -1;  // the view's reach the range was fitted to
+    float pathBottom_ = 0, pathTop_ = 0;
 };
 
 }  // namespace velmora

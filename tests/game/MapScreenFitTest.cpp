@@ -2,7 +2,10 @@
 
 #include "MapTestSupport.h"
 #include "platform/headless/Headless.h"
+#include "platform/render/Sprite.h"
 #include "progress/CameraResolution.h"
+#include "progress/MapContainer.h"
+#include "progress/MapPositions.h"
 
 namespace velmora {
 namespace {
@@ -66,6 +69,93 @@ TEST(MapScreenFit, AWindowThatChangesShapeIsFittedAgain) {
     Headless::Init(540, 960);
     w.Step();
     EXPECT_NEAR(Camera::main()->orthographicSize, 4.155f, 1e-4f);
+    Headless::Init(480, 800);
+}
+
+// The top and bottom pixel rows of a level button's disc on the screen (y grows downwards).
+struct Rows {
+    float top, bottom;
+};
+Rows ButtonRows(int level) {
+    GameObject* picture = test::Button(level)->Child(0);
+    const float half = test::Need(picture->Get<Sprite>(), "the button's picture").size.y *
+                       picture->transform.localScale.y / 2;
+    const Vec3 at = picture->WorldPosition();
+    const Camera* cam = Camera::main();
+    return {cam->WorldToScreenPoint({at.x, at.y + half, 0}).y,
+            cam->WorldToScreenPoint({at.x, at.y - half, 0}).y};
+}
+
+// Scrolls the map as far as it goes (down when `toBottom`) and says whether the level's
+// button lies wholly on the screen.
+void ExpectWhollyShownAtEnd(test::TestWorld& w, bool toBottom, int level) {
+    MapContainer& c = *CameraMovement::mcamera->container;
+    c.SetAnchoredY(toBottom ? 1e9f : -1e9f);  // the drag's own limit clamps it
+    w.Step();
+    const Rows r = ButtonRows(level);
+    EXPECT_GE(r.top, Screen::viewY) << "level " << level << " at camera y " << test::CameraY();
+    EXPECT_LE(r.bottom, Screen::viewY + Screen::viewH)
+        << "level " << level << " at camera y " << test::CameraY();
+}
+
+TEST(MapScreenFit, BothEndsOfThePathScrollWhollyIntoViewOnEveryScreenShape) {
+    struct Case {
+        int w, h;
+    };
+    std::vector<Case> cases;
+    // Every shape the table names, 2000 pixels tall so the width lands on the ratio.
+    for (float ratio : CameraResolution::XMap) cases.push_back({int(ratio * 2000 + 0.5f), 2000});
+    cases.push_back({480, 800});
+    cases.push_back({600, 800});  // 3:4
+    cases.push_back({900, 600});  // a landscape window
+    cases.push_back({360, 800});  // narrower than the table
+    for (Case c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        test::TestWorld w;
+        Headless::Init(c.w, c.h);
+        test::OpenMap(w);
+        ExpectWhollyShownAtEnd(w, true, 1);
+        ExpectWhollyShownAtEnd(w, false, MapPositions::COUNT);
+    }
+    Headless::Init(480, 800);
+}
+
+TEST(MapScreenFit, TheDesignScreenAndTallerOnesKeepTheStoredPositionsMeaning) {
+    const float lowestAnchor = CameraMovement::ANCHOR_BASE;
+    for (auto [w_, h_] : {std::pair{480, 800}, std::pair{540, 960}, std::pair{360, 800}}) {
+        SCOPED_TRACE(std::to_string(w_) + "x" + std::to_string(h_));
+        struct Stored {
+            float lastpos, cameraY;
+        };
+        for (Stored s : {Stored{-3.352f, 0}, Stored{50, 50}, Stored{200, 172.79f}}) {
+            test::TestWorld w;
+            Headless::Init(w_, h_);
+            SettingsStore::Get().SetFloat("LASTPOS", s.lastpos);
+            test::OpenMap(w);
+            MapContainer& c = *CameraMovement::mcamera->container;
+            EXPECT_FLOAT_EQ(c.maxY, lowestAnchor);
+            EXPECT_FLOAT_EQ(c.minY,
+                            CameraMovement::ANCHOR_BASE -
+                                CameraMovement::MAX_LASTPOS / CameraMovement::mcamera->distance);
+            EXPECT_FLOAT_EQ(test::CameraY(), s.cameraY) << "stored " << s.lastpos;
+        }
+    }
+    Headless::Init(480, 800);
+}
+
+TEST(MapScreenFit, AShorterViewOpensOnLevelOneAndTheRangeFollowsAResize) {
+    test::TestWorld w;
+    Headless::Init(600, 800);
+    test::OpenMap(w);  // nothing stored: the first start
+    Rows r = ButtonRows(1);
+    EXPECT_LE(r.bottom, Screen::viewH) << "the first start shows level 1 whole";
+    Headless::Init(480, 800);
+    w.Step();
+    EXPECT_FLOAT_EQ(test::CameraY(), 0) << "back on the design screen, back in its range";
+    EXPECT_FLOAT_EQ(CameraMovement::mcamera->container->maxY, CameraMovement::ANCHOR_BASE);
+    Headless::Init(900, 600);
+    w.Step();
+    ExpectWhollyShownAtEnd(w, true, 1);
     Headless::Init(480, 800);
 }
 
