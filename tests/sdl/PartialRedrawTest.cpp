@@ -62,6 +62,23 @@ TEST_P(PartialRedraw, EqualsAWholeRedrawAfterSwapsAndCascades) {
     EXPECT_GT(partialFrames, 20) << "the frames were not drawn in part, nothing was tested";
 }
 
+// A still board at 1920 x 1080 stays undrawn: the background's ready copy is over the copy
+// budget by itself, and giving it back (and making it again) redrew the whole frame each time.
+TEST(PartialRedrawStill, ABoardAtRestIsNotRedrawnWholeAgain) {
+    art::PaintAll(PictureBank::Get(), 2);
+    test::PlayWorld w;
+    w.StartArcade(test::PlayWorld::FullMap(), 1);
+    sdl::Offscreen off(1920, 1080);
+    ASSERT_TRUE(off.ok()) << off.error();
+    for (int i = 0; i < 240; ++i) {
+        w.Step();
+        off.Render();
+        if (i >= 40) {  // the board has settled and its copies are made
+            EXPECT_LT(off.RedrawnPixels(), 1920L * 1080 / 4) << "frame " << i;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialRedraw,
                          ::testing::Values(Size{480, 800}, Size{1920, 1080}, Size{1366, 768},
                                            Size{720, 1280}),
