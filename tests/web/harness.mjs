@@ -1,0 +1,138 @@
+// What the browser tests and the measurements share: the page server on 127.0.0.1, the
+// system Chromium with a phone's touch screen, and the game's probe.
+import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+export const WEB_DIR = process.env.VELMORA_WEB_DIR || path.join(root, 'build', 'web');
+export const SERVER =
+  process.env.VELMORA_SERVER || path.join(root, 'build', 'release', 'tools', 'velmora-server', 'velmora-server');
+export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// The phone screens the game is held to, in CSS pixels, with a typical pixel ratio for each.
+export const PHONES = [
+  { name: '360x640', width: 360, height: 640, dpr: 2 },
+  { name: '390x844', width: 390, height: 844, dpr: 3 },
+  { name: '412x915', width: 412, height: 915, dpr: 2.625 },
+];
+
+export function checkPrerequisites() {
+  const missing = [];
+  if (!existsSync(path.join(WEB_DIR, 'index.html'))) missing.push(`${WEB_DIR}/index.html (cmake --build --preset web)`);
+  if (!existsSync(SERVER)) missing.push(`${SERVER} (cmake --build --preset release)`);
+  if (!existsSync(CHROMIUM)) missing.push(`${CHROMIUM} (./scripts/setup)`);
+  if (missing.length) throw new Error('the browser tests need ' + missing.join(', '));
+}
+
+// velmora-server --web on a port the system picks; resolves once it says where it listens.
+export async function startServer(dir = WEB_DIR) {
+  const child = spawn(SERVER, ['--web', dir, '--host', '127.0.0.1', '--port', '0'], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let out = '';
+  const base = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('velmora-server did not start: ' + out)), 10000);
+    const onData = (chunk) => {
+      out += chunk;
+      const m = /at (http:\/\/127\.0\.0\.1:\d+)\//.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve(m[1]);
+      }
+    };
+    child.stdout.on('data', onData);
+    child.stderr.on('data', (chunk) => (out += chunk));
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`velmora-server exited (${code}): ${out}`));
+    });
+  });
+  return {
+    base,
+    url: base + '/',
+    async stop() {
+      if (child.exitCode !== null) return;
+      const gone = new Promise((resolve) => child.once('exit', resolve));
+      child.kill('SIGTERM');
+      await gone;
+    },
+  };
+}
+
+export async function launchBrowser() {
+  return puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    // Root in a container has no user namespaces for the sandbox.
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
+    protocolTimeout: 60000,
+  });
+}
+
+// A page of its own browser context (own storage, own service worker) at a phone's size.
+export async function phonePage(browser, phone) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({
+    width: phone.width,
+    height: phone.height,
+    deviceScaleFactor: phone.dpr,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  return { context, page, errors };
+}
+
+// The game's own account of itself (velmora_probe), or null before the module is running.
+export async function probe(page) {
+  return page.evaluate(() => {
+    const M = window.Module;
+    if (!M || typeof M._velmora_probe !== 'function' || !M.calledRun) return null;
+    const text = typeof M.UTF8ToString === 'function'
+      ? M.UTF8ToString(M._velmora_probe())
+      : M.ccall('velmora_probe', 'string', [], []);
+    return JSON.parse(text);
+  });
+}
+
+// Polls the probe until `test` holds; fails with the last probe seen after `timeout` ms.
+export async function waitForProbe(page, test, what, timeout = 30000) {
+  const end = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    try {
+      last = await probe(page);
+    } catch (e) {
+      // A navigation in progress destroys the context; the next poll sees the new page.
+      if (!/context|navigat|Target closed/i.test(String(e))) throw e;
+      last = null;
+    }
+    if (last && test(last)) return last;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last probe: ${JSON.stringify(last)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// A finger drag in CSS pixels, through the browser's own touch events.
+export async function swipe(page, from, to, steps = 6) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= steps; ++i) {
+    const t = i / steps;
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+  }
+  await page.touchscreen.touchEnd();
+}
+
+export async function tap(page, at) {
+  await page.touchscreen.touchStart(at.x, at.y);
+  await page.touchscreen.touchEnd();
+}
