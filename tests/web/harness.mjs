@@ -136,3 +136,55 @@ export async function tap(page, at) {
   await page.touchscreen.touchStart(at.x, at.y);
   await page.touchscreen.touchEnd();
 }
+
+// Where a point of the 480 x 800 design canvas (origin top-left, y down) is on the page, in
+// CSS pixels: the canvas is the largest rectangle of the design's shape on the screen,
+// centred (the game's screen fitting; a headless page has no safe-area insets).
+export function designToPage(phone, x, y) {
+  const scale = Math.min(phone.width / 480, phone.height / 800);
+  return {
+    x: (phone.width - 480 * scale) / 2 + x * scale,
+    y: (phone.height - 800 * scale) / 2 + y * scale,
+  };
+}
+
+// The home screen's buttons, in design units.
+export const HOME = {
+  play: { x: 240, y: 282 },
+  classic: { x: 240, y: 375 },
+  music: { x: 60, y: 733 },
+  sound: { x: 150, y: 733 },
+};
+
+// The centre of board cell (column, row) in design units: the play camera shows 6.25 world
+// units above and below y = 0.125 over the canvas's 800 units, and cell (0, 0) is at (-3, -4).
+export function cellToDesign(column, row) {
+  const unit = 800 / 12.5;
+  return { x: 240 + (column - 3) * unit, y: 400 - (row - 4 - 0.125) * unit };
+}
+
+// Drags jewels onto their neighbours, the whole board over, until the score moves: a swap
+// that makes no line is refused and slides back. Returns the probe after the first accepted
+// swap.
+export async function swapUntilScored(page, phone, timeout = 90000) {
+  const start = await probe(page);
+  const end = Date.now() + timeout;
+  const moves = [];
+  for (let row = 0; row < 9; ++row) {
+    for (let column = 0; column < 7; ++column) {
+      if (column < 6) moves.push([column, row, column + 1, row]);
+      if (row < 8) moves.push([column, row, column, row + 1]);
+    }
+  }
+  for (const [c0, r0, c1, r1] of moves) {
+    const a = cellToDesign(c0, r0), b = cellToDesign(c1, r1);
+    await swipe(page, designToPage(phone, a.x, a.y), designToPage(phone, b.x, b.y));
+    try {
+      // A refused swap slides there and back in 0.4 s; an accepted one scores within that.
+      return await waitForProbe(page, (p) => p.score !== start.score, 'a score', 700);
+    } catch (e) {
+      if (Date.now() > end) throw new Error(`no swap scored within ${timeout} ms: ${e.message}`);
+    }
+  }
+  throw new Error('no swap on the whole board scored');
+}

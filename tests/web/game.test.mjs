@@ -1,0 +1,114 @@
+// The browser build in headless Chromium at three phone sizes, by touch: it loads from
+// velmora-server --web and fills the screen, plays, pauses while hidden, keeps what it
+// stored over a reload and starts again with the server gone.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+
+import {
+  HOME, PHONES, checkPrerequisites, designToPage, launchBrowser, phonePage, probe,
+  startServer, swapUntilScored, tap, waitForProbe,
+} from './harness.mjs';
+import { blackBands, colourSpread, decodePng, regionDifference } from './png.mjs';
+
+checkPrerequisites();
+
+// The loading scene runs 3 s and then 120 frames before the home screen.
+const START = 30000;
+
+async function screenshot(page, name) {
+  const file = `${process.env.VELMORA_WEB_SHOTS || '/tmp'}/velmora-web-${name}.png`;
+  const png = await page.screenshot({ path: file });
+  return decodePng(Buffer.from(png));
+}
+
+// The sound switch's picture on the home screen, in device pixels.
+function soundButton(phone) {
+  const c = designToPage(phone, HOME.sound.x, HOME.sound.y);
+  const r = 18 * Math.min(phone.width / 480, phone.height / 800) * phone.dpr;
+  return { x: Math.round(c.x * phone.dpr - r), y: Math.round(c.y * phone.dpr - r), w: Math.round(2 * r), h: Math.round(2 * r) };
+}
+
+for (const phone of PHONES) {
+  describe(`the web build at ${phone.name}`, () => {
+    let server, browser, page, errors;
+
+    before(async () => {
+      server = await startServer();
+      browser = await launchBrowser();
+      ({ page, errors } = await phonePage(browser, phone));
+    });
+    after(async () => {
+      await browser?.close();
+      await server?.stop();
+    });
+
+    it('loads from velmora-server and shows the home screen over the whole screen', async () => {
+      await page.goto(server.url);
+      const p = await waitForProbe(page, (q) => q.scene === 'HomeScene' && q.framesDrawn > 0, 'the home screen', START);
+      // The canvas is the page's CSS size at the screen's own pixel density.
+      assert.equal(p.width, Math.round(phone.width * phone.dpr));
+      assert.equal(p.height, Math.round(phone.height * phone.dpr));
+      const shot = await screenshot(page, `${phone.name}-home`);
+      assert.equal(shot.width, p.width);
+      const spread = colourSpread(shot);
+      assert.ok(spread.colours > 500 && spread.topShare < 0.5, `a drawn screen, not a blank one: ${JSON.stringify(spread)}`);
+      // The backgrounds fill the screen: no black rows or columns at any edge.
+      assert.deepEqual(blackBands(shot), { top: 0, bottom: 0, left: 0, right: 0 });
+      // The service worker has the bundle once it is active.
+      const active = await page.evaluate(async () => (await navigator.serviceWorker.ready).active.state);
+      assert.equal(active, 'activated');
+      assert.deepEqual(errors, []);
+    });
+
+    it('a level started by touch takes a swap made by touch and scores it', async () => {
+      const c = HOME.classic;
+      await tap(page, designToPage(phone, c.x, c.y));
+      await waitForProbe(page, (q) => q.scene === 'PlayScene' && q.state === 'PLAYING', 'play', START);
+      const p = await swapUntilScored(page, phone);
+      assert.ok(p.score > 0, `score ${p.score}`);
+      await screenshot(page, `${phone.name}-play`);
+    });
+
+    it('play pauses while the page is hidden and stays paused when it is back', async () => {
+      const session = await page.createCDPSession();
+      const { windowId } = await session.send('Browser.getWindowForTarget');
+      await session.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+      try {
+        assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+        await waitForProbe(page, (q) => q.paused, 'the pause while hidden', 5000);
+      } finally {
+        await session.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+      }
+      assert.equal(await page.evaluate(() => document.visibilityState), 'visible');
+      const back = await waitForProbe(page, (q) => q.framesDrawn > 0, 'a frame after the return', 5000);
+      assert.equal(back.paused, true, 'the player resumes, not the page');
+      await screenshot(page, `${phone.name}-paused`);
+    });
+
+    it('a reload keeps the settings written before it', async () => {
+      await page.reload();
+      await waitForProbe(page, (q) => q.scene === 'HomeScene' && q.framesDrawn > 0, 'the home screen', START);
+      const rect = soundButton(phone);
+      const on = await screenshot(page, `${phone.name}-sound-on`);
+      await tap(page, designToPage(phone, HOME.sound.x, HOME.sound.y));
+      let off;
+      const end = Date.now() + 5000;
+      do {
+        off = await screenshot(page, `${phone.name}-sound-off`);
+      } while (regionDifference(on, off, rect) < 0.2 && Date.now() < end);
+      assert.ok(regionDifference(on, off, rect) >= 0.2, 'the switch shows sound off');
+      await page.reload();
+      await waitForProbe(page, (q) => q.scene === 'HomeScene' && q.framesDrawn > 0, 'the home screen', START);
+      const again = await screenshot(page, `${phone.name}-sound-reloaded`);
+      assert.ok(regionDifference(off, again, rect) < 0.05, 'still off after the reload');
+    });
+
+    it('with the server stopped, a reload starts the game from the service worker', async () => {
+      await server.stop();
+      await page.reload();
+      const p = await waitForProbe(page, (q) => q.scene === 'HomeScene' && q.framesDrawn > 0, 'the home screen offline', START);
+      assert.ok(p.framesDrawn > 0);
+      await screenshot(page, `${phone.name}-offline`);
+    });
+  });
+}
