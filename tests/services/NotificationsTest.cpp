@@ -36,7 +36,10 @@ class DesktopNotificationsTest : public svctest::ServiceTest {
     std::unique_ptr<DesktopNotifications> Make() {
         return std::make_unique<DesktopNotifications>(
             db_, overlays_, [this] { return now_; },
-            [this](const LocalNotification& n) { notified_.push_back(n.title + "|" + n.message); });
+            [this](const LocalNotification& n) {
+                notified_.push_back(n.title + "|" + n.message);
+                return systemShows_;
+            });
     }
 
     svctest::TempFolder folder_;
@@ -44,6 +47,7 @@ class DesktopNotificationsTest : public svctest::ServiceTest {
     OverlayLayer overlays_;
     std::int64_t now_ = 1'700'000'000'000;
     std::vector<std::string> notified_;
+    bool systemShows_ = false;  // what the notifier answers
 };
 
 TEST_F(DesktopNotificationsTest, PlannedNotificationsAreStoredWithTheirDueTime) {
@@ -88,6 +92,27 @@ TEST_F(DesktopNotificationsTest, ShownOnlyOnceDueThenGone) {
     EXPECT_EQ(notified_.size(), 1u);
     n->Update(3.1f);  // the toast has had its 4 s
     EXPECT_TRUE(overlays_.Cards().empty());
+}
+
+TEST_F(DesktopNotificationsTest, ANotificationTheSystemShowedGetsNoToastButIsDeliveredOnce) {
+    systemShows_ = true;
+    auto n = Make();
+    n->Schedule(Reminder(7, 0, "More rewards"));
+    n->Schedule(Reminder(8, 5, "Come back"));
+    n->Update(1.0f);
+    EXPECT_EQ(notified_, std::vector<std::string>{"VELMORA|More rewards"});
+    EXPECT_TRUE(overlays_.Cards().empty());
+    ASSERT_EQ(n->AllPlanned().size(), 1u);
+
+    // The player turns the browser's notifications off: the next one is a toast again.
+    systemShows_ = false;
+    now_ += 5'000;
+    n->Update(1.0f);
+    EXPECT_EQ(notified_.size(), 2u);
+    auto cards = overlays_.Cards();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].body, "Come back");
+    EXPECT_TRUE(n->AllPlanned().empty());
 }
 
 TEST_F(DesktopNotificationsTest, DueChecksRunAboutOncePerSecond) {

@@ -38,9 +38,10 @@ LocalNotification Bounded(LocalNotification n) {
 DesktopNotifications::Notifier DesktopNotifications::DesktopNotifier() {
     bool available = Spawn::OnPath("notify-send");
     return [available](const LocalNotification& n) {
-        if (!available) return;
         // "--" ends the options, so a text starting with '-' is still only a text.
-        Spawn::Detached({"notify-send", "--app-name=Velmora", "--", n.title, n.message});
+        if (available)
+            Spawn::Detached({"notify-send", "--app-name=Velmora", "--", n.title, n.message});
+        return false;
     };
 }
 
@@ -144,9 +145,9 @@ int DesktopNotifications::DeliverDue() {
     }
     for (auto& p : due) {
         remove(p);
+        if (notifier_ && notifier_(p.notification)) continue;
         if (toasts_.empty()) toastLeft_ = PlatformSettings::Current().toastSeconds;
         toasts_.push_back({p.notification.title, p.notification.message});
-        if (notifier_) notifier_(p.notification);
     }
     return static_cast<int>(due.size());
 }

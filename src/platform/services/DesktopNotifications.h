@@ -25,14 +25,18 @@ class DesktopNotifications : public Notifications, public OverlaySource {
         LocalNotification notification;
         std::int64_t dueMs = 0;
     };
-    using Notifier = std::function<void(const LocalNotification&)>;
+    // Hands a due notification to the system's own notifier. True when the system has shown
+    // it where the player sees it (the browser's notification, when the player allows them),
+    // so the game shows no toast of its own; false keeps the toast.
+    using Notifier = std::function<bool(const LocalNotification&)>;
 
     // Below the screens' top row of buttons (Settings, Help, the map's way home), so a toast
     // never sits on a button the player may want.
     static constexpr OverlayRect kToastRect{20, 92, 440, 100};
     static constexpr float kCheckEverySeconds = 1.0f;
 
-    // notify-send with the title and message as separate arguments, when it is on PATH.
+    // notify-send with the title and message as separate arguments, when it is on PATH; the
+    // toast stays, since a desktop's notifier may well be turned off or unseen.
     static Notifier DesktopNotifier();
 
     DesktopNotifications(std::shared_ptr<RecordsDb> db, OverlayLayer& overlays,
