@@ -6,15 +6,16 @@
 namespace velmora::sdl {
 namespace {
 
-long Area(const std::vector<SDL_Rect>& rs) {
+long Area(const std::vector<soft::Rect>& rs) {
     long a = 0;
     for (auto& r : rs) a += long(r.w) * r.h;
     return a;
 }
 
-bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+bool Overlap(const soft::Rect& a, const soft::Rect& b) {
+    const SDL_Rect sa{a.x, a.y, a.w, a.h}, sb{b.x, b.y, b.w, b.h};
     SDL_Rect out;
-    return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+    return SDL_IntersectRect(&sa, &sb, &out) == SDL_TRUE;
 }
 
 struct UnionCase {

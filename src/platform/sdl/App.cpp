@@ -114,13 +114,15 @@ class WindowFrames : public FrameRenderer {
         std::uint64_t h = painter_.Fingerprint(list_, cards_);
         if (!force_ && h == shown_) return;
         painter_.Draw(list_, cards_);
-        const std::vector<SDL_Rect>& damage = painter_.Damage();
+        const std::vector<soft::Rect>& damage = painter_.Damage();
         changed_ = 0;
-        for (const SDL_Rect& d : damage) changed_ += long(d.w) * long(d.h);
+        for (const soft::Rect& d : damage) changed_ += long(d.w) * long(d.h);
         if (damage.empty()) changed_ = long(Screen::width) * long(Screen::height);
         if (software_ && !damage.empty()) {
             // Only what changed goes to the display (the X server copies less, too).
-            SDL_UpdateWindowSurfaceRects(window_, damage.data(), int(damage.size()));
+            rects_.clear();
+            for (const soft::Rect& d : damage) rects_.push_back({d.x, d.y, d.w, d.h});
+            SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
         } else {
             SDL_RenderPresent(r_);
         }
@@ -141,6 +143,7 @@ class WindowFrames : public FrameRenderer {
     bool force_ = true;
     bool presented_ = false;
     long changed_ = 0;
+    std::vector<SDL_Rect> rects_;  // the damage as SDL takes it
 };
 
 struct Sdl {

@@ -6,16 +6,16 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
-#include "platform/sdl/PixelMath.h"
-#include "platform/sdl/SoftBlit.h"
+#include "platform/soft/PixelMath.h"
+#include "platform/soft/Shapes.h"
+#include "platform/soft/SoftBlit.h"
 
 namespace velmora::sdl {
 
-using px::Div255;
-using px::Intersect;
-using px::Round;
-using px::SameRect;
-using px::ToSdl;
+using soft::Intersect;
+using soft::Round;
+using soft::SameRect;
+using soft::ToRgba8;
 
 Painter::Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat,
                  std::function<SDL_Surface*()> target)
@@ -34,12 +34,15 @@ Painter::~Painter() {
     if (rounded_) SDL_DestroyTexture(rounded_);
 }
 
-void Painter::SetClip(const SDL_Rect& r) {
+void Painter::SetClip(const soft::Rect& r) {
     if (clipSet_ && SameRect(r, clip_)) return;
     Flush();
     clip_ = r;
     clipSet_ = true;
-    if (!software_) SDL_RenderSetClipRect(r_, &clip_);
+    if (!software_) {
+        const SDL_Rect c{clip_.x, clip_.y, clip_.w, clip_.h};
+        SDL_RenderSetClipRect(r_, &c);
+    }
 }
 
 void Painter::Flush() {
@@ -52,69 +55,9 @@ void Painter::Flush() {
     batchTex_ = nullptr;
 }
 
-std::vector<SDL_Rect> Painter::DisjointMasks(const std::vector<PixelRect>& masks) {
-    std::vector<SDL_Rect> rects;
-    std::vector<int> ys;
-    for (auto& m : masks) {
-        SDL_Rect r = Round(m);
-        if (r.w <= 0 || r.h <= 0) continue;
-        rects.push_back(r);
-        ys.push_back(r.y);
-        ys.push_back(r.y + r.h);
-    }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    std::vector<SDL_Rect> out;
-    std::vector<std::pair<int, int>> prev;  // x spans of the band above
-    std::vector<size_t> open;               // rects in `out` that the band above extended
-    for (size_t b = 0; b + 1 < ys.size(); ++b) {
-        int y0 = ys[b], y1 = ys[b + 1];
-        std::vector<std::pair<int, int>> spans;
-        for (auto& r : rects)
-            if (r.y <= y0 && r.y + r.h >= y1) spans.push_back({r.x, r.x + r.w});
-        std::sort(spans.begin(), spans.end());
-        std::vector<std::pair<int, int>> merged;
-        for (auto& s : spans) {
-            if (!merged.empty() && s.first <= merged.back().second)
-                merged.back().second = std::max(merged.back().second, s.second);
-            else
-                merged.push_back(s);
-        }
-        if (merged == prev && !open.empty()) {
-            for (size_t i : open) out[i].h += y1 - y0;  // the same spans go on down
-            continue;
-        }
-        open.clear();
-        for (auto& s : merged) {
-            open.push_back(out.size());
-            out.push_back({s.first, y0, s.second - s.first, y1 - y0});
-        }
-        prev = std::move(merged);
-    }
-    return out;
+std::vector<soft::Rect> Painter::DisjointMasks(const std::vector<PixelRect>& masks) {
+    return soft::DisjointMasks(masks);
 }
-
-namespace {
-// The shape (whole pixels, quarter turns) at which the software path draws `d` from a ready
-// copy; false when it draws it otherwise (stretched, turned, a fill, one colour all over).
-// SoftPicture follows the same rules.
-bool CopyShape(const DrawItem& d, const Picture& p, const TextureCache::Entry& t, int* w, int* h,
-               int* quarter) {
-    if (d.w <= 0 || d.h <= 0 || d.fill < 1.0f) return false;
-    float turned = std::fabs(std::remainder(d.rotation, 90.0f));
-    if (t.uniform && turned < 1e-3f) return false;
-    float turns = d.rotation / 90.0f;
-    int q = int(std::lround(turns)) & 3;
-    if (std::fabs(turns - std::round(turns)) >= 1e-4f) return false;
-    if (q == 2) q = 0;
-    float sw = q == 0 ? d.w : d.h, sh = q == 0 ? d.h : d.w;  // as SoftPicture rounds them
-    *w = int(std::lround(d.cx + sw * 0.5f)) - int(std::lround(d.cx - sw * 0.5f));
-    *h = int(std::lround(d.cy + sh * 0.5f)) - int(std::lround(d.cy - sh * 0.5f));
-    *quarter = q;
-    if (*w <= 0) return false;
-    return q != 0 || *w != p.w || *h != p.h || !t.opaque;
-}
-}  // namespace
 
 void Painter::NoteSteadyShapes(const DrawList& list) {
     for (const DrawItem& d : list.items) {
@@ -124,74 +67,17 @@ void Painter::NoteSteadyShapes(const DrawList& list) {
         const Picture& p = *PictureBank::Get().At(d.picture);
         TextureCache::LearnPixels(*t, p);
         int w = 0, h = 0, quarter = 0;
-        if (CopyShape(d, p, *t, &w, &h, &quarter))
+        if (soft::CopyShape(d, p, {t->opaque, t->uniform}, &w, &h, &quarter))
             textures_.Steady(*t, d.picture, w, h, quarter, frame_);
     }
 }
 
 void Painter::SoftPicture(const DrawItem& d) {
     TextureCache::Entry* t = textures_.For(d.picture, nowMs_);
-    if (!t || d.w <= 0 || d.h <= 0) return;
-    float fill = Clamp01(d.fill);
-    if (fill <= 0) return;
+    if (!t) return;
     const Picture& p = *PictureBank::Get().At(d.picture);
     TextureCache::LearnPixels(*t, p);
-    SDL_Color tint = ToSdl(d.color);
-    float turned = std::fabs(std::remainder(d.rotation, 90.0f));
-    if (t->uniform && turned < 1e-3f) {
-        // One colour all over (the plain white square that tints panels and bars): a fill.
-        std::uint32_t c = p.px[0];
-        SDL_Color col{Uint8(Div255(std::uint32_t(c & 255) * tint.r)),
-                      Uint8(Div255(std::uint32_t((c >> 8) & 255) * tint.g)),
-                      Uint8(Div255(std::uint32_t((c >> 16) & 255) * tint.b)),
-                      Uint8(Div255(std::uint32_t(c >> 24) * tint.a))};
-        bool side = std::lround(d.rotation / 90.0f) % 2 != 0;
-        float w = side ? d.h : d.w, h = side ? d.w : d.h;
-        float shown = w * fill;
-        soft::Fill(target_, Round({d.cx - w * 0.5f, d.cy - h * 0.5f, shown, h}), clip_, col);
-        return;
-    }
-    bool flipX = d.flipX, flipY = d.flipY;
-    float turns = d.rotation / 90.0f;
-    int quarter = int(std::lround(turns)) & 3;
-    bool square = std::fabs(turns - std::round(turns)) < 1e-4f;
-    if (!square) {
-        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill,
-                         clip_, tint, flipX, flipY);
-        return;
-    }
-    // Upright (or quarter-turned): a rectangle snapped to whole pixels, from a copy resampled
-    // to exactly that size once it has held for a few frames, else stretched.
-    if (quarter == 2) flipX = !flipX, flipY = !flipY, quarter = 0;
-    if (quarter != 0 && fill < 1.0f) {
-        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill,
-                         clip_, tint, d.flipX, d.flipY);
-        return;
-    }
-    if (quarter != 0) std::swap(flipX, flipY);  // a flip in the picture turns with it
-    float sw = quarter == 0 ? d.w : d.h, sh = quarter == 0 ? d.h : d.w;
-    // Each edge on its nearest whole pixel: squares side by side at a fractional size share
-    // their edge (a rounded width added to a rounded left edge would leave a one-pixel gap
-    // between some of them, where what lies under the board shows through).
-    int left = int(std::lround(d.cx - sw * 0.5f)), top = int(std::lround(d.cy - sh * 0.5f));
-    int w = int(std::lround(d.cx + sw * 0.5f)) - left, h = int(std::lround(d.cy + sh * 0.5f)) - top;
-    int shown = fill >= 1.0f ? w : int(std::lround(sw * fill));
-    if (shown <= 0) return;
-    const SteadyCopies::Copy* v = nullptr;
-    // (a see-through picture at its own size too: a ready copy blends in half the time)
-    if (fill >= 1.0f && (quarter != 0 || w != p.w || h != p.h || !t->opaque))
-        v = textures_.Ready(*t, w, h, quarter, frame_);
-    if (v) {
-        soft::Blit(target_, {v->px.data(), w, h, true}, {0, 0, w, h}, {left, top, w, h}, clip_,
-                   tint, flipX, flipY, v->opaque);
-    } else if (quarter == 0) {
-        int srcW = fill >= 1.0f ? p.w : std::max(1, int(std::lround(p.w * fill)));
-        soft::Blit(target_, {p.px.data(), p.w, p.h}, {flipX ? p.w - srcW : 0, 0, srcW, p.h},
-                   {left, top, shown, h}, clip_, tint, flipX, flipY, t->opaque);
-    } else {
-        soft::BlitTurned(target_, {p.px.data(), p.w, p.h}, d.cx, d.cy, d.w, d.h, d.rotation, fill,
-                         clip_, tint, d.flipX, d.flipY);
-    }
+    soft::DrawPicture(target_, d, p, {t->opaque, t->uniform}, &t->copies, frame_, clip_);
 }
 
 void Painter::DrawPicture(const DrawItem& d) {
@@ -208,7 +94,7 @@ void Painter::DrawPicture(const DrawItem& d) {
     bool flipX = d.flipX, flipY = d.flipY;
     float x0 = -d.w * 0.5f, x1 = x0 + d.w * fill, y0 = -d.h * 0.5f, y1 = d.h * 0.5f;
     float cx = d.cx, cy = d.cy, rotation = d.rotation;
-    SDL_Color col = ToSdl(d.color);
+    soft::Rgba8 col = ToRgba8(d.color);
     SDL_BlendMode want = (t->opaque && col.a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_BlendMode have;
     SDL_GetTextureBlendMode(tex, &have);
@@ -228,7 +114,7 @@ void Painter::DrawPicture(const DrawItem& d) {
     auto put = [&](float lx, float ly, float u, float v) {
         SDL_Vertex vx;
         vx.position = {cx + lx * c + ly * s, cy - lx * s + ly * c};
-        vx.color = col;
+        vx.color = {col.r, col.g, col.b, col.a};
         vx.tex_coord = {u, v};
         verts_.push_back(vx);
     };
@@ -241,10 +127,10 @@ void Painter::DrawPicture(const DrawItem& d) {
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
-void Painter::DrawRect(float x, float y, float w, float h, Color c, const SDL_Rect& clip) {
+void Painter::DrawRect(float x, float y, float w, float h, Color c, const soft::Rect& clip) {
     SetClip(clip);
     Flush();
-    SDL_Color col = ToSdl(c);
+    soft::Rgba8 col = ToRgba8(c);
     if (software_) {
         soft::Fill(target_, Round({x, y, w, h}), clip_, col);
         return;
@@ -257,43 +143,28 @@ void Painter::DrawRect(float x, float y, float w, float h, Color c, const SDL_Re
 
 void Painter::DrawRounded(float x, float y, float w, float h, float radius, Color c) {
     Flush();
-    const std::vector<std::uint32_t>& stamp = RoundedStamp();
-    if (!software_ && !rounded_) {
-        rounded_ = textures_.Upload(stamp.data(), 2 * kRoundR + 1, 2 * kRoundR + 1, nullptr);
+    const soft::Rgba8 col = ToRgba8(c);
+    if (software_) {
+        soft::FillRounded(target_, x, y, w, h, radius, col,
+                          clipSet_ ? clip_ : soft::Rect{0, 0, 1 << 20, 1 << 20});
+        return;
+    }
+    if (!rounded_) {
+        const std::vector<std::uint32_t>& stamp = soft::RoundedStamp();
+        rounded_ =
+            textures_.Upload(stamp.data(), 2 * soft::kRoundR + 1, 2 * soft::kRoundR + 1, nullptr);
         if (!rounded_) return;
     }
-    SDL_Color col = ToSdl(c);
-    if (!software_) {
-        SDL_SetTextureColorMod(rounded_, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(rounded_, col.a);
-    }
-    float rr = std::max(1.0f, std::min({radius, w * 0.5f, h * 0.5f}));
-    const int R = kRoundR;
-    SDL_Rect clip = clipSet_ ? clip_ : SDL_Rect{0, 0, 1 << 20, 1 << 20};
-    auto blit = [&](int sx, int sy, int sw, int sh, float dx, float dy, float dw, float dh) {
-        if (dw <= 0 || dh <= 0) return;
-        if (software_) {
-            // whole pixels, so neighbouring pieces meet without a seam or an overlap
-            int x0 = int(std::lround(dx)), y0 = int(std::lround(dy));
-            int x1 = int(std::lround(dx + dw)), y1 = int(std::lround(dy + dh));
-            soft::Blit(target_, {stamp.data(), 2 * R + 1, 2 * R + 1}, {sx, sy, sw, sh},
-                       {x0, y0, x1 - x0, y1 - y0}, clip, col, false, false, false);
-            return;
-        }
-        SDL_Rect s{sx, sy, sw, sh};
-        SDL_FRect dr{dx, dy, dw, dh};
-        SDL_RenderCopyF(r_, rounded_, &s, &dr);
-    };
-    float mw = w - 2 * rr, mh = h - 2 * rr;
-    blit(0, 0, R, R, x, y, rr, rr);
-    blit(R + 1, 0, R, R, x + w - rr, y, rr, rr);
-    blit(0, R + 1, R, R, x, y + h - rr, rr, rr);
-    blit(R + 1, R + 1, R, R, x + w - rr, y + h - rr, rr, rr);
-    blit(R, 0, 1, R, x + rr, y, mw, rr);
-    blit(R, R + 1, 1, R, x + rr, y + h - rr, mw, rr);
-    blit(0, R, R, 1, x, y + rr, rr, mh);
-    blit(R + 1, R, R, 1, x + w - rr, y + rr, rr, mh);
-    blit(R, R, 1, 1, x + rr, y + rr, mw, mh);
+    SDL_SetTextureColorMod(rounded_, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(rounded_, col.a);
+    soft::ForRoundedPieces(
+        x, y, w, h, radius,
+        [&](int sx, int sy, int sw, int sh, float dx, float dy, float dw, float dh) {
+            if (dw <= 0 || dh <= 0) return;
+            SDL_Rect s{sx, sy, sw, sh};
+            SDL_FRect dr{dx, dy, dw, dh};
+            SDL_RenderCopyF(r_, rounded_, &s, &dr);
+        });
 }
 
 void Painter::DrawLabel(const std::string& text, float fontPx, bool bold, float x, float y, float w,
@@ -308,12 +179,13 @@ void Painter::DrawLabel(const std::string& text, float fontPx, bool bold, float 
                : align == TextAlign::Right ? x + w - t->w
                                            : x + (w - t->w) * 0.5f;
     float ty = y + (h - t->h) * 0.5f;
-    BlitText(*t, std::round(tx), std::round(ty), ToSdl(color), SDL_Color{0, 0, 0, 0});
+    BlitText(*t, std::round(tx), std::round(ty), ToRgba8(color), soft::Rgba8{0, 0, 0, 0});
 }
 
-void Painter::BlitText(const RenderedText& t, float x, float y, SDL_Color fill, SDL_Color outline) {
+void Painter::BlitText(const RenderedText& t, float x, float y, soft::Rgba8 fill,
+                       soft::Rgba8 outline) {
     if (software_) {
-        SDL_Rect clip = clipSet_ ? clip_ : SDL_Rect{0, 0, 1 << 20, 1 << 20};
+        soft::Rect clip = clipSet_ ? clip_ : soft::Rect{0, 0, 1 << 20, 1 << 20};
         if (!t.outlinePixels.empty() && outline.a > 0) {
             soft::Blit(target_, {t.outlinePixels.data(), t.ow, t.oh}, {0, 0, t.ow, t.oh},
                        {int(x) - t.outlinePx, int(y) - t.outlinePx, t.ow, t.oh}, clip, outline,
@@ -335,28 +207,29 @@ void Painter::BlitText(const RenderedText& t, float x, float y, SDL_Color fill, 
     SDL_RenderCopyF(r_, t.fill, nullptr, &dr);
 }
 
-void Painter::DrawText(const DrawItem& d, const SDL_Rect& clip) {
+void Painter::DrawText(const DrawItem& d, const soft::Rect& clip) {
     float tx = 0, ty = 0;
     RenderedText* t = texts_.Layout(d, &tx, &ty, frame_);
     if (!t) return;
     // A text bigger than its box by more than a line is held inside the box: it would
     // otherwise run over the panel around it.
     const float px = std::max(4.0f, d.fontPx);
-    SDL_Rect held = clip;
+    soft::Rect held = clip;
     if (d.w > 0 && d.h > 0 && (float(t->h) > d.h + px || float(t->w) > d.w + 2 * px)) {
-        const SDL_Rect box = Round({d.cx - d.w * 0.5f - px, d.cy - d.h * 0.5f - px * 0.25f,
-                                    d.w + 2 * px, d.h + px * 0.5f});
-        if (!SDL_IntersectRect(&clip, &box, &held)) return;
+        const soft::Rect box = Round({d.cx - d.w * 0.5f - px, d.cy - d.h * 0.5f - px * 0.25f,
+                                      d.w + 2 * px, d.h + px * 0.5f});
+        held = Intersect(clip, box);
+        if (soft::Empty(held)) return;
     }
     SetClip(held);
     Flush();
-    SDL_Color oc = ToSdl(d.outline);
+    soft::Rgba8 oc = ToRgba8(d.outline);
     oc.a = Uint8(std::lround(oc.a * Clamp01(d.color.a)));
-    BlitText(*t, tx, ty, ToSdl(d.color), oc);
+    BlitText(*t, tx, ty, ToRgba8(d.color), oc);
 }
 
-SDL_Rect Painter::Bounds(const DrawItem& d, const SDL_Rect& view) {
-    SDL_Rect box{0, 0, 0, 0};
+soft::Rect Painter::Bounds(const DrawItem& d, const soft::Rect& view) {
+    soft::Rect box{0, 0, 0, 0};
     switch (d.kind) {
         case DrawItem::Kind::Picture: {
             float rad = d.rotation * float(M_PI) / 180.0f;
@@ -377,18 +250,18 @@ SDL_Rect Painter::Bounds(const DrawItem& d, const SDL_Rect& view) {
             box = Round({d.cx - d.w * 0.5f - 1, d.cy - d.h * 0.5f - 1, d.w + 2, d.h + 2});
             break;
     }
-    SDL_Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
+    soft::Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
     return Intersect(box, clip);
 }
 
-void Painter::DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks,
-                        const SDL_Rect& view, size_t from, size_t to) {
+void Painter::DrawItems(const DrawList& list, const std::vector<soft::Rect>& masks,
+                        const soft::Rect& view, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
         const DrawItem& d = list.items[i];
-        SDL_Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
+        soft::Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
         if (!boxes_.empty()) {
             // Redrawing a changed region only: what does not reach into it stays as it is.
-            if (boxes_[i].w <= 0 || !SDL_HasIntersection(&boxes_[i], &view)) continue;
+            if (boxes_[i].w <= 0 || !soft::Overlaps(boxes_[i], view)) continue;
         }
         if (clip.w <= 0 || clip.h <= 0) continue;
         switch (d.kind) {
@@ -403,9 +276,9 @@ void Painter::DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks
                 float rad = d.rotation * float(M_PI) / 180.0f;
                 float ex = 0.5f * (std::fabs(d.w * std::cos(rad)) + std::fabs(d.h * std::sin(rad)));
                 float ey = 0.5f * (std::fabs(d.w * std::sin(rad)) + std::fabs(d.h * std::cos(rad)));
-                SDL_Rect box = Round({d.cx - ex - 1, d.cy - ey - 1, 2 * ex + 2, 2 * ey + 2});
-                for (const SDL_Rect& m : masks) {
-                    SDL_Rect part = Intersect(Intersect(m, clip), box);
+                soft::Rect box = Round({d.cx - ex - 1, d.cy - ey - 1, 2 * ex + 2, 2 * ey + 2});
+                for (const soft::Rect& m : masks) {
+                    soft::Rect part = Intersect(Intersect(m, clip), box);
                     if (part.w <= 0 || part.h <= 0) continue;
                     SetClip(part);
                     DrawPicture(d);
@@ -423,10 +296,10 @@ void Painter::DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks
     Flush();
 }
 
-void Painter::DrawBase(const SDL_Rect& view, Color clear, int ow, int oh) {
+void Painter::DrawBase(const soft::Rect& view, Color clear, int ow, int oh) {
     clear.a = 1;
     if (software_) {
-        SDL_Rect all{0, 0, ow, oh};
+        soft::Rect all{0, 0, ow, oh};
         if (view.x > 0 || view.y > 0 || view.w < ow || view.h < oh)
             soft::Fill(target_, all, all, {0, 0, 0, 255});
         clipSet_ = false;
@@ -443,12 +316,12 @@ void Painter::DrawBase(const SDL_Rect& view, Color clear, int ow, int oh) {
     DrawRect(float(view.x), float(view.y), float(view.w), float(view.h), clear, view);
 }
 
-size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks,
-                               const SDL_Rect& view, std::uint64_t base, int ow, int oh) {
+size_t Painter::KeepStillFront(const DrawList& list, const std::vector<soft::Rect>& masks,
+                               const soft::Rect& view, std::uint64_t base, int ow, int oh) {
     // A picture's look changed (a ready copy made or given back) since the front was drawn:
     // it is drawn again with the new look, or it would differ from the items drawn over it.
     if (frontGeneration_ != textures_.Generation()) front_.Forget();
-    StillFront::Plan plan = front_.Update(hashes_.Items(list), base, ow, oh);
+    soft::StillFront::Plan plan = front_.Update(hashes_.Items(list), base, ow, oh);
     if (plan.remake) {
         frontGeneration_ = textures_.Generation();
         soft::Target screen = target_;
@@ -464,7 +337,7 @@ size_t Painter::KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>
 
 void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) {
     struct Spent {  // the items' hashes belong to this frame only
-        FrameHash& hashes;
+        soft::FrameHash& hashes;
         ~Spent() { hashes.Spend(); }
     } spent{hashes_};
     ++frame_;
@@ -491,15 +364,15 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     } else {
         SDL_GetRendererOutputSize(r_, &ow, &oh);
     }
-    damage_.assign(1, SDL_Rect{0, 0, ow, oh});
+    damage_.assign(1, soft::Rect{0, 0, ow, oh});
     struct Unlock {
         SDL_Surface* s;
         ~Unlock() {
             if (s && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         }
     } unlock{surface};
-    SDL_Rect view = Intersect(Round({Screen::viewX, Screen::viewY, Screen::viewW, Screen::viewH}),
-                              {0, 0, ow, oh});
+    soft::Rect view = Intersect(Round({Screen::viewX, Screen::viewY, Screen::viewW, Screen::viewH}),
+                                {0, 0, ow, oh});
     if (view.w <= 0 || view.h <= 0) {
         if (software_) {
             soft::Fill(target_, {0, 0, ow, oh}, {0, 0, ow, oh}, {0, 0, 0, 255});
@@ -513,12 +386,12 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         return;
     }
     if (software_) NoteSteadyShapes(list);
-    std::vector<SDL_Rect> masks = DisjointMasks(list.masks);
+    std::vector<soft::Rect> masks = DisjointMasks(list.masks);
     size_t n = list.items.size();
-    Hasher bh;
+    soft::Hasher bh;
     bh.I(ow), bh.I(oh), bh.I(view.x), bh.I(view.y), bh.I(view.w), bh.I(view.h);
     bh.C(list.clear);
-    for (const SDL_Rect& m : masks) bh.I(m.x), bh.I(m.y), bh.I(m.w), bh.I(m.h);
+    for (const soft::Rect& m : masks) bh.I(m.x), bh.I(m.y), bh.I(m.w), bh.I(m.h);
     std::uint64_t base = bh.h;
 
     // A see-through picture over (nearly) the whole screen at the end of the list (the red
@@ -546,7 +419,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     if (!cards.empty()) {
         SetClip(view);
         Flush();
-        DrawOverlayCards(*this, cards, view);
+        soft::DrawOverlayCards(*this, cards, view);
     }
     Flush();
     if (!software_) SDL_RenderSetClipRect(r_, nullptr);
@@ -555,13 +428,13 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     textures_.Trim(nowMs_, frame_);
 }
 
-size_t Painter::TrailingCovers(const DrawList& list, const SDL_Rect& view) {
+size_t Painter::TrailingCovers(const DrawList& list, const soft::Rect& view) {
     long viewArea = long(view.w) * long(view.h);
     size_t covers = 0;
     for (size_t i = list.items.size(); i-- > 0;) {
         const DrawItem& d = list.items[i];
         if (d.kind == DrawItem::Kind::Text || d.clipped || d.masked) break;
-        SDL_Rect box = Intersect(Round({d.cx - d.w * 0.5f, d.cy - d.h * 0.5f, d.w, d.h}), view);
+        soft::Rect box = Intersect(Round({d.cx - d.w * 0.5f, d.cy - d.h * 0.5f, d.w, d.h}), view);
         if (long(box.w) * long(box.h) * 10 < viewArea * 6) break;
         bool seeThrough = d.color.a < 1.0f;
         if (d.kind == DrawItem::Kind::Picture) {
@@ -576,17 +449,17 @@ size_t Painter::TrailingCovers(const DrawList& list, const SDL_Rect& view) {
     return covers;
 }
 
-void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<SDL_Rect>& masks,
-                        const SDL_Rect& view, std::uint64_t base, int ow, int oh, KeptScreen& state,
-                        const std::vector<OverlayCard>& cards) {
+void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<soft::Rect>& masks,
+                        const soft::Rect& view, std::uint64_t base, int ow, int oh,
+                        soft::KeptScreen& state, const std::vector<OverlayCard>& cards) {
     // The software path keeps two things from frame to frame. The unchanged front of the list
     // (the background, the board's squares and frame: whatever sorts below the first thing
     // that moved) as one picture, copied in instead of blending its items again; and the
     // target itself, which still shows the last frame, so only where something changed is
     // drawn again.
     size_t start = retained_ ? std::min(KeepStillFront(list, masks, view, base, ow, oh), count) : 0;
-    std::vector<KeptScreen::Keyed> keyed;
-    std::vector<SDL_Rect> regions{view};
+    std::vector<soft::KeptScreen::Keyed> keyed;
+    std::vector<soft::Rect> regions{view};
     bool partial = false;
     if (retained_) {
         keyed.reserve(count);
@@ -602,7 +475,7 @@ void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<SD
         // is drawn whole.
         if (state.Comparable(base, !cards.empty()) &&
             state.Generation() == textures_.Generation()) {
-            std::vector<SDL_Rect> dirty = KeptScreen::ChangedRegion(state.Items(), keyed);
+            std::vector<soft::Rect> dirty = soft::KeptScreen::ChangedRegion(state.Items(), keyed);
             long area = 0;
             for (auto& r : dirty) area += long(r.w) * long(r.h);
             if (area * 4 < long(view.w) * long(view.h) * 3) {
@@ -614,7 +487,7 @@ void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<SD
         }
     }
     redrawnPixels_ = 0;
-    for (const SDL_Rect& r : regions) {
+    for (const soft::Rect& r : regions) {
         redrawnPixels_ += long(r.w) * long(r.h);
         if (start > 0) {
             clipSet_ = false;

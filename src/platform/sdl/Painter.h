@@ -9,14 +9,14 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/sdl/FontCache.h"
-#include "platform/sdl/FrameHash.h"
-#include "platform/sdl/KeptScreen.h"
-#include "platform/sdl/OverlayCards.h"
-#include "platform/sdl/SoftBlit.h"
-#include "platform/sdl/StillFront.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/services/Overlay.h"
+#include "platform/soft/FrameHash.h"
+#include "platform/soft/KeptScreen.h"
+#include "platform/soft/OverlayCards.h"
+#include "platform/soft/SoftBlit.h"
+#include "platform/soft/StillFront.h"
 
 namespace velmora::sdl {
 
@@ -26,7 +26,7 @@ namespace velmora::sdl {
 // (TextureCache), rendered strings (TextCache), the fingerprints (FrameHash), and on the
 // software path the still front of the list (StillFront) and what the target and the picture
 // under a cover show (KeptScreen).
-class Painter : private CardCanvas {
+class Painter : private soft::CardCanvas {
   public:
     // `software`: the renderer blits on the CPU, so pictures drawn at a steady size are kept
     // ready-scaled (a straight copy instead of a stretch every frame). The software path blends
@@ -47,7 +47,7 @@ class Painter : private CardCanvas {
 
     // A fingerprint of everything a frame shows, so a still screen need not be drawn again.
     static std::uint64_t Hash(const DrawList& list, const std::vector<OverlayCard>& cards) {
-        return FrameHash::Of(list, cards);
+        return soft::FrameHash::Of(list, cards);
     }
     // The same fingerprint, keeping the items' hashes for the Draw of this list that follows.
     std::uint64_t Fingerprint(const DrawList& list, const std::vector<OverlayCard>& cards) {
@@ -63,7 +63,7 @@ class Painter : private CardCanvas {
     long RedrawnPixels() const { return redrawnPixels_; }
     // Where the last frame changed the target (software path): the window need only be
     // shown anew in these rectangles. The whole target after a frame drawn whole.
-    const std::vector<SDL_Rect>& Damage() const { return damage_; }
+    const std::vector<soft::Rect>& Damage() const { return damage_; }
     // See-through covers of the last frame blended over the kept picture of what is under them.
     size_t Covers() const { return covers_; }
     // The next frame is drawn whole (the target lost what it showed).
@@ -71,7 +71,7 @@ class Painter : private CardCanvas {
 
     // The union of the mask rectangles as disjoint whole-pixel rectangles. Neighbouring
     // squares share their rounded edge, so nothing at a seam is drawn twice.
-    static std::vector<SDL_Rect> DisjointMasks(const std::vector<PixelRect>& masks);
+    static std::vector<soft::Rect> DisjointMasks(const std::vector<PixelRect>& masks);
 
   private:
     // Software path: counts the shape every picture is shown at this frame, and makes the
@@ -80,13 +80,13 @@ class Painter : private CardCanvas {
     // drawing one item or primitive
     void SoftPicture(const DrawItem& d);
     void DrawPicture(const DrawItem& d);
-    void DrawText(const DrawItem& d, const SDL_Rect& clip);
-    void BlitText(const RenderedText& t, float x, float y, SDL_Color fill, SDL_Color outline);
-    void DrawRect(float x, float y, float w, float h, Color c, const SDL_Rect& clip);
+    void DrawText(const DrawItem& d, const soft::Rect& clip);
+    void BlitText(const RenderedText& t, float x, float y, soft::Rgba8 fill, soft::Rgba8 outline);
+    void DrawRect(float x, float y, float w, float h, Color c, const soft::Rect& clip);
     void DrawRounded(float x, float y, float w, float h, float radius, Color c);
     void DrawLabel(const std::string& text, float px, bool bold, float x, float y, float w, float h,
                    TextAlign align, Color color, bool wrap);
-    void Rect(float x, float y, float w, float h, Color c, const SDL_Rect& clip) override {
+    void Rect(float x, float y, float w, float h, Color c, const soft::Rect& clip) override {
         DrawRect(x, y, w, h, c, clip);
     }
     void Rounded(float x, float y, float w, float h, float radius, Color c) override {
@@ -97,17 +97,17 @@ class Painter : private CardCanvas {
         DrawLabel(text, px, bold, x, y, w, h, align, color, wrap);
     }
     // drawing the list
-    void DrawItems(const DrawList& list, const std::vector<SDL_Rect>& masks, const SDL_Rect& view,
-                   size_t from, size_t to);
-    void DrawBase(const SDL_Rect& view, Color clear, int ow, int oh);
-    size_t KeepStillFront(const DrawList& list, const std::vector<SDL_Rect>& masks,
-                          const SDL_Rect& view, std::uint64_t base, int ow, int oh);
-    size_t TrailingCovers(const DrawList& list, const SDL_Rect& view);
-    void DrawLayer(const DrawList& list, size_t count, const std::vector<SDL_Rect>& masks,
-                   const SDL_Rect& view, std::uint64_t base, int ow, int oh, KeptScreen& state,
-                   const std::vector<OverlayCard>& cards);
-    SDL_Rect Bounds(const DrawItem& d, const SDL_Rect& view);
-    void SetClip(const SDL_Rect& r);
+    void DrawItems(const DrawList& list, const std::vector<soft::Rect>& masks,
+                   const soft::Rect& view, size_t from, size_t to);
+    void DrawBase(const soft::Rect& view, Color clear, int ow, int oh);
+    size_t KeepStillFront(const DrawList& list, const std::vector<soft::Rect>& masks,
+                          const soft::Rect& view, std::uint64_t base, int ow, int oh);
+    size_t TrailingCovers(const DrawList& list, const soft::Rect& view);
+    void DrawLayer(const DrawList& list, size_t count, const std::vector<soft::Rect>& masks,
+                   const soft::Rect& view, std::uint64_t base, int ow, int oh,
+                   soft::KeptScreen& state, const std::vector<OverlayCard>& cards);
+    soft::Rect Bounds(const DrawItem& d, const soft::Rect& view);
+    void SetClip(const soft::Rect& r);
     void Flush();
 
     SDL_Renderer* r_;
@@ -119,21 +119,21 @@ class Painter : private CardCanvas {
     bool warnedTarget_ = false;
     TextureCache textures_;
     TextCache texts_;
-    FrameHash hashes_;
-    StillFront front_;
+    soft::FrameHash hashes_;
+    soft::StillFront front_;
     std::uint64_t frontGeneration_ = 0;  // the texture cache's when the front was drawn
-    KeptScreen screen_, under_;
+    soft::KeptScreen screen_, under_;
     SDL_Texture* rounded_ = nullptr;  // the rounded stamp, accelerated path
     std::uint64_t frame_ = 0;
     std::uint64_t nowMs_ = 0;
-    SDL_Rect clip_{0, 0, 0, 0};
+    soft::Rect clip_{0, 0, 0, 0};
     bool clipSet_ = false;
     // the batch of quads waiting for one texture (accelerated path)
     SDL_Texture* batchTex_ = nullptr;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
-    std::vector<SDL_Rect> boxes_;   // this frame's item bounds while redrawing regions
-    std::vector<SDL_Rect> damage_;  // see Damage()
+    std::vector<soft::Rect> boxes_;   // this frame's item bounds while redrawing regions
+    std::vector<soft::Rect> damage_;  // see Damage()
     size_t cachedItems_ = 0;
     long redrawnPixels_ = 0;
     size_t covers_ = 0;

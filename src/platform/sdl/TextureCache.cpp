@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/SoftBlit.h"
+#include "platform/soft/Shapes.h"
 
 namespace velmora::sdl {
 
@@ -104,10 +104,10 @@ SDL_Texture* TextureCache::Original(Entry& e, int picture) {
     return e.tex;
 }
 
-const SteadyCopies::Copy* TextureCache::Steady(Entry& e, int picture, int w, int h, int turn,
-                                               std::uint64_t frame) {
+const soft::SteadyCopies::Copy* TextureCache::Steady(Entry& e, int picture, int w, int h, int turn,
+                                                     std::uint64_t frame) {
     bool made = false;
-    const SteadyCopies::Copy* c =
+    const soft::SteadyCopies::Copy* c =
         e.copies.Get(*PictureBank::Get().At(picture), w, h, turn, frame, &made);
     if (made) {
         ++uploads_;
@@ -119,9 +119,9 @@ const SteadyCopies::Copy* TextureCache::Steady(Entry& e, int picture, int w, int
 
 void TextureCache::LearnPixels(Entry& e, const Picture& p) {
     if (e.opaqueKnown) return;
-    e.opaque = soft::Opaque(p.px.data(), p.px.size());
-    e.uniform =
-        std::all_of(p.px.begin(), p.px.end(), [&](std::uint32_t v) { return v == p.px[0]; });
+    const soft::PictureKind kind = soft::KindOf(p);
+    e.opaque = kind.opaque;
+    e.uniform = kind.uniform;
     e.opaqueKnown = true;
 }
 
@@ -135,7 +135,7 @@ void TextureCache::Trim(std::uint64_t nowMs, std::uint64_t frame) {
         Entry* oldest = nullptr;
         for (auto& e : entries_) {
             bytes += e.copies.Bytes();
-            const SteadyCopies::Copy* o = e.copies.Oldest();
+            const soft::SteadyCopies::Copy* o = e.copies.Oldest();
             if (o && (!oldest || o->used < oldest->copies.Oldest()->used)) oldest = &e;
         }
         // A copy drawn in the last few frames stays whatever the budget: it would be made

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/render/Picture.h"
-#include "platform/sdl/Resample.h"
+#include "platform/soft/Resample.h"
 
 namespace velmora::sdl {
 
@@ -24,7 +24,7 @@ class TextureCache {
         bool uniform = false;  // one colour all over
         bool failed = false;
         std::uint64_t used = 0;  // ms
-        SteadyCopies copies;
+        soft::SteadyCopies copies;
     };
 
     // Pictures are R,G,B,A bytes. The software blitters are fastest when a texture's channel
@@ -44,10 +44,10 @@ class TextureCache {
     // says whether every pixel is.
     SDL_Texture* Upload(const std::uint32_t* rgba, int w, int h, bool* opaque);
     // The software path's ready copy at w x h and `turn` quarter turns, made once steady.
-    const SteadyCopies::Copy* Steady(Entry& e, int picture, int w, int h, int turn,
-                                     std::uint64_t frame);
+    const soft::SteadyCopies::Copy* Steady(Entry& e, int picture, int w, int h, int turn,
+                                           std::uint64_t frame);
     // The ready copy at that shape if it was made; nullptr otherwise.
-    const SteadyCopies::Copy* Ready(Entry& e, int w, int h, int turn, std::uint64_t frame) {
+    const soft::SteadyCopies::Copy* Ready(Entry& e, int w, int h, int turn, std::uint64_t frame) {
         return e.copies.Find(w, h, turn, frame);
     }
     // Fills in `opaque` and `uniform` from the pixels the first time they are asked for.

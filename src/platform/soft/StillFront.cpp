@@ -1,8 +1,8 @@
-#include "platform/sdl/StillFront.h"
+#include "platform/soft/StillFront.h"
 
 #include <algorithm>
 
-namespace velmora::sdl {
+namespace velmora::soft {
 
 namespace {
 // The front of the list is kept as one picture once this many items in a row held still.
@@ -45,4 +45,4 @@ StillFront::Plan StillFront::Update(const std::vector<std::uint64_t>& own, std::
     return plan;
 }
 
-}  // namespace velmora::sdl
+}  // namespace velmora::soft

@@ -1,12 +1,12 @@
-#include "platform/sdl/Resample.h"
+#include "platform/soft/Resample.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/sdl/SoftBlit.h"
+#include "platform/soft/SoftBlit.h"
 
-namespace velmora::sdl {
+namespace velmora::soft {
 
 namespace {
 // Frames in a row a size must repeat before the software path keeps a resampled copy, and
@@ -138,8 +138,8 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
     v.used = frame;
     v.px.resize(size_t(w) * size_t(h));
     Resample(src, sw, sh, v.px.data(), w, h);
-    v.opaque = soft::Opaque(v.px.data(), v.px.size());
-    soft::MakeReady(v.px.data(), v.px.size());
+    v.opaque = Opaque(v.px.data(), v.px.size());
+    MakeReady(v.px.data(), v.px.size());
     if (made) *made = true;
     if (copies_.size() >= kMaxCopies) {
         auto oldest = std::min_element(copies_.begin(), copies_.end(),
@@ -184,4 +184,4 @@ void SteadyCopies::Clear() {
     candidates_.clear();
 }
 
-}  // namespace velmora::sdl
+}  // namespace velmora::soft

@@ -1,4 +1,4 @@
-#include "platform/sdl/SoftBlit.h"
+#include "platform/soft/SoftBlit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +9,13 @@
 #include <emmintrin.h>
 #endif
 
-namespace velmora::sdl::soft {
+namespace velmora::soft {
 
 namespace {
 
 // The overlap of two rectangles, worked out in 64 bits: a text or picture can be asked for at
 // any size and place, and x + w must not wrap round into the target.
-SDL_Rect Meet(const SDL_Rect& a, const SDL_Rect& b) {
+Rect Meet(const Rect& a, const Rect& b) {
     if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return {0, 0, 0, 0};
     const std::int64_t x0 = std::max<std::int64_t>(a.x, b.x), y0 = std::max<std::int64_t>(a.y, b.y);
     const std::int64_t x1 = std::min(std::int64_t(a.x) + a.w, std::int64_t(b.x) + b.w);
@@ -34,22 +34,23 @@ int ToPixel(float v) {
 }
 
 // x * y / 255, rounded, for one or two 16-bit lanes of products.
-inline std::uint32_t Div255(std::uint32_t v) {
+inline std::uint32_t Div255Lanes(std::uint32_t v) {
     v += 0x00800080u;
     return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
 // One pixel of the rule: the picture's R,G,B,A texel, tinted and faded, over a 0x00RRGGBB one.
-inline std::uint32_t BlendOne(std::uint32_t sp, std::uint32_t dp, SDL_Color t, bool tinted) {
+inline std::uint32_t BlendOne(std::uint32_t sp, std::uint32_t dp, Rgba8 t, bool tinted) {
     std::uint32_t a = sp >> 24;
     if (a == 0) return dp;
-    if (t.a != 255) a = Div255(a * t.a);
+    if (t.a != 255) a = Div255Lanes(a * t.a);
     if (a == 0) return dp;
     std::uint32_t rb = ((sp & 0xFFu) << 16) | ((sp >> 16) & 0xFFu), g = (sp >> 8) & 0xFFu;
-    if (tinted) rb = Div255(((rb >> 16) * t.r) << 16 | ((rb & 0xFFu) * t.b)), g = Div255(g * t.g);
+    if (tinted)
+        rb = Div255Lanes(((rb >> 16) * t.r) << 16 | ((rb & 0xFFu) * t.b)), g = Div255Lanes(g * t.g);
     std::uint32_t na = 255 - a;
-    std::uint32_t orb = Div255(rb * a + (dp & 0x00FF00FFu) * na);
-    std::uint32_t og = Div255(g * a + ((dp >> 8) & 0xFFu) * na);
+    std::uint32_t orb = Div255Lanes(rb * a + (dp & 0x00FF00FFu) * na);
+    std::uint32_t og = Div255Lanes(g * a + ((dp >> 8) & 0xFFu) * na);
     return (dp & 0xFF000000u) | orb | (og << 8);
 }
 
@@ -59,7 +60,7 @@ inline std::uint32_t Swizzle(std::uint32_t sp) {
 }
 
 // Blends a row of texels over a row of the target; four at a time where SSE2 is there.
-void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Color tint) {
+void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 tint) {
     bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     int x = 0;
 #if defined(__SSE2__)
@@ -117,12 +118,12 @@ void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Color tin
 
 // Blends a row of ready (premultiplied, target-order) texels: the texel plus what shows
 // through it.
-void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Color tint) {
+void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 tint) {
     bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     // a tint on premultiplied colour: each channel by its tint and the fade, alpha by the fade
-    std::uint32_t kr = Div255(std::uint32_t(tint.r) * tint.a),
-                  kg = Div255(std::uint32_t(tint.g) * tint.a);
-    std::uint32_t kb = Div255(std::uint32_t(tint.b) * tint.a), ka = tint.a;
+    std::uint32_t kr = Div255Lanes(std::uint32_t(tint.r) * tint.a),
+                  kg = Div255Lanes(std::uint32_t(tint.g) * tint.a);
+    std::uint32_t kb = Div255Lanes(std::uint32_t(tint.b) * tint.a), ka = tint.a;
     int x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -162,11 +163,11 @@ void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, SDL_Colo
         if ((sp >> 24) == 0) continue;
         std::uint32_t rb = sp & 0x00FF00FFu, g = (sp >> 8) & 0xFFu, a = sp >> 24;
         if (!plain)
-            rb = Div255(((rb >> 16) * kr) << 16 | ((rb & 0xFFu) * kb)), g = Div255(g * kg),
-            a = Div255(a * ka);
+            rb = Div255Lanes(((rb >> 16) * kr) << 16 | ((rb & 0xFFu) * kb)),
+            g = Div255Lanes(g * kg), a = Div255Lanes(a * ka);
         std::uint32_t dp = dst[x], na = 255 - a;
-        std::uint32_t orb = rb + Div255((dp & 0x00FF00FFu) * na);
-        std::uint32_t og = g + Div255(((dp >> 8) & 0xFFu) * na);
+        std::uint32_t orb = rb + Div255Lanes((dp & 0x00FF00FFu) * na);
+        std::uint32_t og = g + Div255Lanes(((dp >> 8) & 0xFFu) * na);
         dst[x] = 0xFF000000u | orb | (og << 8);
     }
 }
@@ -192,7 +193,7 @@ void MakeReady(std::uint32_t* px, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         std::uint32_t p = px[i], a = p >> 24;
         std::uint32_t rb = ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu), g = (p >> 8) & 0xFFu;
-        if (a != 255) rb = Div255(rb * a), g = Div255(g * a);
+        if (a != 255) rb = Div255Lanes(rb * a), g = Div255Lanes(g * a);
         px[i] = (a << 24) | rb | (g << 8);
     }
 }
@@ -203,16 +204,16 @@ bool Opaque(const std::uint32_t* px, size_t n) {
     return true;
 }
 
-void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL_Rect& clip,
-          SDL_Color tint, bool flipX, bool flipY, bool opaque) {
+void Blit(const Target& t, const Image& img, Source src, Rect dst, const Rect& clip, Rgba8 tint,
+          bool flipX, bool flipY, bool opaque) {
     if (!t || !img.px || img.w <= 0 || img.h <= 0 || tint.a == 0) return;
     // Only texels inside the picture are ever read.
     src = [&] {
-        SDL_Rect in = Meet({src.x, src.y, src.w, src.h}, {0, 0, img.w, img.h});
+        Rect in = Meet({src.x, src.y, src.w, src.h}, {0, 0, img.w, img.h});
         return Source{in.x, in.y, in.w, in.h};
     }();
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
-    SDL_Rect out = Meet(Meet(dst, clip), {0, 0, t.w, t.h});
+    Rect out = Meet(Meet(dst, clip), {0, 0, t.w, t.h});
     if (out.w <= 0 || out.h <= 0) return;
     bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     bool straight = src.w == dst.w && !flipX;
@@ -252,8 +253,7 @@ void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL
 }
 
 void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, float h,
-                float degrees, float fill, const SDL_Rect& clip, SDL_Color tint, bool flipX,
-                bool flipY) {
+                float degrees, float fill, const Rect& clip, Rgba8 tint, bool flipX, bool flipY) {
     if (!t || !img.px || w <= 0 || h <= 0 || fill <= 0 || tint.a == 0) return;
     float rad = degrees * 3.14159265f / 180.0f;
     float c = std::cos(rad), s = std::sin(rad);
@@ -268,9 +268,8 @@ void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, 
         maxY = std::max(maxY, py);
     }
     const int left = ToPixel(std::floor(minX)), top = ToPixel(std::floor(minY));
-    SDL_Rect box{left, top, ToPixel(std::ceil(maxX)) - left + 1,
-                 ToPixel(std::ceil(maxY)) - top + 1};
-    SDL_Rect out = Meet(Meet(box, clip), {0, 0, t.w, t.h});
+    Rect box{left, top, ToPixel(std::ceil(maxX)) - left + 1, ToPixel(std::ceil(maxY)) - top + 1};
+    Rect out = Meet(Meet(box, clip), {0, 0, t.w, t.h});
     if (out.w <= 0 || out.h <= 0) return;
     thread_local std::vector<std::uint32_t> row;
     row.resize(size_t(out.w));
@@ -308,9 +307,9 @@ void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, 
     }
 }
 
-void Fill(const Target& t, SDL_Rect r, const SDL_Rect& clip, SDL_Color c) {
+void Fill(const Target& t, Rect r, const Rect& clip, Rgba8 c) {
     if (!t || c.a == 0) return;
-    SDL_Rect out = Meet(Meet(r, clip), {0, 0, t.w, t.h});
+    Rect out = Meet(Meet(r, clip), {0, 0, t.w, t.h});
     if (out.w <= 0 || out.h <= 0) return;
     if (c.a == 255) {
         std::uint32_t v =
@@ -327,11 +326,11 @@ void Fill(const Target& t, SDL_Rect r, const SDL_Rect& clip, SDL_Color c) {
                  {255, 255, 255, 255});
 }
 
-void Copy(const Target& to, const Target& from, SDL_Rect r) {
-    SDL_Rect out = Meet(Meet(r, {0, 0, to.w, to.h}), {0, 0, from.w, from.h});
+void Copy(const Target& to, const Target& from, Rect r) {
+    Rect out = Meet(Meet(r, {0, 0, to.w, to.h}), {0, 0, from.w, from.h});
     for (int y = 0; y < out.h; ++y)
         std::memcpy(to.px + size_t(out.y + y) * size_t(to.pitch) + out.x,
                     from.px + size_t(out.y + y) * size_t(from.pitch) + out.x, size_t(out.w) * 4);
 }
 
-}  // namespace velmora::sdl::soft
+}  // namespace velmora::soft

@@ -1,10 +1,10 @@
 #pragma once
-#include <SDL.h>
-
 #include <cstdint>
 #include <vector>
 
-namespace velmora::sdl::soft {
+#include "platform/soft/PixelMath.h"
+
+namespace velmora::soft {
 
 // The lean software path draws straight into a 32-bit surface laid out 0x00RRGGBB (what an X11
 // window's surface and the offscreen picture are). SDL 2.26's software blitters take 3 to 10
@@ -35,22 +35,21 @@ struct Source {
 
 // Blends `src` of `img` stretched (nearest texel) over `dst`, mirrored as asked, multiplied by
 // `tint` (R, G, B and A bytes), clipped to `clip`. An opaque image drawn untinted is copied.
-void Blit(const Target& t, const Image& img, Source src, SDL_Rect dst, const SDL_Rect& clip,
-          SDL_Color tint, bool flipX, bool flipY, bool opaque);
+void Blit(const Target& t, const Image& img, Source src, Rect dst, const Rect& clip, Rgba8 tint,
+          bool flipX, bool flipY, bool opaque);
 
 // The same for a picture turned by `degrees` counter-clockwise about (cx, cy), w x h pixels
 // before the turn, the left `fill` of it shown.
 void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, float h,
-                float degrees, float fill, const SDL_Rect& clip, SDL_Color tint, bool flipX,
-                bool flipY);
+                float degrees, float fill, const Rect& clip, Rgba8 tint, bool flipX, bool flipY);
 
 // A rectangle of one colour (blended unless opaque).
-void Fill(const Target& t, SDL_Rect r, const SDL_Rect& clip, SDL_Color c);
+void Fill(const Target& t, Rect r, const Rect& clip, Rgba8 c);
 
 // Copies a rectangle from one target to another of the same size.
-void Copy(const Target& to, const Target& from, SDL_Rect r);
+void Copy(const Target& to, const Target& from, Rect r);
 
 // True when every pixel is fully opaque.
 bool Opaque(const std::uint32_t* px, size_t n);
 
-}  // namespace velmora::sdl::soft
+}  // namespace velmora::soft

@@ -2,12 +2,12 @@
 // every button stand clear of each other and inside the card.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/OverlayCards.h"
 #include "platform/services/DesktopAdNetwork.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/VideoCard.h"
+#include "platform/soft/OverlayCards.h"
 
-namespace velmora::sdl {
+namespace velmora::soft {
 namespace {
 
 bool Overlap(const OverlayRect& a, const OverlayRect& b) {
@@ -65,4 +65,4 @@ TEST(OverlayCardLayout, TitleBadgeAndButtonsStandApart) {
 }
 
 }  // namespace
-}  // namespace velmora::sdl
+}  // namespace velmora::soft

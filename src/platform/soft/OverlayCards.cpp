@@ -1,4 +1,4 @@
-#include "platform/sdl/OverlayCards.h"
+#include "platform/soft/OverlayCards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
 
-namespace velmora::sdl {
+namespace velmora::soft {
 
 const std::vector<std::uint32_t>& RoundedStamp() {
     static const std::vector<std::uint32_t> stamp = [] {
@@ -92,8 +92,7 @@ CardLayout LayoutCard(const OverlayCard& card) {
     return l;
 }
 
-void DrawOverlayCards(CardCanvas& canvas, const std::vector<OverlayCard>& cards,
-                      const SDL_Rect& view) {
+void DrawOverlayCards(CardCanvas& canvas, const std::vector<OverlayCard>& cards, const Rect& view) {
     float k = Screen::cardsW / OverlayLayer::kWidth;
     auto X = [&](float x) { return Screen::cardsX + x * k; };
     auto Y = [&](float y) { return Screen::cardsY + y * k; };
@@ -140,4 +139,4 @@ void DrawOverlayCards(CardCanvas& canvas, const std::vector<OverlayCard>& cards,
     }
 }
 
-}  // namespace velmora::sdl
+}  // namespace velmora::soft

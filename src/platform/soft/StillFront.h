@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace velmora::sdl {
+namespace velmora::soft {
 
 // The unchanged front of the draw list (the background, the board's squares and frame:
 // whatever sorts below the first thing that moved), kept by the software path as one picture
@@ -37,4 +37,4 @@ class StillFront {
     size_t lastStable_ = 0;
 };
 
-}  // namespace velmora::sdl
+}  // namespace velmora::soft

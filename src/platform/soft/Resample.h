@@ -5,7 +5,7 @@
 
 #include "platform/render/Picture.h"
 
-namespace velmora::sdl {
+namespace velmora::soft {
 
 // Area-weighted resampling in premultiplied alpha: every source texel contributes by how
 // much of it falls under the target pixel, so a jewel shrunk to a board cell keeps its
@@ -23,7 +23,7 @@ class SteadyCopies {
     };
     struct Copy {
         Shape shape;
-        std::vector<std::uint32_t> px;  // ready to blend (soft::Image::ready)
+        std::vector<std::uint32_t> px;  // ready to blend (Image::ready)
         bool opaque = false;
         std::uint64_t used = 0;  // frame
     };
@@ -58,4 +58,4 @@ class SteadyCopies {
     std::uint64_t drawnFrame_ = 0, drawnCount_ = 0;  // frames it was drawn in
 };
 
-}  // namespace velmora::sdl
+}  // namespace velmora::soft

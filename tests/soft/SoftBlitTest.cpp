@@ -1,4 +1,4 @@
-#include "platform/sdl/SoftBlit.h"
+#include "platform/soft/SoftBlit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace velmora::sdl::soft {
+namespace velmora::soft {
 namespace {
 
 // A small target with a sentinel frame around it: any write outside the 16 x 16 inside shows.
@@ -49,7 +49,7 @@ TEST(SoftBlit, ExtremeSizesAndPlacesStayInsideTheTargetAndThePicture) {
     struct Case {
         const char* name;
         Source src;
-        SDL_Rect dst;
+        Rect dst;
         bool paints;
     };
     const Case cases[] = {
@@ -78,7 +78,7 @@ TEST(SoftBlit, ExtremeSizesAndPlacesStayInsideTheTargetAndThePicture) {
                 if (ready) MakeReady(texels.data(), texels.size());
                 Canvas canvas;
                 Image img{texels.data(), 4, 4, ready};
-                const SDL_Rect clip{INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX};
+                const Rect clip{INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX};
                 Blit(canvas.target(), img, c.src, c.dst, clip, {255, 255, 255, 255}, flip, flip,
                      false);
                 EXPECT_TRUE(canvas.FrameIntact());
@@ -90,7 +90,7 @@ TEST(SoftBlit, ExtremeSizesAndPlacesStayInsideTheTargetAndThePicture) {
 
 TEST(SoftBlit, FillAndTurnedBlitAtExtremesStayInside) {
     Canvas canvas;
-    const SDL_Rect all{0, 0, 16, 16};
+    const Rect all{0, 0, 16, 16};
     Fill(canvas.target(), {INT_MAX - 3, 0, INT_MAX, 16}, all, {255, 0, 0, 255});
     EXPECT_EQ(canvas.Painted(), 0);
     Fill(canvas.target(), {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, all, {255, 0, 0, 128});
@@ -112,4 +112,4 @@ TEST(SoftBlit, FillAndTurnedBlitAtExtremesStayInside) {
 }
 
 }  // namespace
-}  // namespace velmora::sdl::soft
+}  // namespace velmora::soft

@@ -1,20 +1,19 @@
 #pragma once
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/render/DrawList.h"
 #include "platform/services/Overlay.h"
+#include "platform/soft/PixelMath.h"
 
-namespace velmora::sdl {
+namespace velmora::soft {
 
 // What the overlay cards are drawn with; the painter provides it.
 class CardCanvas {
   public:
     virtual ~CardCanvas() = default;
-    virtual void Rect(float x, float y, float w, float h, Color c, const SDL_Rect& clip) = 0;
+    virtual void Rect(float x, float y, float w, float h, Color c, const Rect& clip) = 0;
     virtual void Rounded(float x, float y, float w, float h, float radius, Color c) = 0;
     virtual void Label(const std::string& text, float px, bool bold, float x, float y, float w,
                        float h, TextAlign align, Color color, bool wrap) = 0;
@@ -32,12 +31,11 @@ CardLayout LayoutCard(const OverlayCard& card);
 
 // Lays the services' cards (Services::Get().overlays) out over the view: the dimming of a
 // modal one, the card's face, title, body, countdown and buttons.
-void DrawOverlayCards(CardCanvas& canvas, const std::vector<OverlayCard>& cards,
-                      const SDL_Rect& view);
+void DrawOverlayCards(CardCanvas& canvas, const std::vector<OverlayCard>& cards, const Rect& view);
 
 // A white disc with a soft edge, (2 * kRoundR + 1) texels across, bank pixel layout: its
 // quarters are a rounded rectangle's corners, its middle row and column stretch into the sides.
 inline constexpr int kRoundR = 32;
 const std::vector<std::uint32_t>& RoundedStamp();
 
-}  // namespace velmora::sdl
+}  // namespace velmora::soft

@@ -1,23 +1,23 @@
-#include "platform/sdl/KeptScreen.h"
+#include "platform/soft/KeptScreen.h"
 
 #include <algorithm>
 
-namespace velmora::sdl {
+namespace velmora::soft {
 
 namespace {
 // Changed regions are merged down to this many rectangles before they are redrawn.
 constexpr size_t kMaxDirtyRects = 12;
 }  // namespace
 
-std::vector<SDL_Rect> KeptScreen::ChangedRegion(const std::vector<Keyed>& before,
-                                                const std::vector<Keyed>& now) {
+std::vector<Rect> KeptScreen::ChangedRegion(const std::vector<Keyed>& before,
+                                            const std::vector<Keyed>& now) {
     // Items that are in one frame and not the other (by key, which holds what an item shows,
     // where, and what it sits on) mark where the two frames can differ.
     std::vector<Keyed> a = before, b = now;
     auto byKey = [](const Keyed& x, const Keyed& y) { return x.key < y.key; };
     std::sort(a.begin(), a.end(), byKey);
     std::sort(b.begin(), b.end(), byKey);
-    std::vector<SDL_Rect> dirty;
+    std::vector<Rect> dirty;
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
         if (j == b.size() || (i < a.size() && a[i].key < b[j].key)) {
@@ -32,14 +32,14 @@ std::vector<SDL_Rect> KeptScreen::ChangedRegion(const std::vector<Keyed>& before
     }
     // Each region is drawn once, so nothing is blended twice: overlapping ones become one;
     // and a few rectangles are cheaper to redraw than many small ones.
-    auto area = [](const SDL_Rect& r) { return long(r.w) * long(r.h); };
+    auto area = [](const Rect& r) { return long(r.w) * long(r.h); };
     auto mergeOverlaps = [&] {
         for (bool merged = true; merged;) {
             merged = false;
             for (size_t x = 0; x < dirty.size(); ++x)
                 for (size_t y = x + 1; y < dirty.size();) {
-                    if (SDL_HasIntersection(&dirty[x], &dirty[y])) {
-                        SDL_UnionRect(&dirty[x], &dirty[y], &dirty[x]);
+                    if (Overlaps(dirty[x], dirty[y])) {
+                        dirty[x] = Union(dirty[x], dirty[y]);
                         dirty[y] = dirty.back();
                         dirty.pop_back();
                         merged = true;
@@ -57,12 +57,11 @@ std::vector<SDL_Rect> KeptScreen::ChangedRegion(const std::vector<Keyed>& before
             bool found = false;
             for (size_t x = 0; x < dirty.size(); ++x)
                 for (size_t y = x + 1; y < dirty.size(); ++y) {
-                    SDL_Rect u;
-                    SDL_UnionRect(&dirty[x], &dirty[y], &u);
+                    const Rect u = Union(dirty[x], dirty[y]);
                     long grow = area(u) - area(dirty[x]) - area(dirty[y]);
                     if (!found || grow < best) best = grow, bi = x, bj = y, found = true;
                 }
-            SDL_UnionRect(&dirty[bi], &dirty[bj], &dirty[bi]);
+            dirty[bi] = Union(dirty[bi], dirty[bj]);
             dirty.erase(dirty.begin() + long(bj));
         }
         mergeOverlaps();
@@ -70,4 +69,4 @@ std::vector<SDL_Rect> KeptScreen::ChangedRegion(const std::vector<Keyed>& before
     return dirty;
 }
 
-}  // namespace velmora::sdl
+}  // namespace velmora::soft

@@ -7,7 +7,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/services/Overlay.h"
 
-namespace velmora::sdl {
+namespace velmora::soft {
 
 // FNV-1a over what a frame shows.
 struct Hasher {
@@ -52,4 +52,4 @@ class FrameHash {
     bool fresh_ = false;
 };
 
-}  // namespace velmora::sdl
+}  // namespace velmora::soft

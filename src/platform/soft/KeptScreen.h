@@ -1,11 +1,11 @@
 #pragma once
-#include <SDL.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace velmora::sdl {
+#include "platform/soft/PixelMath.h"
+
+namespace velmora::soft {
 
 // What a kept picture shows (software path): the items of its last frame, each by a key that
 // holds what it shows, where, and what it sits on, with the box it covers. One is kept for the
@@ -15,7 +15,7 @@ class KeptScreen {
   public:
     struct Keyed {
         std::uint64_t key;
-        SDL_Rect box;
+        Rect box;
     };
 
     // The next frame's items can be compared with these (the same base, no cards either time).
@@ -48,8 +48,8 @@ class KeptScreen {
     // Where two frames can differ: the boxes of the items in one and not the other, merged
     // so that no two overlap (each region is drawn once, so nothing is blended twice) and
     // few enough to be cheap.
-    static std::vector<SDL_Rect> ChangedRegion(const std::vector<Keyed>& before,
-                                               const std::vector<Keyed>& now);
+    static std::vector<Rect> ChangedRegion(const std::vector<Keyed>& before,
+                                           const std::vector<Keyed>& now);
 
   private:
     bool valid_ = false;
@@ -60,4 +60,4 @@ class KeptScreen {
     std::vector<std::uint32_t> px_;
 };
 
-}  // namespace velmora::sdl
+}  // namespace velmora::soft

@@ -1,11 +1,11 @@
-#include "platform/sdl/FrameHash.h"
+#include "platform/soft/FrameHash.h"
 
 #include <cmath>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
 
-namespace velmora::sdl {
+namespace velmora::soft {
 
 namespace {
 int Byte(float v) {  // as the painter rounds a colour channel
@@ -119,4 +119,4 @@ std::uint64_t FrameHash::Of(const DrawList& list, const std::vector<OverlayCard>
     return h.h;
 }
 
-}  // namespace velmora::sdl
+}  // namespace velmora::soft

@@ -1,0 +1,151 @@
+#include "platform/soft/Shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::soft {
+
+PictureKind KindOf(const Picture& p) {
+    PictureKind k;
+    k.opaque = Opaque(p.px.data(), p.px.size());
+    k.uniform =
+        std::all_of(p.px.begin(), p.px.end(), [&](std::uint32_t v) { return v == p.px[0]; });
+    return k;
+}
+
+bool CopyShape(const DrawItem& d, const Picture& p, PictureKind kind, int* w, int* h,
+               int* quarter) {
+    if (d.w <= 0 || d.h <= 0 || d.fill < 1.0f) return false;
+    float turned = std::fabs(std::remainder(d.rotation, 90.0f));
+    if (kind.uniform && turned < 1e-3f) return false;
+    float turns = d.rotation / 90.0f;
+    int q = int(std::lround(turns)) & 3;
+    if (std::fabs(turns - std::round(turns)) >= 1e-4f) return false;
+    if (q == 2) q = 0;
+    float sw = q == 0 ? d.w : d.h, sh = q == 0 ? d.h : d.w;  // as DrawPicture rounds them
+    *w = int(std::lround(d.cx + sw * 0.5f)) - int(std::lround(d.cx - sw * 0.5f));
+    *h = int(std::lround(d.cy + sh * 0.5f)) - int(std::lround(d.cy - sh * 0.5f));
+    *quarter = q;
+    if (*w <= 0) return false;
+    return q != 0 || *w != p.w || *h != p.h || !kind.opaque;
+}
+
+void DrawPicture(const Target& t, const DrawItem& d, const Picture& p, PictureKind kind,
+                 SteadyCopies* copies, std::uint64_t frame, const Rect& clip) {
+    if (d.w <= 0 || d.h <= 0) return;
+    float fill = Clamp01(d.fill);
+    if (fill <= 0) return;
+    Rgba8 tint = ToRgba8(d.color);
+    float turned = std::fabs(std::remainder(d.rotation, 90.0f));
+    if (kind.uniform && turned < 1e-3f) {
+        // One colour all over (the plain white square that tints panels and bars): a fill.
+        std::uint32_t c = p.px[0];
+        Rgba8 col{std::uint8_t(Div255(std::uint32_t(c & 255) * tint.r)),
+                  std::uint8_t(Div255(std::uint32_t((c >> 8) & 255) * tint.g)),
+                  std::uint8_t(Div255(std::uint32_t((c >> 16) & 255) * tint.b)),
+                  std::uint8_t(Div255(std::uint32_t(c >> 24) * tint.a))};
+        bool side = std::lround(d.rotation / 90.0f) % 2 != 0;
+        float w = side ? d.h : d.w, h = side ? d.w : d.h;
+        float shown = w * fill;
+        Fill(t, Round({d.cx - w * 0.5f, d.cy - h * 0.5f, shown, h}), clip, col);
+        return;
+    }
+    const Image whole{p.px.data(), p.w, p.h};
+    bool flipX = d.flipX, flipY = d.flipY;
+    float turns = d.rotation / 90.0f;
+    int quarter = int(std::lround(turns)) & 3;
+    bool square = std::fabs(turns - std::round(turns)) < 1e-4f;
+    if (!square) {
+        BlitTurned(t, whole, d.cx, d.cy, d.w, d.h, d.rotation, fill, clip, tint, flipX, flipY);
+        return;
+    }
+    // Upright (or quarter-turned): a rectangle snapped to whole pixels, from a copy resampled
+    // to exactly that size once it has held for a few frames, else stretched.
+    if (quarter == 2) flipX = !flipX, flipY = !flipY, quarter = 0;
+    if (quarter != 0 && fill < 1.0f) {
+        BlitTurned(t, whole, d.cx, d.cy, d.w, d.h, d.rotation, fill, clip, tint, d.flipX, d.flipY);
+        return;
+    }
+    if (quarter != 0) std::swap(flipX, flipY);  // a flip in the picture turns with it
+    float sw = quarter == 0 ? d.w : d.h, sh = quarter == 0 ? d.h : d.w;
+    // Each edge on its nearest whole pixel: squares side by side at a fractional size share
+    // their edge (a rounded width added to a rounded left edge would leave a one-pixel gap
+    // between some of them, where what lies under the board shows through).
+    int left = int(std::lround(d.cx - sw * 0.5f)), top = int(std::lround(d.cy - sh * 0.5f));
+    int w = int(std::lround(d.cx + sw * 0.5f)) - left, h = int(std::lround(d.cy + sh * 0.5f)) - top;
+    int shown = fill >= 1.0f ? w : int(std::lround(sw * fill));
+    if (shown <= 0) return;
+    const SteadyCopies::Copy* v = nullptr;
+    // (a see-through picture at its own size too: a ready copy blends in half the time)
+    if (copies && fill >= 1.0f && (quarter != 0 || w != p.w || h != p.h || !kind.opaque))
+        v = copies->Find(w, h, quarter, frame);
+    if (v) {
+        Blit(t, {v->px.data(), w, h, true}, {0, 0, w, h}, {left, top, w, h}, clip, tint, flipX,
+             flipY, v->opaque);
+    } else if (quarter == 0) {
+        int srcW = fill >= 1.0f ? p.w : std::max(1, int(std::lround(p.w * fill)));
+        Blit(t, whole, {flipX ? p.w - srcW : 0, 0, srcW, p.h}, {left, top, shown, h}, clip, tint,
+             flipX, flipY, kind.opaque);
+    } else {
+        BlitTurned(t, whole, d.cx, d.cy, d.w, d.h, d.rotation, fill, clip, tint, d.flipX, d.flipY);
+    }
+}
+
+void FillRounded(const Target& t, float x, float y, float w, float h, float radius, Rgba8 c,
+                 const Rect& clip) {
+    const std::vector<std::uint32_t>& stamp = RoundedStamp();
+    const Image img{stamp.data(), 2 * kRoundR + 1, 2 * kRoundR + 1};
+    ForRoundedPieces(x, y, w, h, radius,
+                     [&](int sx, int sy, int sw, int sh, float dx, float dy, float dw, float dh) {
+                         if (dw <= 0 || dh <= 0) return;
+                         // whole pixels, so neighbouring pieces meet without a seam or an overlap
+                         int x0 = int(std::lround(dx)), y0 = int(std::lround(dy));
+                         int x1 = int(std::lround(dx + dw)), y1 = int(std::lround(dy + dh));
+                         Blit(t, img, {sx, sy, sw, sh}, {x0, y0, x1 - x0, y1 - y0}, clip, c, false,
+                              false, false);
+                     });
+}
+
+std::vector<Rect> DisjointMasks(const std::vector<PixelRect>& masks) {
+    std::vector<Rect> rects;
+    std::vector<int> ys;
+    for (auto& m : masks) {
+        Rect r = Round(m);
+        if (r.w <= 0 || r.h <= 0) continue;
+        rects.push_back(r);
+        ys.push_back(r.y);
+        ys.push_back(r.y + r.h);
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::vector<Rect> out;
+    std::vector<std::pair<int, int>> prev;  // x spans of the band above
+    std::vector<size_t> open;               // rects in `out` that the band above extended
+    for (size_t b = 0; b + 1 < ys.size(); ++b) {
+        int y0 = ys[b], y1 = ys[b + 1];
+        std::vector<std::pair<int, int>> spans;
+        for (auto& r : rects)
+            if (r.y <= y0 && r.y + r.h >= y1) spans.push_back({r.x, r.x + r.w});
+        std::sort(spans.begin(), spans.end());
+        std::vector<std::pair<int, int>> merged;
+        for (auto& s : spans) {
+            if (!merged.empty() && s.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, s.second);
+            else
+                merged.push_back(s);
+        }
+        if (merged == prev && !open.empty()) {
+            for (size_t i : open) out[i].h += y1 - y0;  // the same spans go on down
+            continue;
+        }
+        open.clear();
+        for (auto& s : merged) {
+            open.push_back(out.size());
+            out.push_back({s.first, y0, s.second - s.first, y1 - y0});
+        }
+        prev = std::move(merged);
+    }
+    return out;
+}
+
+}  // namespace velmora::soft
