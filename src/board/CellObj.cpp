@@ -1,13 +1,12 @@
 #include "board/CellObj.h"
 
 #include "audio/SoundController.h"
+#include "board/BoardJewels.h"
+#include "board/BoardPlay.h"
 #include "board/GribManager.h"
-#include "jewels/JewelObj.h"
-#include "jewels/JewelSpawner.h"
+#include "board/MatchEffects.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Sprite.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
 
 namespace velmora {
 
@@ -71,24 +70,24 @@ void CellObj::CelltypeProcess() {
     if (cell.CellType < 2) return;
     cell.CellType -= 1;
     runAnim();
-    GameController* gc = GameController::action;
+    BoardPlay* gc = BoardPlay::current;
     if (!gc) return;
-    EffectSpawner* fx = EffectSpawner::effect;
+    MatchEffects* fx = MatchEffects::current;
     Handle<GameObject> me(&gameObject());
     switch (cell.CellType) {
         case 1:
             gc->CellNotEmpty -= 1;
             gc->m_iCellCountCur_Type1 += 1;
-            if (fx) fx->StartSequence(fx->StartAnimateIngredient(me, 1, gc->m_iCellCountCur_Type1));
+            if (fx) fx->AnimateIngredient(me, 1, gc->m_iCellCountCur_Type1);
             if (gc->CellNotEmpty == 0) gc->isShowStar = true;
             break;
         case 2:
             gc->m_iCellCountCur_Type2 += 1;
-            if (fx) fx->StartSequence(fx->StartAnimateIngredient(me, 2, gc->m_iCellCountCur_Type2));
+            if (fx) fx->AnimateIngredient(me, 2, gc->m_iCellCountCur_Type2);
             break;
         case 3:
             gc->m_iCellCountCur_Type3 += 1;
-            if (fx) fx->StartSequence(fx->StartAnimateIngredient(me, 3, gc->m_iCellCountCur_Type3));
+            if (fx) fx->AnimateIngredient(me, 3, gc->m_iCellCountCur_Type3);
             break;
         default:
             break;
@@ -98,7 +97,7 @@ void CellObj::CelltypeProcess() {
 void CellObj::RemoveEffect() {
     if (cell.CellEffect < 1) return;
     if (GameObject* overlay = Overlay()) overlay->SetActive(false);
-    EffectSpawner* fx = EffectSpawner::effect;
+    MatchEffects* fx = MatchEffects::current;
     SoundController* snd = SoundController::Sound;
     if (cell.CellEffect == CellEffects::ICE) {
         if (fx) fx->IceCrash(cell.CellPosition);
@@ -109,10 +108,8 @@ void CellObj::RemoveEffect() {
     }
     cell.CellEffect = 0;
     // A jewel that already stands between two of its colour goes the moment it is freed.
-    if (JewelSpawner* sp = JewelSpawner::spawn) {
-        if (JewelObj* j = sp->At(int(cell.CellPosition.x), int(cell.CellPosition.y)))
-            j->RuleChecker();
-    }
+    if (BoardJewels* jewels = BoardJewels::current)
+        jewels->RuleCheckerAt(int(cell.CellPosition.x), int(cell.CellPosition.y));
 }
 
 }  // namespace velmora

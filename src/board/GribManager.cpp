@@ -3,17 +3,17 @@
 #include <charconv>
 #include <string_view>
 
+#include "board/BoardJewels.h"
+#include "board/BoardPlay.h"
 #include "board/CellObj.h"
-#include "jewels/JewelSpawner.h"
-#include "level/Timer.h"
+#include "board/LevelFlow.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextResources.h"
 #include "platform/render/Sprite.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
 #include "progress/ButtonActionController.h"
 #include "progress/Configure.h"
 #include "progress/DataLoader.h"
+#include "progress/LevelChoice.h"
 #include "progress/LevelServices.h"
 #include "progress/PlayerUtils.h"
 #include "progress/SaveNotice.h"
@@ -49,7 +49,7 @@ void GribManager::Start() {
     LevelServices& services = LevelServices::Get();
     services.ShowBanner(true);
     services.orvane_AnalyticHitScreen();
-    services.LevelStart(PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0);
+    services.LevelStart(LevelChoice::MapPlayer ? LevelChoice::MapPlayer->Level : 0);
 }
 
 void GribManager::OnDestroy() {
@@ -109,7 +109,7 @@ std::optional<BoardGrid<int>> GribManager::MapReader(const std::string& mapName)
 }
 
 void GribManager::GribCreate(const BoardGrid<int>& map) {
-    GameController* gc = GameController::action;
+    BoardPlay* gc = BoardPlay::current;
     if (gc) {
         gc->CellNotEmpty = 0;
         gc->m_iCellCount_Type1 = gc->m_iCellCount_Type2 = gc->m_iCellCount_Type3 = 0;
@@ -262,25 +262,25 @@ Seq GribManager::GribMapCreate(std::string MapName) {
     co_await EndOfFrame();
     BorderCreate(Map);
     co_await Wait(1.0f);
-    if (JewelSpawner::spawn) JewelSpawner::spawn->JewelMapCreate(Map);
+    if (BoardJewels::current) BoardJewels::current->JewelMapCreate(Map);
     co_await EndOfFrame();
     if (iCountReCreate > 30)
         NoPlayableBoard();
-    else if (JewelSpawner::spawn)
-        JewelSpawner::spawn->EnableAllJewel();
+    else if (BoardJewels::current)
+        BoardJewels::current->EnableAllJewel();
 }
 
 void GribManager::NoPlayableBoard() {
-    if (PLayerInfo::MODE != 1) {
+    if (LevelChoice::MODE != 1) {
         // Classic mode loses when no move is left, and after 31 boards none came up: the
         // level ends there, its board shown under the "No more moves" panel. (A reshuffle
         // would draw boards for ever on a map that can offer none.)
-        if (GameController* gc = GameController::action) gc->GameState = LOST;  // never opens
-        if (JewelSpawner::spawn) JewelSpawner::spawn->EnableAllJewel();
+        if (BoardPlay* gc = BoardPlay::current) gc->GameState = LOST;  // never opens
+        if (BoardJewels::current) BoardJewels::current->EnableAllJewel();
         StartSequence(IEClassicNoMove());
         return;
     }
-    PlayerRef rec = PLayerInfo::MapPlayer;
+    PlayerRef rec = LevelChoice::MapPlayer;
     if (!rec) return;
     LevelServices::Get().LevelErrorLog(rec->Level);
     rec->HightScore = 80000;
@@ -300,17 +300,17 @@ void GribManager::NoPlayableBoard() {
 
 Seq GribManager::IEClassicNoMove() {
     co_await Wait(0.4f);  // the jewels grow into view first, then grey out under the panel
-    if (Timer::timer) Timer::timer->Lost();
+    if (LevelFlow::current) LevelFlow::current->Lost();
 }
 
 Seq GribManager::IENextLevel() {
     co_await Wait(0.2f);
-    const int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
+    const int level = LevelChoice::MapPlayer ? LevelChoice::MapPlayer->Level : 0;
     const auto& list = DataLoader::MyData;
     const bool hasNext =
         level < Configure::MAX_LEVEL && level >= 0 && level < int(list.size()) && list[level];
     if (hasNext) {
-        if (Timer::timer) Timer::timer->NextLevel_PlayScene();
+        if (LevelFlow::current) LevelFlow::current->NextLevel_PlayScene();
     } else if (ButtonActionController::Click) {
         // The last level has no next one to go to: back to the world map.
         ButtonActionController::Click->SelectMap(1);

@@ -4,6 +4,8 @@
 
 #include "board/CellObj.h"
 #include "board/GribManager.h"
+#include "board/MatchEffects.h"
+#include "jewels/JewelPlay.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/NoMoreMoveController.h"
 #include "jewels/SpawnController.h"
@@ -15,8 +17,6 @@
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Sprite.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
 
 namespace velmora {
 
@@ -124,7 +124,7 @@ int JewelObj::getListcount() {
 
 void JewelObj::RuleChecker() {
     if (jewel.JewelType == JewelKinds::STAR) {
-        if (GameController::action) GameController::action->WinChecker();
+        if (JewelPlay::current) JewelPlay::current->WinChecker();
         return;
     }
     JewelList list = getList();
@@ -146,8 +146,8 @@ void JewelObj::listProcess(const JewelList& list) {
             best = m;
         }
     }
-    if (best && GameController::action)
-        GameController::action->JewelProcess(best->getList(), &gameObject());
+    if (best && JewelPlay::current)
+        JewelPlay::current->JewelProcess(best->getList(), &gameObject());
 }
 
 // --- removal -------------------------------------------------------------------------------
@@ -177,27 +177,27 @@ Seq JewelObj::_Destroy() {
     if (GribManager* gm = GribManager::cell)
         if (BoardGrid<int>::Inside(X(), Y()))
             if (CellObj* c = gm->GribCellObj(X(), Y()).get()) c->CelltypeProcess();
-    if (GameController::action) GameController::action->CellRemoveEffect(X(), Y());
+    if (JewelPlay::current) JewelPlay::current->CellRemoveEffect(X(), Y());
     co_await Wait(DELAY);
 
     if (jewel.JewelPower >= 1) PowerProcess(jewel.JewelPower);
-    if (GameController* gc = GameController::action; gc && gc->drop) {
+    if (JewelPlay* gc = JewelPlay::current; gc && gc->drop) {
         // Restart both countdowns without switching them on: a chain of removals pushes
         // the refill back until the last of them.
-        gc->drop->DELAY = GameController::DROP_DELAY;
+        gc->drop->DELAY = JewelPlay::DROP_DELAY;
         if (gc->drop->scriptNoMoreMoveC) gc->drop->scriptNoMoreMoveC->DELAY = 0.7f;
     }
     JewelCrash();
     co_await EndOfFrame();
 
-    if (EffectSpawner* fx = EffectSpawner::effect) {
+    if (MatchEffects* fx = MatchEffects::current) {
         Vec3 wp = gameObject().WorldPosition();
         fx->ScoreInc(wp);
         fx->ShowParticleStar(wp);
     }
     co_await EndOfFrame();
 
-    if (EffectSpawner* fx = EffectSpawner::effect) fx->ContinueCombo();
+    if (MatchEffects* fx = MatchEffects::current) fx->ContinueCombo();
     co_await EndOfFrame();
 
     if (Supporter::sp) Supporter::sp->SP_DELAY = 5.0f;
@@ -214,8 +214,8 @@ Seq JewelObj::_ReGroup(Vec2 pos) {
 }
 
 void JewelObj::PowerProcess(int power) {
-    GameController* gc = GameController::action;
-    EffectSpawner* fx = EffectSpawner::effect;
+    JewelPlay* gc = JewelPlay::current;
+    MatchEffects* fx = MatchEffects::current;
     if (!gc) return;
     const int x = X(), y = Y();
     const Vec3 wp = gameObject().WorldPosition();
@@ -246,7 +246,7 @@ void JewelObj::PowerProcess(int power) {
 }
 
 void JewelObj::JewelCrash() {
-    EffectSpawner* fx = EffectSpawner::effect;
+    MatchEffects* fx = MatchEffects::current;
     if (!fx) return;
     Vec3 wp = gameObject().WorldPosition();
     Vec3 at(wp.x, wp.y, -0.2f);
@@ -284,10 +284,10 @@ void JewelObj::getNewPosition() {
 }
 
 void JewelObj::StartFall(Vec2 NewPos) {
-    if (GameController* gc = GameController::action) gc->DropSelection(&gameObject());
+    if (JewelPlay* gc = JewelPlay::current) gc->DropSelection(&gameObject());
     StopSequence(fall);
     fall = StartSequence(
-        Ulti::IEDrop(Handle<GameObject>(&gameObject()), NewPos, GameController::DROP_SPEED));
+        Ulti::IEDrop(Handle<GameObject>(&gameObject()), NewPos, JewelPlay::DROP_SPEED));
 }
 
 // --- animations ----------------------------------------------------------------------------
@@ -312,7 +312,7 @@ void JewelObj::PlayClip(const std::string& name) {
 }
 
 void JewelObj::Bounce() {
-    GameController* gc = GameController::action;
+    JewelPlay* gc = JewelPlay::current;
     if (!gc || gc->GameState != PLAYING) return;
     if (Supporter::sp && Supporter::sp->isNomove) return;
     PlayClip("bounce");

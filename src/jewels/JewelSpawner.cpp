@@ -2,31 +2,33 @@
 
 #include "board/CellObj.h"
 #include "board/GribManager.h"
+#include "board/LevelFlow.h"
+#include "board/MatchEffects.h"
 #include "jewels/JewelObj.h"
+#include "jewels/JewelPlay.h"
+#include "jewels/PauseProtocol.h"
 #include "jewels/Supporter.h"
-#include "level/PauseProtocol.h"
-#include "level/Timer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Sprite.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
+#include "progress/LevelChoice.h"
 
 namespace velmora {
 
 void JewelSpawner::Awake() {
     spawn = this;
+    BoardJewels::current = this;
 }
 
 void JewelSpawner::OnDestroy() {
     if (spawn == this) spawn = nullptr;
+    if (BoardJewels::current == this) BoardJewels::current = nullptr;
 }
 
 int JewelSpawner::ColourCount() {
-    return PLayerInfo::MODE == 1 ? 6 : 7;
+    return LevelChoice::MODE == 1 ? 6 : 7;
 }
 
 int JewelSpawner::TopmostLock(int x) {
@@ -51,6 +53,10 @@ void JewelSpawner::Unregister(int x, int y) {
 
 JewelObj* JewelSpawner::At(int x, int y) const {
     return BoardGrid<int>::Inside(x, y) ? JewelGribScript(x, y).get() : nullptr;
+}
+
+void JewelSpawner::RuleCheckerAt(int x, int y) {
+    if (JewelObj* j = At(x, y)) j->RuleChecker();
 }
 
 bool JewelSpawner::IsSpecialDue(int x, int y) const {
@@ -127,8 +133,7 @@ int JewelSpawner::randomjewel(int x, int y) {
 }
 
 void JewelSpawner::RemakeGrib() {
-    const JewelObj* star =
-        GameController::action ? GameController::action->JewelStar.get() : nullptr;
+    const JewelObj* star = JewelPlay::current ? JewelPlay::current->JewelStar.get() : nullptr;
     for (int x = 0; x < BoardGrid<int>::W; ++x)
         for (int y = 0; y < BoardGrid<int>::H; ++y) {
             JewelObj* j = JewelGribScript(x, y).get();
@@ -141,8 +146,7 @@ void JewelSpawner::RemakeGrib() {
 
 void JewelSpawner::EnableAllJewel() {
     listSpecialJewel.clear();
-    const JewelObj* star =
-        GameController::action ? GameController::action->JewelStar.get() : nullptr;
+    const JewelObj* star = JewelPlay::current ? JewelPlay::current->JewelStar.get() : nullptr;
     for (int x = 0; x < BoardGrid<int>::W; ++x)
         for (int y = 0; y < BoardGrid<int>::H; ++y) {
             JewelObj* j = JewelGribScript(x, y).get();
@@ -170,7 +174,7 @@ Seq JewelSpawner::Respawn() {
     EnableAllJewel();
     co_await Wait(0.4f);
     PauseProtocol::Release(this);
-    if (Timer* t = Timer::timer) {
+    if (LevelFlow* t = LevelFlow::current) {
         if (t->NoSelect) t->NoSelect->SetActive(false);
         if (t->Nomove) t->Nomove->SetActive(false);
     }
@@ -241,7 +245,7 @@ GameObject* JewelSpawner::SpawnJewelPower(int type, int power, Vec3 pos) {
     }
     if (type == JewelKinds::MAGIC || power == Power::BOOM || power == Power::ROW_LIGHTING ||
         power == Power::COLLUMN_LIGHTING)
-        if (EffectSpawner::effect) EffectSpawner::effect->SpecialJewelEffect(j->Picture(), true);
+        if (MatchEffects::current) MatchEffects::current->SpecialJewelEffect(j->Picture(), true);
     j->jewel.JewelPosition = Vec2(float(x), float(y));
     j->jewel.JewelType = type;
     j->jewel.JewelPower = power;
@@ -264,7 +268,7 @@ void JewelSpawner::SpawnStar(Vec2 pos) {
     if (!j) return;
     j->jewel.JewelPosition = pos;
     Register(x, y, j);
-    if (GameController::action) GameController::action->JewelStar = j;
+    if (JewelPlay::current) JewelPlay::current->JewelStar = j;
     if (StarEffect) {
         StarEffect->SetActive(true);
         if (auto* a = StarEffect->Get<Animator>(); a && a->HasClip("StarEffect")) {
@@ -277,15 +281,14 @@ void JewelSpawner::SpawnStar(Vec2 pos) {
 
 Seq JewelSpawner::IECallCheckWin() {
     co_await Wait(2.0f);
-    if (GameController::action) GameController::action->WinChecker();
+    if (JewelPlay::current) JewelPlay::current->WinChecker();
 }
 
 // --- queries -------------------------------------------------------------------------------
 
 std::vector<JewelObj*> JewelSpawner::GetListSpecialJewels() const {
     std::vector<JewelObj*> list;
-    const JewelObj* star =
-        GameController::action ? GameController::action->JewelStar.get() : nullptr;
+    const JewelObj* star = JewelPlay::current ? JewelPlay::current->JewelStar.get() : nullptr;
     for (int x = 0; x < BoardGrid<int>::W; ++x)
         for (int y = 0; y < BoardGrid<int>::H; ++y) {
             JewelObj* j = JewelGribScript(x, y).get();

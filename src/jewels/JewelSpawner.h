@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "board/BoardGrid.h"
+#include "board/BoardJewels.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 
@@ -11,7 +12,8 @@ class JewelObj;
 
 // Owns the two jewel grids and creates every jewel: the first fill, the reshuffle, the
 // refill's new jewels, the specials made from matched groups and the collectible star.
-class JewelSpawner : public Behaviour {
+// The board reaches it as BoardJewels.
+class JewelSpawner final : public Behaviour, public BoardJewels {
   public:
     static inline JewelSpawner* spawn = nullptr;
 
@@ -34,11 +36,11 @@ class JewelSpawner : public Behaviour {
     void Awake() override;
     void OnDestroy() override;
 
-    void JewelMapCreate(const BoardGrid<int>& Map);
+    void JewelMapCreate(const BoardGrid<int>& Map) override;
     GameObject* RJewelInstantiate(int x, int y);
     int randomjewel(int x, int y);
     void RemakeGrib();
-    void EnableAllJewel();
+    void EnableAllJewel() override;
     Seq Respawn();
     GameObject* JewelInstantiate(int x, int y);
     GameObject* SpawnJewelPower(int type, int power, Vec3 pos);
@@ -57,6 +59,7 @@ class JewelSpawner : public Behaviour {
     void Register(int x, int y, JewelObj* j);
     void Unregister(int x, int y);
     JewelObj* At(int x, int y) const;
+    void RuleCheckerAt(int x, int y) override;
     bool IsSpecialDue(int x, int y) const;
     bool AnySpecialDue() const;
     // The highest row of column x that nothing may be dropped past: a lock, or a cell whose

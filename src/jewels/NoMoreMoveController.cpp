@@ -1,14 +1,14 @@
 #include "jewels/NoMoreMoveController.h"
 
 #include "board/GribManager.h"
+#include "board/LevelFlow.h"
 #include "jewels/JewelObj.h"
+#include "jewels/JewelPlay.h"
 #include "jewels/JewelSpawner.h"
+#include "jewels/PauseProtocol.h"
 #include "jewels/Supporter.h"
-#include "level/PauseProtocol.h"
-#include "level/Timer.h"
 #include "platform/core/Time.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
+#include "progress/LevelChoice.h"
 
 namespace velmora {
 
@@ -29,21 +29,22 @@ Seq NoMoreMoveController::checkNomoremove() {
         co_return;
     }
     if (!Supporter::sp || Supporter::sp->isNoMoreMove()) co_return;
-    if (Timer::timer && Timer::timer->NoSelect) Timer::timer->NoSelect->SetActive(true);
-    if (PLayerInfo::MODE == 1)
+    if (LevelFlow::current && LevelFlow::current->NoSelect)
+        LevelFlow::current->NoSelect->SetActive(true);
+    if (LevelChoice::MODE == 1)
         StartSequence(ReSpawnGrib());
-    else if (Timer::timer)
-        Timer::timer->Lost();
+    else if (LevelFlow::current)
+        LevelFlow::current->Lost();
 }
 
 Seq NoMoreMoveController::ReSpawnGrib() {
-    if (Timer::timer && Timer::timer->Nomove) Timer::timer->Nomove->SetActive(true);
+    if (LevelFlow::current && LevelFlow::current->Nomove)
+        LevelFlow::current->Nomove->SetActive(true);
     // The clock stands until the new board is in; the reshuffle gives it back.
     PauseProtocol::HoldClock(JewelSpawner::spawn);
     co_await Wait(1.5f);
     if (JewelSpawner* sp = JewelSpawner::spawn) {
-        const JewelObj* star =
-            GameController::action ? GameController::action->JewelStar.get() : nullptr;
+        const JewelObj* star = JewelPlay::current ? JewelPlay::current->JewelStar.get() : nullptr;
         for (int x = 0; x < BoardGrid<int>::W; ++x)
             for (int y = 0; y < BoardGrid<int>::H; ++y) {
                 JewelObj* j = sp->At(x, y);

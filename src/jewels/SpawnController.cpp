@@ -2,14 +2,14 @@
 
 #include "board/CellObj.h"
 #include "board/GribManager.h"
+#include "board/MatchEffects.h"
 #include "jewels/JewelObj.h"
+#include "jewels/JewelPlay.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/NoMoreMoveController.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "play/EffectSpawner.h"
-#include "play/GameController.h"
-#include "play/PLayerInfo.h"
+#include "progress/LevelChoice.h"
 
 namespace velmora {
 
@@ -49,7 +49,7 @@ void SpawnController::Drop() {
 void SpawnController::Spawn() {
     JewelSpawner* sp = JewelSpawner::spawn;
     GribManager* gm = GribManager::cell;
-    GameController* gc = GameController::action;
+    JewelPlay* gc = JewelPlay::current;
     if (sp && gm && gc) {
         for (int x = 0; x < BoardGrid<int>::W; ++x) {
             int k = 0;
@@ -62,9 +62,9 @@ void SpawnController::Spawn() {
                 GameObject* o = sp->JewelInstantiate(x, y);
                 JewelObj* j = o ? o->Get<JewelObj>() : nullptr;
                 if (!j) continue;
-                if (PLayerInfo::MODE == 1 && Random::Value() > 0.99f) {
+                if (LevelChoice::MODE == 1 && Random::Value() > 0.99f) {
                     j->jewel.JewelPower = Power::TIME;
-                    if (EffectSpawner::effect) EffectSpawner::effect->Clock(o);
+                    if (MatchEffects::current) MatchEffects::current->Clock(o);
                 }
                 // New jewels of a column stack up above the board and land bottom first.
                 o->transform.localPosition.y = 10.0f + float(k);
@@ -86,7 +86,7 @@ Seq SpawnController::IEEnableCheckNoMoreMove() {
 }
 
 void SpawnController::ShowStar() {
-    GameController* gc = GameController::action;
+    JewelPlay* gc = JewelPlay::current;
     if (!gc || !gc->isShowStar) return;
     gc->isShowStar = false;
     gc->ShowStar();
@@ -94,7 +94,7 @@ void SpawnController::ShowStar() {
 }
 
 void SpawnController::BonusPower() {
-    GameController* gc = GameController::action;
+    JewelPlay* gc = JewelPlay::current;
     if (!gc || !gc->isAddPower) return;
     gc->AddBonusPower();
     gc->isAddPower = false;

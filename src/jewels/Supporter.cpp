@@ -8,11 +8,11 @@
 #include "board/CellObj.h"
 #include "board/GribManager.h"
 #include "jewels/JewelObj.h"
+#include "jewels/JewelPlay.h"
 #include "jewels/JewelSpawner.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
 #include "platform/render/Ui.h"
-#include "play/GameController.h"
 #include "progress/LevelServices.h"
 
 namespace velmora {
@@ -57,7 +57,7 @@ void Supporter::OnDestroy() {
 }
 
 void Supporter::Update() {
-    GameController* gc = GameController::action;
+    JewelPlay* gc = JewelPlay::current;
     const bool playing = gc && gc->GameState == PLAYING;
     if (SP_DELAY > 0 && playing && !isNomove) {
         SP_DELAY -= Time::deltaTime;

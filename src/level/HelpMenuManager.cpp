@@ -1,7 +1,7 @@
 #include "level/HelpMenuManager.h"
 
 #include "audio/SoundController.h"
-#include "level/PauseProtocol.h"
+#include "jewels/PauseProtocol.h"
 #include "platform/render/Ui.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #include "level/MenuHintManager.h"
 
-#include "level/PauseProtocol.h"
+#include "jewels/PauseProtocol.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/SoundController.h"
-#include "level/PauseProtocol.h"
+#include "jewels/PauseProtocol.h"
 #include "level/Timer.h"
 #include "platform/core/Time.h"
 #include "play/GameController.h"

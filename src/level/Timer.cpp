@@ -7,7 +7,7 @@
 #include "audio/SoundController.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelSpawner.h"
-#include "level/PauseProtocol.h"
+#include "jewels/PauseProtocol.h"
 #include "level/TimerUpdate.h"
 #include "platform/compat/Charconv.h"
 #include "platform/core/Engine.h"
@@ -70,11 +70,13 @@ void TimeLine::Play() const {
 
 void Timer::Awake() {
     timer = this;
+    LevelFlow::current = this;
     if (!update) update = TimerUpdate::Instance;
 }
 
 void Timer::OnDestroy() {
     if (timer == this) timer = nullptr;
+    if (LevelFlow::current == this) LevelFlow::current = nullptr;
 }
 
 void Timer::Start() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "board/LevelFlow.h"
 #include "platform/core/Behaviour.h"
 
 namespace velmora {
@@ -21,16 +22,13 @@ struct TimeLine {
 
 // The keeper of the level in play: the arcade clock, the classic score bar, pause and
 // resume, and the end of the level (win, loss, revive, classic level-up, the end panels'
-// buttons).
-class Timer : public Behaviour {
+// buttons). The round below reaches it as LevelFlow, which holds the clock's time.
+class Timer final : public Behaviour, public LevelFlow {
   public:
     static inline Timer* timer = nullptr;
-    static constexpr float MAX_TIME = 270.0f;  // every level's clock and every cap on it
-    static constexpr int ClassicBaseScore = 5000;
     static constexpr int LAST_LEVEL = 500;  // the world map's last level
     static constexpr float WARN_TIME = 30.0f;
 
-    float GameTime = MAX_TIME;
     float _time = MAX_TIME;
     int ScoreStack = 0;
     bool startplus = false;
@@ -38,7 +36,6 @@ class Timer : public Behaviour {
     UiImage* Timebar = nullptr;
     ScrollBar* m_pScrollBar = nullptr;
     GameObject* objTimebarWarn = nullptr;
-    GameObject* NoSelect = nullptr;
     GameObject* PauseUI = nullptr;
     GameObject* WinUI = nullptr;
     GameObject* LoseUI = nullptr;
@@ -49,7 +46,6 @@ class Timer : public Behaviour {
     GameObject* LoseFrame = nullptr;  // carries the clip "MenuOut"
     GameObject* objTxLevelComplete = nullptr;
     GameObject* objTxBonusTime = nullptr;
-    GameObject* Nomove = nullptr;
     TimeLine m_pTimeLine_Start;
     TimeLine m_pTimeLine_End;
     TimerUpdate* update = nullptr;
@@ -59,15 +55,14 @@ class Timer : public Behaviour {
     void OnDestroy() override;
 
     // --- clock and state --------------------------------------------------------------------
-    void TimeTick(bool b);
+    void TimeTick(bool b) override;
     void Tick();
     void timebarprocess(float time);
-    void ScoreBarProcess(int score);
+    void ScoreBarProcess(int score) override;
     Seq IEScoreBarProcess();
     void Pause();
     void Resume();
-    // The back key in the level: the topmost panel's own way out, else the pause panel.
-    void Back();
+    void Back() override;
     void DisableJewel(bool b);
     void ShowAdsNow(ShowAdsMenu eType);
     void Music(UiImage* button);
@@ -76,20 +71,18 @@ class Timer : public Behaviour {
     void ShowAdsNow(int eType);
 
     // --- end of the level -------------------------------------------------------------------
-    void Win();
+    void Win() override;
     Seq IEShowTxLevelComplete();
     Seq IEExpAllSpecialJewels();
     Seq IEShowTxBonusTime();
     Seq IETimeToScore();
     Seq IEWin();
-    void Lost();
+    void Lost() override;
     Seq DisableAll();
-    void ClassicLvUp();
+    void ClassicLvUp() override;
     Seq UpLevel();
-    void NextLevel_PlayScene();
-    // The win sequence has begun: from then on nothing restarts the clock, offers a revive
-    // or loses the level.
-    bool IsWinning() const { return winning_; }
+    void NextLevel_PlayScene() override;
+    bool IsWinning() const override { return winning_; }
     // The time left when the star came home; the time bonus is worth exactly this.
     float TimeAtWin() const { return timeAtWin_; }
 

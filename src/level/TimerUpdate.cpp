@@ -6,10 +6,12 @@ namespace velmora {
 
 void TimerUpdate::Awake() {
     Instance = this;
+    ClockTick::current = this;
 }
 
 void TimerUpdate::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (ClockTick::current == this) ClockTick::current = nullptr;
 }
 
 void TimerUpdate::Update() {

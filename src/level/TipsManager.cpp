@@ -1,6 +1,6 @@
 #include "level/TipsManager.h"
 
-#include "level/PauseProtocol.h"
+#include "jewels/PauseProtocol.h"
 #include "platform/core/Random.h"
 #include "play/PLayerInfo.h"
 

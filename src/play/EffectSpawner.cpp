@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "audio/SoundController.h"
 #include "board/GribManager.h"
+#include "board/LevelFlow.h"
 #include "jewels/Ulti.h"
-#include "level/Timer.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/Animation.h"
@@ -55,10 +56,12 @@ void Place(GameObject* o, Vec3 world) {
 
 void EffectSpawner::Awake() {
     effect = this;
+    MatchEffects::current = this;
 }
 
 void EffectSpawner::OnDestroy() {
     if (effect == this) effect = nullptr;
+    if (MatchEffects::current == this) MatchEffects::current = nullptr;
 }
 
 GameObject* EffectSpawner::Spawn(int index, GameObject* under, Vec3 worldPos, float lifetime) {
@@ -81,10 +84,10 @@ void EffectSpawner::ScoreInc(Vec3 pos) {
         if (playing && info) info->Score += score;
         BonusEffect();  // the bar charges in every state
     } else if (info && PLayerInfo::MapPlayer) {
-        if (info->Score < PLayerInfo::MapPlayer->Level * Timer::ClassicBaseScore) {
-            if (Timer::timer) Timer::timer->ScoreBarProcess(score);
-        } else if (playing && Timer::timer) {
-            Timer::timer->ClassicLvUp();
+        if (info->Score < PLayerInfo::MapPlayer->Level * LevelFlow::ClassicBaseScore) {
+            if (LevelFlow::current) LevelFlow::current->ScoreBarProcess(score);
+        } else if (playing && LevelFlow::current) {
+            LevelFlow::current->ClassicLvUp();
         }
     }
     ScoreEff(score, pos);
@@ -291,6 +294,10 @@ void EffectSpawner::clockMove(Vec3 pos) {
     o->transform.localPosition = Vec3(from.x, from.y, 0);
     Ulti::MoveTo(o, Vec3(from.x, from.y, 0), to, 1.2f, -2.2f);
     velmora::Destroy(o, CLOCKMOVE_TIME);
+}
+
+void EffectSpawner::AnimateIngredient(Handle<GameObject> item, int iType, int iValue) {
+    StartSequence(StartAnimateIngredient(std::move(item), iType, iValue));
 }
 
 Seq EffectSpawner::StartAnimateIngredient(Handle<GameObject> item, int iType, int iValue) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "board/MatchEffects.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
@@ -12,8 +13,9 @@ class UiImage;
 class Animator;
 
 // The keeper of the score display, the combo counter, the energy bar and the visual
-// effects the rest of match play asks for.
-class EffectSpawner : public Behaviour {
+// effects the rest of match play asks for. The board and the jewels reach it as
+// MatchEffects, which also holds the crash prefabs they burst.
+class EffectSpawner final : public Behaviour, public MatchEffects {
   public:
     static inline EffectSpawner* effect = nullptr;
 
@@ -42,21 +44,18 @@ class EffectSpawner : public Behaviour {
     std::vector<Template> EffectPrefabs;
     Template prefClock;
     Template prefCellMission;
-    Template prefExpEffCirle;
-    std::vector<Template> arrPrefExpEffCrash;
     GameObject* ClockTargetPos = nullptr;
     GameObject* parent = nullptr;
     GameObject* objScreen = nullptr;
-    GameObject* JewelCrashParent = nullptr;
     Animator* redglass = nullptr;
 
     void Awake() override;
     void OnDestroy() override;
 
     // --- score, combo, energy -------------------------------------------------------------
-    void ScoreInc(Vec3 pos);
+    void ScoreInc(Vec3 pos) override;
     void ComBoInc();
-    void ContinueCombo();
+    void ContinueCombo() override;
     Seq ComboTick();
     void SetScore(int score);
     Seq CountTo(int target);
@@ -67,19 +66,20 @@ class EffectSpawner : public Behaviour {
     Seq IEEnergyInc();
 
     // --- effects --------------------------------------------------------------------------
-    void boom(Vec3 pos);
-    void FireArrow(Vec2 pos, bool c);
-    void Clock(GameObject* obj);
+    void boom(Vec3 pos) override;
+    void FireArrow(Vec2 pos, bool c) override;
+    void Clock(GameObject* obj) override;
     void StarWinEffect(Vec3 pos);
-    void IceCrash(Vec2 pos);
-    void LockCrash(Vec2 pos);
+    void IceCrash(Vec2 pos) override;
+    void LockCrash(Vec2 pos) override;
     void MGE(Vec3 pos, Vec3 target);
     void MGE(Vec3 pos, Vec3 target, float z);
     void Thunder(Vec3 pos);
-    void ShowParticleStar(Vec3 pos);
-    void SpecialJewelEffect(GameObject* obj, bool bIsSetBoom);
-    void clockMove(Vec3 pos);
+    void ShowParticleStar(Vec3 pos) override;
+    void SpecialJewelEffect(GameObject* obj, bool bIsSetBoom) override;
+    void clockMove(Vec3 pos) override;
     Seq StartAnimateIngredient(Handle<GameObject> item, int iType, int iValue);
+    void AnimateIngredient(Handle<GameObject> item, int iType, int iValue) override;
     void glass();
 
   private:

@@ -3,13 +3,13 @@
 #include "audio/SoundController.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
+#include "board/LevelFlow.h"
 #include "jewels/JewelSpawner.h"
 #include "jewels/NoMoreMoveController.h"
+#include "jewels/PauseProtocol.h"
 #include "jewels/SpawnController.h"
 #include "jewels/Supporter.h"
 #include "jewels/Ulti.h"
-#include "level/PauseProtocol.h"
-#include "level/Timer.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -22,6 +22,8 @@ namespace velmora {
 
 void GameController::Awake() {
     action = this;
+    BoardPlay::current = this;
+    JewelPlay::current = this;
     isAllowMoveJewel = true;
     listPosFireArrow.clear();
     listPosPDestroy.clear();
@@ -39,6 +41,8 @@ void GameController::Update() {
 
 void GameController::OnDestroy() {
     if (action == this) action = nullptr;
+    if (BoardPlay::current == this) BoardPlay::current = nullptr;
+    if (JewelPlay::current == this) JewelPlay::current = nullptr;
 }
 
 bool GameController::IsJewel(const GameObject* o) {
@@ -57,7 +61,7 @@ Seq GameController::LevelStart() {
     // A classic board that could offer no move has already lost: it does not open.
     if (GameState == LOST) co_return;
     if (EffectSpawner* fx = EffectSpawner::effect) fx->StartSequence(fx->ComboTick());
-    if (Timer::timer) Timer::timer->TimeTick(true);
+    if (LevelFlow::current) LevelFlow::current->TimeTick(true);
     m_bBoardReady = true;
     // A panel opened during the start (the pause panel, the tip card) keeps the level held;
     // the board opens when the last of them closes.
@@ -148,10 +152,10 @@ void GameController::EnableMoveJewel() {
 }
 
 void GameController::backpress() {
-    if (!Input::BackPressed() || !Timer::timer) return;
+    if (!Input::BackPressed() || !LevelFlow::current) return;
     // The topmost panel closes its own way (the revive offer declines, the pause panel
     // resumes); with none open the back key pauses.
-    Timer::timer->Back();
+    LevelFlow::current->Back();
 }
 
 void GameController::SwapJewelPosition(GameObject* jewel1, GameObject* jewel2) {

@@ -2,8 +2,8 @@
 #include "audio/SoundController.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
+#include "board/LevelFlow.h"
 #include "jewels/JewelSpawner.h"
-#include "level/Timer.h"
 #include "platform/core/Random.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Ui.h"
@@ -130,7 +130,7 @@ void GameController::WinChecker() {
             break;
         }
     if (star->Y() != lowest) return;
-    if (Timer::timer) Timer::timer->Win();
+    if (LevelFlow::current) LevelFlow::current->Win();
     if (GameObject* fx = sp->StarEffect) {
         Vec3 at = star->gameObject().WorldPosition();
         fx->SetActive(true);

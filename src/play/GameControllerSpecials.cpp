@@ -2,8 +2,8 @@
 #include "audio/SoundController.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
+#include "board/LevelFlow.h"
 #include "jewels/JewelSpawner.h"
-#include "level/Timer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Animation.h"
@@ -108,11 +108,11 @@ void GameController::PBonusTime() {
 Seq GameController::TimeInc() {
     co_await Wait(1.2f);  // the clock icon flies for 1.2 s
     for (int i = 0; i < 22; ++i) {
-        if (Timer* t = Timer::timer) {
+        if (LevelFlow* t = LevelFlow::current) {
             if (t->IsWinning()) co_return;  // the time bonus counts the time left at the win
             t->GameTime += 1.0f;
-            if (t->GameTime >= Timer::MAX_TIME) {
-                t->GameTime = Timer::MAX_TIME;
+            if (t->GameTime >= LevelFlow::MAX_TIME) {
+                t->GameTime = LevelFlow::MAX_TIME;
                 co_return;
             }
         }

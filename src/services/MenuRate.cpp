@@ -2,7 +2,7 @@
 
 #include "art/ArtNames.h"
 #include "audio/SoundController.h"
-#include "level/PauseProtocol.h"
+#include "jewels/PauseProtocol.h"
 #include "play/GameController.h"
 #include "progress/UiKit.h"
 #include "services/RatePanel.h"

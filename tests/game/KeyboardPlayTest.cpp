@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/GameState.h"
 #include "jewels/JewelObj.h"
 #include "jewels/Supporter.h"
 #include "level/Timer.h"
@@ -17,7 +18,6 @@
 #include "platform/input/Input.h"
 #include "platform/render/Ui.h"
 #include "play/GameController.h"
-#include "play/GameState.h"
 #include "play/KeyboardPlay.h"
 #include "support/PlayWorld.h"
 

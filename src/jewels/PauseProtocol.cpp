@@ -1,11 +1,11 @@
-#include "level/PauseProtocol.h"
+#include "jewels/PauseProtocol.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "level/Timer.h"
-#include "level/TimerUpdate.h"
-#include "play/GameController.h"
+#include "board/LevelFlow.h"
+#include "jewels/ClockTick.h"
+#include "jewels/JewelPlay.h"
 
 namespace velmora {
 
@@ -33,17 +33,17 @@ auto Find(std::vector<Claim>& claims, const Object* owner, int tag) {
 // Once the win has begun the clock stays stopped and the board stays closed: nothing that
 // closes a panel may hand them back.
 bool Won() {
-    return Timer::timer && Timer::timer->IsWinning();
+    return LevelFlow::current && LevelFlow::current->IsWinning();
 }
 
 void HoldPlay() {
-    GameController* gc = GameController::action;
+    JewelPlay* gc = JewelPlay::current;
     if (gc && gc->GameState == PLAYING) gc->GameState = PAUSE;
     if (gc) gc->DisbaleMoveJewel();
 }
 
 void HoldTheClock() {
-    if (TimerUpdate::Instance) TimerUpdate::Instance->disableUpdateTick();
+    if (ClockTick::current) ClockTick::current->disableUpdateTick();
 }
 
 // What the claims left standing allow again.
@@ -51,13 +51,13 @@ void Settle() {
     auto& claims = Claims();
     const bool play =
         std::any_of(claims.begin(), claims.end(), [](const Claim& c) { return c.play; });
-    GameController* gc = GameController::action;
+    JewelPlay* gc = JewelPlay::current;
     if (!play && gc && gc->GameState == PAUSE) {
         gc->GameState = PLAYING;
         if (!Won()) gc->EnableMoveJewel();
     }
     if (!claims.empty() || Won()) return;
-    if (TimerUpdate::Instance) TimerUpdate::Instance->enableUpdateTick();
+    if (ClockTick::current) ClockTick::current->enableUpdateTick();
     // The board opens only once the level start has opened it.
     if (gc && gc->m_bBoardReady && gc->GameState == PLAYING && gc->NoSelect)
         gc->NoSelect->SetActive(false);
