@@ -1,6 +1,6 @@
 # Fails when a file of src/${FOLDER} includes a game folder that is not below it.
 #   cmake -DFOLDER=board "-DALLOWED=board;progress;audio" "-DGAME_FOLDERS=..." \
-#         "-DEXCEPTIONS=board/GribManager.cpp:play;..." -DSRC=<src> -DSTAMP=<file> -P CheckLayers.cmake
+#         -DSRC=<src> -DSTAMP=<file> -P CheckLayers.cmake
 # Platform and art headers are below every game folder and are not checked here.
 cmake_minimum_required(VERSION 3.25)
 file(GLOB files RELATIVE ${SRC} ${SRC}/${FOLDER}/*.cpp ${SRC}/${FOLDER}/*.h)
@@ -12,7 +12,7 @@ foreach(f ${files})
            "${line}")
     list(GET parts 0 to)
     list(GET parts 1 header)
-    if(NOT to IN_LIST GAME_FOLDERS OR to IN_LIST ALLOWED OR "${f}:${to}" IN_LIST EXCEPTIONS)
+    if(NOT to IN_LIST GAME_FOLDERS OR to IN_LIST ALLOWED)
       continue()
     endif()
     list(APPEND bad "  src/${f} includes ${to}/${header}")

@@ -40,10 +40,7 @@ function(velmora_game_folder folder)
 endfunction()
 
 # velmora_check_layers(lib): the build-time include check for every folder of `lib`.
-# EXCEPTIONS are "file:folder" pairs (paths under src/) of backward includes that are
-# still to be routed through an interface; a new one fails the build.
 function(velmora_check_layers lib)
-  cmake_parse_arguments(V "" "" "EXCEPTIONS" ${ARGN})
   get_property(folders GLOBAL PROPERTY VELMORA_FOLDERS_OF_${lib})
   set(stamps)
   foreach(folder ${folders})
@@ -53,7 +50,7 @@ function(velmora_check_layers lib)
     set(stamp ${CMAKE_BINARY_DIR}/layers/${folder}.ok)
     add_custom_command(OUTPUT ${stamp}
       COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DALLOWED=${allowed}"
-        "-DGAME_FOLDERS=${VELMORA_GAME_FOLDERS}" "-DEXCEPTIONS=${V_EXCEPTIONS}"
+        "-DGAME_FOLDERS=${VELMORA_GAME_FOLDERS}"
         -DSRC=${PROJECT_SOURCE_DIR}/src -DSTAMP=${stamp}
         -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
       DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
