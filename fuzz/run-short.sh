@@ -16,8 +16,7 @@ fi
 SECS=${FUZZ_SECONDS:-20}
 JOBS=$(nproc 2>/dev/null || echo 2)
 BUILD=build/fuzz
-TARGETS=${FUZZ_ONLY:-"map board progress promo_version promo_list promo_panels remote_config picture settings_store settings_values url_policy"}
-if [ -z "${FUZZ_ONLY:-}" ] && [ -f tools/velmora-sim/SimScript.cpp ]; then TARGETS="$TARGETS sim_script"; fi
+TARGETS=${FUZZ_ONLY:-"map board progress promo_version promo_list promo_panels remote_config picture settings_store settings_values url_policy sim_script"}
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF \
     -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$BUILD.configure.log" 2>&1 ||
