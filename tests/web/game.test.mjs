@@ -5,8 +5,9 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  HOME, PHONES, checkPrerequisites, designToPage, launchBrowser, phonePage, probe,
-  startServer, swapUntilScored, tap, waitForProbe,
+  HOME, LEVEL_PLAY, MAP_HOME, PHONES, UNLOCK_OK, UNLOCK_WATCH, checkPrerequisites, designToPage,
+  launchBrowser, mapLevel, mapToPage, phonePage, startServer, swapUntilScored, tap, tapUntil,
+  waitForBrightness, waitForProbe,
 } from './harness.mjs';
 import { blackBands, colourSpread, decodePng, regionDifference } from './png.mjs';
 
@@ -62,8 +63,10 @@ for (const phone of PHONES) {
 
     it('a level started by touch takes a swap made by touch and scores it', async () => {
       const c = HOME.classic;
-      await tap(page, designToPage(phone, c.x, c.y));
-      await waitForProbe(page, (q) => q.scene === 'PlayScene' && q.state === 'PLAYING', 'play', START);
+      await tapUntil(page, [designToPage(phone, c.x, c.y)], (q) => q.scene === 'HomeScene',
+        (q) => q.scene === 'PlayScene', 'the classic level');
+      // The board is built and the jewels grow in before play starts.
+      await waitForProbe(page, (q) => q.state === 'PLAYING', 'play', START);
       const p = await swapUntilScored(page, phone);
       assert.ok(p.score > 0, `score ${p.score}`);
       await screenshot(page, `${phone.name}-play`);
@@ -85,22 +88,49 @@ for (const phone of PHONES) {
       await screenshot(page, `${phone.name}-paused`);
     });
 
-    it('a reload keeps the settings written before it', async () => {
+    it('a reload keeps the progress and the settings written before it', async () => {
+      const home = (q) => q.scene === 'HomeScene' && q.framesDrawn > 0;
+      const map = (q) => q.scene === 'MapScene';
+      const at = (d) => designToPage(phone, d.x, d.y);
       await page.reload();
-      await waitForProbe(page, (q) => q.scene === 'HomeScene' && q.framesDrawn > 0, 'the home screen', START);
+      await waitForProbe(page, home, 'the home screen', START);
+
+      // A setting: the sound switch, tapped off.
       const rect = soundButton(phone);
       const on = await screenshot(page, `${phone.name}-sound-on`);
-      await tap(page, designToPage(phone, HOME.sound.x, HOME.sound.y));
+      await tap(page, at(HOME.sound));
       let off;
       const end = Date.now() + 5000;
       do {
         off = await screenshot(page, `${phone.name}-sound-off`);
       } while (regionDifference(on, off, rect) < 0.2 && Date.now() < end);
       assert.ok(regionDifference(on, off, rect) >= 0.2, 'the switch shows sound off');
+
+      // Progress: every level opened by the unlock video (offered once the map has been
+      // opened in this run).
+      await tapUntil(page, [at(HOME.play)], home, (q) => q.scene === 'MapScene', 'the map');
+      await tapUntil(page, [at(MAP_HOME)], map, home, 'home from the map');
+      await tap(page, at(HOME.unlockAll));
+      // The panel's blank cream turns to the dark video card, and back to cream with the result.
+      const inPanel = at({ x: 100, y: 450 });
+      await waitForBrightness(page, inPanel, (b) => b > 200, 'the unlock panel');
+      await tap(page, at(UNLOCK_WATCH));
+      await waitForBrightness(page, inPanel, (b) => b < 100, 'the video');
+      await waitForBrightness(page, inPanel, (b) => b > 200, 'the unlock result');
+      await tap(page, at(UNLOCK_OK));
+
       await page.reload();
-      await waitForProbe(page, (q) => q.scene === 'HomeScene' && q.framesDrawn > 0, 'the home screen', START);
+      await waitForProbe(page, home, 'the home screen', START);
       const again = await screenshot(page, `${phone.name}-sound-reloaded`);
-      assert.ok(regionDifference(off, again, rect) < 0.05, 'still off after the reload');
+      assert.ok(regionDifference(off, again, rect) < 0.05, 'the sound switch is still off');
+      assert.ok(regionDifference(on, again, rect) >= 0.2, 'the sound switch is still off');
+      // Level 5, locked on a first start, now opens from the map.
+      await tapUntil(page, [at(HOME.play)], home, (q) => q.scene === 'MapScene', 'the map');
+      await screenshot(page, `${phone.name}-map-unlocked`);
+      const p = await tapUntil(page, [mapToPage(phone, mapLevel(5)), at(LEVEL_PLAY)], map,
+        (q) => q.scene === 'PlayScene', 'level 5');
+      await waitForProbe(page, (q) => q.level === 5, 'level 5 in play', 10000);
+      assert.equal(p.scene, 'PlayScene');
     });
 
     it('with the server stopped, a reload starts the game from the service worker', async () => {

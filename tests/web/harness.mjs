@@ -1,7 +1,7 @@
 // What the browser tests and the measurements share: the page server on 127.0.0.1, the
 // system Chromium with a phone's touch screen, and the game's probe.
 import { spawn } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -148,13 +148,39 @@ export function designToPage(phone, x, y) {
   };
 }
 
-// The home screen's buttons, in design units.
+// Buttons of the user interface, in design units.
 export const HOME = {
   play: { x: 240, y: 282 },
   classic: { x: 240, y: 375 },
+  unlockAll: { x: 240, y: 557 },
   music: { x: 60, y: 733 },
   sound: { x: 150, y: 733 },
 };
+export const UNLOCK_WATCH = { x: 150, y: 494 };  // the unlock panel's Watch button
+export const UNLOCK_OK = { x: 240, y: 494 };  // its result panel's OK
+export const MAP_HOME = { x: 452, y: 48 };
+export const LEVEL_PLAY = { x: 240, y: 500 };  // the map's level panel's Play
+
+// The world map's camera: the height of the screen shows twice the half-height that its
+// table gives for the screen's shape, and it stands at (0, 0) until a level is chosen.
+const MAP_RATIOS = [0.4615, 0.4864, 0.5555, 0.562, 0.5625, 0.5859, 0.6, 0.625, 0.64, 0.6428, 0.6578, 0.6666, 0.7, 0.75];
+const MAP_SIZES = [5.088, 4.817, 4.202, 4.202, 4.155, 3.975, 3.909, 3.741, 3.638, 3.638, 3.558, 3.519, 3.35, 3.122];
+function mapHalfHeight(r) {
+  if (r <= MAP_RATIOS[0]) return MAP_SIZES[0];
+  if (r > MAP_RATIOS[13]) return MAP_SIZES[13];
+  const a = MAP_RATIOS.findIndex((x) => x >= r);
+  return MAP_SIZES[a - 1] + ((r - MAP_RATIOS[a - 1]) * (MAP_SIZES[a] - MAP_SIZES[a - 1])) / (MAP_RATIOS[a] - MAP_RATIOS[a - 1]);
+}
+// A level button's world position: line N of assets/MapPositions.txt is level N's.
+export function mapLevel(level) {
+  const line = readFileSync(path.join(root, 'assets', 'MapPositions.txt'), 'utf8').split('\n')[level - 1];
+  const [x, y] = line.trim().split(/\s+/).map(Number);
+  return { x, y };
+}
+export function mapToPage(phone, world) {
+  const perUnit = phone.height / (2 * mapHalfHeight(phone.width / phone.height));
+  return { x: phone.width / 2 + world.x * perUnit, y: phone.height / 2 - world.y * perUnit };
+}
 
 // The centre of board cell (column, row) in design units: the play camera shows 6.25 world
 // units above and below y = 0.125 over the canvas's 800 units, and cell (0, 0) is at (-3, -4).
@@ -187,4 +213,37 @@ export async function swapUntilScored(page, phone, timeout = 90000) {
     }
   }
   throw new Error('no swap on the whole board scored');
+}
+
+// Taps until the game shows `test`: a button may not take a tap while its scene is still
+// being built. Taps again only while the game is still where the first tap was made
+// (`where`), so a tap never lands on the next screen's buttons.
+export async function tapUntil(page, points, where, test, what, tries = 6) {
+  for (let i = 0; ; ++i) {
+    for (const at of points) await tap(page, at);
+    try {
+      return await waitForProbe(page, test, what, 3000);
+    } catch (e) {
+      const now = await probe(page);
+      if (i + 1 >= tries || !now || !where(now)) throw e;
+    }
+  }
+}
+
+// The brightness (0-255) of the screen at one point, in CSS pixels.
+export async function brightnessAt(page, at) {
+  const { decodePng } = await import('./png.mjs');
+  const png = await page.screenshot({ clip: { x: Math.round(at.x), y: Math.round(at.y), width: 1, height: 1 } });
+  const { rgba } = decodePng(Buffer.from(png));
+  return (rgba[0] + rgba[1] + rgba[2]) / 3;
+}
+
+export async function waitForBrightness(page, at, test, what, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const b = await brightnessAt(page, at);
+    if (test(b)) return b;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what} (brightness ${b})`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
 }
