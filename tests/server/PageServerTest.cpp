@@ -122,5 +122,51 @@ TEST_F(PageServerTest, TheModuleGoesCompressedToAClientThatTakesGzip) {
     EXPECT_EQ(read->body, module_);
 }
 
+TEST_F(PageServerTest, AFileTheBrowserHasIsAnswered304UntilItChanges) {
+    httplib::Client client("127.0.0.1", server_->Port());
+    client.set_decompress(false);
+    for (bool gzip : {false, true}) {
+        SCOPED_TRACE(gzip ? "gzip" : "plain");
+        httplib::Headers ask;
+        if (gzip) ask.emplace("Accept-Encoding", "gzip");
+        auto first = client.Get("/velmora.wasm", ask);
+        ASSERT_TRUE(first);
+        const std::string tag = first->get_header_value("ETag");
+        ASSERT_FALSE(tag.empty());
+
+        struct Case {
+            std::string ifNoneMatch;
+            int status;
+        };
+        const Case cases[] = {
+            {tag, 304}, {"\"other\", " + tag, 304}, {"W/" + tag, 304},
+            {"*", 304}, {"\"other\"", 200},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.ifNoneMatch);
+            httplib::Headers h = ask;
+            h.emplace("If-None-Match", c.ifNoneMatch);
+            auto r = client.Get("/velmora.wasm", h);
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->status, c.status);
+            EXPECT_EQ(r->get_header_value("ETag"), tag);
+            EXPECT_EQ(r->body.empty(), c.status == 304);
+        }
+    }
+    // The plain and the compressed module are different bodies with different tags.
+    EXPECT_NE(Get("/velmora.wasm")->get_header_value("ETag"),
+              Get("/velmora.wasm", true)->get_header_value("ETag"));
+
+    // A rebuilt module: the old tag no longer matches, and the new body comes.
+    const std::string oldTag = Get("/velmora.wasm")->get_header_value("ETag");
+    module_[100] = 'x';
+    Write(page_ / "velmora.wasm", module_);
+    auto fresh = client.Get("/velmora.wasm", {{"If-None-Match", oldTag}});
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->status, 200);
+    EXPECT_EQ(fresh->body, module_);
+    EXPECT_NE(fresh->get_header_value("ETag"), oldTag);
+}
+
 }  // namespace
 }  // namespace velmora::server

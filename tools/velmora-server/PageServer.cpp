@@ -4,6 +4,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 #include "GameServer.h"
 
@@ -47,6 +49,35 @@ std::optional<std::string> Gzip(const std::string& in) {
     return out;
 }
 
+// A tag that changes whenever the file's bytes do (64-bit FNV-1a of them), so a browser
+// that has the file asks "still this?" and gets a 304 without the body. The compressed
+// answer is a different representation and gets a tag of its own.
+std::string ContentTag(const std::string& body, bool gzipped) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : body) h = (h ^ c) * 1099511628211ull;
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return std::string("\"") + text + (gzipped ? "-gz\"" : "\"");
+}
+
+// If-None-Match holds a list of tags (or "*"); weak ones ("W/...") match by their value.
+bool Matches(const std::string& ifNoneMatch, const std::string& tag) {
+    if (ifNoneMatch.empty()) return false;
+    if (ifNoneMatch.find('*') != std::string::npos) return true;
+    std::size_t at = 0;
+    while (at < ifNoneMatch.size()) {
+        std::size_t end = ifNoneMatch.find(',', at);
+        if (end == std::string::npos) end = ifNoneMatch.size();
+        std::string one = ifNoneMatch.substr(at, end - at);
+        one.erase(0, one.find_first_not_of(" \t"));
+        one.erase(one.find_last_not_of(" \t") + 1);
+        if (one.rfind("W/", 0) == 0) one.erase(0, 2);
+        if (one == tag) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct PageServer::Impl {
@@ -70,14 +101,22 @@ PageServer::PageServer(std::filesystem::path folder) : impl_(std::make_unique<Im
         const std::string type = TypeOf(*file);
         // The worker lives at the top so it may control every page of the site.
         if (file->filename() == "sw.js") res.set_header("Service-Worker-Allowed", "/");
-        if (WeCompress(type) &&
-            req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
-            if (auto packed = Gzipped(*file, *body)) {
-                res.set_header("Content-Encoding", "gzip");
-                res.set_header("Vary", "Accept-Encoding");
-                res.set_content(std::move(*packed), type.c_str());
-                return;
-            }
+        std::optional<std::string> packed;
+        if (WeCompress(type)) {
+            res.set_header("Vary", "Accept-Encoding");
+            if (req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos)
+                packed = Gzipped(*file, *body);
+        }
+        const std::string tag = ContentTag(*body, packed.has_value());
+        res.set_header("ETag", tag);
+        if (Matches(req.get_header_value("If-None-Match"), tag)) {
+            res.status = 304;
+            return;
+        }
+        if (packed) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(std::move(*packed), type.c_str());
+            return;
         }
         res.set_content(std::move(*body), type.c_str());
     };

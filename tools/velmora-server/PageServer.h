@@ -19,7 +19,9 @@ namespace velmora::server {
 // A request names a file under the folder or gets 404: no "..", no hidden files, nothing a
 // link inside the folder points to outside it. "/" and a folder's path serve its index.html.
 // Every answer says "no-cache", so the browser asks again each start and a rebuilt page is
-// picked up; the service worker keeps the copy the game starts from when offline.
+// picked up; the service worker keeps the copy the game starts from when offline. Each file
+// carries an ETag of its bytes, so asking again costs a 304 when nothing changed (the
+// service worker's install, right after the page has loaded the same files, is all 304s).
 class PageServer {
   public:
     explicit PageServer(std::filesystem::path folder);
