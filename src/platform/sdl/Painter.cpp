@@ -211,14 +211,10 @@ void Painter::DrawText(const DrawItem& d, const soft::Rect& clip) {
     float tx = 0, ty = 0;
     RenderedText* t = texts_.Layout(d, &tx, &ty, frame_);
     if (!t) return;
-    // A text bigger than its box by more than a line is held inside the box: it would
-    // otherwise run over the panel around it.
-    const float px = std::max(4.0f, d.fontPx);
     soft::Rect held = clip;
-    if (d.w > 0 && d.h > 0 && (float(t->h) > d.h + px || float(t->w) > d.w + 2 * px)) {
-        const soft::Rect box = Round({d.cx - d.w * 0.5f - px, d.cy - d.h * 0.5f - px * 0.25f,
-                                      d.w + 2 * px, d.h + px * 0.5f});
-        held = Intersect(clip, box);
+    PixelRect box;
+    if (soft::HeldClip(d, t->w, t->h, &box)) {
+        held = Intersect(clip, Round(box));
         if (soft::Empty(held)) return;
     }
     SetClip(held);

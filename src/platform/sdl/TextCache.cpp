@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/soft/TextFit.h"
+
 namespace velmora::sdl {
 
 namespace {
@@ -15,45 +17,18 @@ void DestroyTextures(RenderedText& t) {
     if (t.outline) SDL_DestroyTexture(t.outline);
 }
 
-// The first `chars` characters of a UTF-8 string (a continuation byte never starts one).
-std::string FirstChars(const std::string& text, std::size_t chars) {
-    std::size_t i = 0;
-    for (std::size_t n = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (n++ == chars) break;
+// SDL_ttf's measure of a face, for the shared fitting.
+class TtfMeasure : public soft::TextMeasure {
+  public:
+    explicit TtfMeasure(TTF_Font* font) : font_(font) {}
+    int LineSkip() override { return TTF_FontLineSkip(font_); }
+    bool Width(const std::string& text, int* w) override {
+        return TTF_SizeUTF8(font_, text.c_str(), w, nullptr) == 0;
     }
-    return text.substr(0, i);
-}
 
-std::size_t CountChars(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// `text` cut until it would make a picture no bigger than the bound: one line no wider, or
-// wrapped at `wrapWidth`, no taller. Measured on one line, which costs a fraction of drawing.
-std::string Bounded(TTF_Font* font, std::string text, int wrapWidth) {
-    if (text.size() > TextCache::kMaxBytes) text = FirstChars(text, TextCache::kMaxBytes);
-    const int lineSkip = std::max(1, TTF_FontLineSkip(font));
-    for (int round = 0; round < 8 && !text.empty(); ++round) {
-        int w = 0;
-        if (TTF_SizeUTF8(font, text.c_str(), &w, nullptr) != 0) return {};
-        double over = 0;  // how many times too big the picture would be
-        if (wrapWidth <= 0) {
-            over = double(w) / TextCache::kMaxSide;
-        } else {
-            // Every break adds a line; words longer than the width are broken too, so the
-            // lines of the whole width are an estimate from below. Two more for slack.
-            const double lines =
-                std::count(text.begin(), text.end(), '\n') + double(w) / double(wrapWidth) + 2;
-            over = lines * lineSkip / TextCache::kMaxSide;
-        }
-        if (over <= 1) return text;
-        text = FirstChars(text, std::size_t(double(CountChars(text)) / over * 0.9));
-    }
-    return text;
-}
+  private:
+    TTF_Font* font_;
+};
 }  // namespace
 
 TextCache::~TextCache() {
@@ -81,7 +56,8 @@ RenderedText* TextCache::Get(const std::string& text, int px, bool bold, int out
         texts_.emplace(std::move(key), std::move(none));
         return nullptr;
     };
-    const std::string shown = Bounded(font, text, wrapWidth);
+    TtfMeasure measure(font);
+    const std::string shown = soft::Bounded(measure, text, wrapWidth);
     if (shown.empty()) return failed();
     SDL_Color white{255, 255, 255, 255};
     auto render = [&](TTF_Font* f) -> SDL_Surface* {
@@ -138,44 +114,17 @@ RenderedText* TextCache::Get(const std::string& text, int px, bool bold, int out
 
 RenderedText* TextCache::Layout(const DrawItem& d, float* x, float* y, std::uint64_t frame) {
     if (!fonts_ || d.text.empty() || d.fontPx <= 0) return nullptr;
-    int px = std::max(4, int(std::lround(d.fontPx)));
-    int outlinePx = d.outline.a > 0 ? std::max(1, int(std::lround(px * 0.08f))) : 0;
+    const int px = soft::TextPx(d);
+    const int outlinePx = soft::OutlinePx(d, px);
     TTF_Font* font = fonts_->Get(px, d.bold, 0);
     if (!font) return nullptr;
-    // Only what the box can show is laid out: as many lines as fit its height, each at most
-    // as many characters as the narrowest glyphs (about a fifth of the size) fill its width,
-    // and a little more so that the last line still runs to the edge.
-    const std::string* text = &d.text;
-    std::string fitted;
-    if (d.w > 0 && d.h > 0) {
-        const int lines = std::max(1, int(d.h / float(std::max(1, TTF_FontLineSkip(font)))));
-        const std::size_t perLine = std::size_t(d.w / (px * 0.2f)) + 2;
-        const std::size_t most = std::size_t(lines + 1) * perLine;
-        if (d.text.size() > most && CountChars(d.text) > most) {
-            fitted = FirstChars(d.text, most);
-            text = &fitted;
-        }
-    }
+    TtfMeasure measure(font);
+    std::string storage;
     int wrapWidth = 0;
-    bool multi = text->find('\n') != std::string::npos;
-    if ((multi || d.h >= px * 2.2f) && d.w > 0) {
-        // A box with room for several lines wraps; a one-line box never does.
-        int tw = 0;
-        if (text->size() > kMaxBytes)
-            tw = kMaxSide;  // far too wide, whatever the glyphs
-        else
-            TTF_SizeUTF8(font, text->c_str(), &tw, nullptr);
-        if (multi || tw > d.w) wrapWidth = std::max(1, int(std::lround(d.w)));
-    }
-    RenderedText* t = Get(*text, px, d.bold, outlinePx, wrapWidth, d.align, frame);
+    const std::string& text = soft::FitText(d, px, measure, storage, &wrapWidth);
+    RenderedText* t = Get(text, px, d.bold, outlinePx, wrapWidth, d.align, frame);
     if (!t) return nullptr;
-    float left = d.cx - d.w * 0.5f;
-    float tx = d.align == TextAlign::Left    ? left
-               : d.align == TextAlign::Right ? d.cx + d.w * 0.5f - float(t->w)
-                                             : d.cx - float(t->w) * 0.5f;
-    *x = std::round(tx);
-    const bool taller = d.h > 0 && float(t->h) > d.h + float(px);
-    *y = std::round(taller ? d.cy - d.h * 0.5f : d.cy - float(t->h) * 0.5f);
+    soft::PlaceText(d, px, t->w, t->h, x, y);
     return t;
 }
 

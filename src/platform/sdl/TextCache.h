@@ -10,6 +10,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/sdl/FontCache.h"
+#include "platform/soft/TextFit.h"
 
 namespace velmora::sdl {
 
@@ -29,9 +30,9 @@ class TextCache {
   public:
     // No text picture is ever wider or taller than this: far beyond any screen, and small
     // enough that making one costs a few milliseconds, whatever the string.
-    static constexpr int kMaxSide = 4096;
+    static constexpr int kMaxSide = soft::kMaxTextSide;
     // Bytes of one string handed to the font at most.
-    static constexpr std::size_t kMaxBytes = 8192;
+    static constexpr std::size_t kMaxBytes = soft::kMaxTextBytes;
 
     // `renderer` makes the accelerated path's textures; with `software` only pixels are kept.
     TextCache(SDL_Renderer* renderer, bool software) : r_(renderer), software_(software) {}
