@@ -7,7 +7,9 @@
 
 #include "art/AppIcon.h"
 #include "art/Art.h"
+#include "art/Sounds.h"
 #include "level/FocusPause.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InstanceLock.h"
 #include "platform/core/Log.h"
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     hooks.focusLost = [] { OnAppFocusLost(); };
     hooks.icon = [](int size) { return art::PaintAppIcon(size); };
     hooks.start = [] {
+        // Called once the sound device is open, or known to be missing.
+        art::SetSoundsHeard(Audio::HasBackend());
         // Pictures are painted when a scene first asks for them, so only what is shown
         // takes memory (all of them together are some 20 MB).
         PictureBank::Get().SetSource(

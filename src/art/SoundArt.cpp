@@ -298,9 +298,23 @@ SoundClip Praise(int level) {
     return tr.ToClip(std::string(kPraiseSounds[level]));
 }
 
+std::atomic<bool> g_heard{true};
+
 }  // namespace
 
+void SetSoundsHeard(bool heard) {
+    g_heard = heard;
+}
+
+bool SoundsHeard() {
+    return g_heard;
+}
+
 SoundClip SynthClip(std::string_view name) {
+    if (!g_heard) {
+        bool loops = std::find(std::begin(kMusic), std::end(kMusic), name) != std::end(kMusic);
+        return SoundClip{std::string(name), {}, loops};
+    }
     if (name == "click") return Click();
     if (name == "jewel_crash") return JewelCrash();
     if (name == "lock_crash") return LockCrash();
@@ -333,7 +347,7 @@ void SynthEffects(SoundBank& bank) {
 
 bool SynthMusic(SoundBank& bank, std::string_view name) {
     if (std::find(std::begin(kMusic), std::end(kMusic), name) == std::end(kMusic)) return false;
-    if (bank.Id(name) < 0) bank.Add(SynthMusicClip(name));
+    if (bank.Id(name) < 0) bank.Add(SynthClip(name));
     return true;
 }
 

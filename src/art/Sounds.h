@@ -30,8 +30,14 @@ void SynthEffects(SoundBank& bank);
 bool SynthMusic(SoundBank& bank, std::string_view name);
 
 // One clip by name, touching no shared state (safe on a worker thread); a clip with
-// no samples for an unknown name.
+// no samples for an unknown name, and for every name while sounds are not heard.
 SoundClip SynthClip(std::string_view name);
+// Whether anything will ever play the clips (on by default). Without a sound device the
+// game runs silent: then each clip keeps its name and id but gets no samples, which saves
+// the ten megabytes the music loops take and the time to make them. Set before any clip is
+// made.
+void SetSoundsHeard(bool heard);
+bool SoundsHeard();
 std::vector<std::string_view> AllSoundNames();
 
 // Makes the clips missing from a bank on one worker thread, effects first, while the

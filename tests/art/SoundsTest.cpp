@@ -146,3 +146,27 @@ TEST(Sounds, ParallelAndBackgroundSynthesisGiveTheSameClips) {
         EXPECT_EQ(background.Find(name)->samples, serial.Find(name)->samples);
     }
 }
+
+TEST(Sounds, UnheardClipsKeepTheirNamesAndIdsWithoutSamples) {
+    // A silent run still finds every clip by name (the controllers keep ids), and the
+    // music keeps looping; nothing is made. Heard again, the clips are the same as ever.
+    art::SetSoundsHeard(false);
+    SoundBank silent;
+    art::SynthEffects(silent);
+    for (auto name : art::kMusic) EXPECT_TRUE(art::SynthMusic(silent, name));
+    {
+        art::BackgroundSynth synth(silent);
+        synth.Finish(silent);
+    }
+    art::SetSoundsHeard(true);
+    auto names = art::AllSoundNames();
+    ASSERT_EQ(silent.Count(), int(names.size()));
+    for (auto name : names) {
+        SCOPED_TRACE(std::string(name));
+        const SoundClip* c = silent.Find(name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->samples.empty());
+        EXPECT_EQ(c->loops, Bank().Find(name)->loops);
+    }
+    EXPECT_EQ(art::SynthClip("jewel_crash").samples, Bank().Find("jewel_crash")->samples);
+}

@@ -26,6 +26,9 @@ AudioBackend& Audio::Backend() {
 void Audio::SetBackend(AudioBackend* b) {
     g_backend = b;
 }
+bool Audio::HasBackend() {
+    return g_backend != nullptr;
+}
 
 static std::string ClipName(int clip) {
     const SoundClip* c = SoundBank::Get().At(clip);

@@ -42,6 +42,7 @@ class Audio {
   public:
     static AudioBackend& Backend();
     static void SetBackend(AudioBackend* b);  // nullptr: back to the recorder
+    static bool HasBackend();                 // false while the recorder stands in
     static RecordingAudio& Recorder();
 };
 
