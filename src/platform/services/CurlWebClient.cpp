@@ -1,6 +1,5 @@
 #include "platform/services/CurlWebClient.h"
 
-#include <curl/curl.h>
 #ifdef __linux__
 #include <pthread.h>
 #endif
@@ -11,42 +10,40 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/services/CurlLibrary.h"
 #include "platform/services/PictureDecoder.h"
 #include "platform/services/PlatformSettings.h"
 
 namespace velmora {
 namespace {
 
-void GlobalInitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct UrlParts {
     bool ok = false;
     std::string scheme, host, port, path;
 };
 
-std::string Part(CURLU* h, CURLUPart part) {
+std::string Part(const CurlLibrary& curl, CURLU* h, CURLUPart part) {
     char* text = nullptr;
     std::string out;
-    if (curl_url_get(h, part, &text, 0) == CURLUE_OK && text) out = text;
-    curl_free(text);
+    if (curl.urlGet(h, part, &text, 0) == CURLUE_OK && text) out = text;
+    curl.freeText(text);
     return out;
 }
 
 UrlParts ParseUrl(const std::string& url) {
     UrlParts p;
-    CURLU* h = curl_url();
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (!curl) return p;
+    CURLU* h = curl->url();
     if (!h) return p;
-    if (curl_url_set(h, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        p.scheme = Part(h, CURLUPART_SCHEME);
-        p.host = Part(h, CURLUPART_HOST);
-        p.port = Part(h, CURLUPART_PORT);
-        p.path = Part(h, CURLUPART_PATH);
+    if (curl->urlSet(h, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        p.scheme = Part(*curl, h, CURLUPART_SCHEME);
+        p.host = Part(*curl, h, CURLUPART_HOST);
+        p.port = Part(*curl, h, CURLUPART_PORT);
+        p.path = Part(*curl, h, CURLUPART_PATH);
         p.ok = !p.scheme.empty();
     }
-    curl_url_cleanup(h);
+    curl->urlCleanup(h);
     return p;
 }
 
@@ -92,14 +89,13 @@ std::string Reason(CURLcode rc, const Sink& sink) {
         case CURLE_ABORTED_BY_CALLBACK:
             return "cancelled";
         default:
-            return curl_easy_strerror(rc);
+            return CurlLibrary::Get()->easyStrerror(rc);
     }
 }
 
 }  // namespace
 
 CurlWebClient::CurlWebClient(WebLimits limits, int workers) : limits_(limits) {
-    GlobalInitOnce();
     if (workers < 1) workers = 1;
     for (int i = 0; i < workers; ++i) {
         try {
@@ -220,39 +216,40 @@ WebAnswer CurlWebClient::Fetch(const std::string& first, std::size_t maxBytes) {
             answer.error = "timed out";
             return answer;
         }
-        CURL* c = curl_easy_init();
+        const CurlLibrary* curl = CurlLibrary::Get();
+        CURL* c = curl ? curl->easyInit() : nullptr;
         if (!c) {
             answer.error = "cannot start a request";
             return answer;
         }
         Sink sink;
         sink.max = maxBytes;
-        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, left);
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckStop);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stopping_);
-        curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
-        curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+        curl->easySetopt(c, CURLOPT_URL, url.c_str());
+        curl->easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easySetopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+        curl->easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+        curl->easySetopt(c, CURLOPT_TIMEOUT_MS, left);
+        curl->easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl->easySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl->easySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl->easySetopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+        curl->easySetopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+        curl->easySetopt(c, CURLOPT_WRITEDATA, &sink);
+        curl->easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl->easySetopt(c, CURLOPT_XFERINFOFUNCTION, CheckStop);
+        curl->easySetopt(c, CURLOPT_XFERINFODATA, &stopping_);
+        curl->easySetopt(c, CURLOPT_USERAGENT, agent.c_str());
+        curl->easySetopt(c, CURLOPT_ACCEPT_ENCODING, "");
         // The loopback host never goes through a proxy from the environment.
-        curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl->easySetopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
 
-        CURLcode rc = curl_easy_perform(c);
+        CURLcode rc = curl->easyPerform(c);
         long status = 0;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        curl->easyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
         char* location = nullptr;
-        curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+        curl->easyGetinfo(c, CURLINFO_REDIRECT_URL, &location);
         const std::string next = location ? location : "";
-        curl_easy_cleanup(c);
+        curl->easyCleanup(c);
 
         answer.status = static_cast<int>(status);
         if (rc != CURLE_OK) {

@@ -1,18 +1,18 @@
 #include "platform/services/UrlPolicy.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/services/CurlLibrary.h"
 
 namespace velmora {
 namespace {
 
-std::string Part(CURLU* h, CURLUPart part) {
+std::string Part(const CurlLibrary& curl, CURLU* h, CURLUPart part) {
     char* text = nullptr;
     std::string out;
-    if (curl_url_get(h, part, &text, 0) == CURLUE_OK && text) out = text;
-    curl_free(text);
+    if (curl.urlGet(h, part, &text, 0) == CURLUE_OK && text) out = text;
+    curl.freeText(text);
     return out;
 }
 
@@ -58,19 +58,20 @@ std::optional<std::string> UrlPolicy::Check(std::string_view url) {
     std::string_view authority = url.substr(8, url.find_first_of("/?#", 8) - 8);
     if (authority.find('%') != std::string_view::npos) return std::nullopt;
 
-    CURLU* h = curl_url();
+    const CurlLibrary* curl = CurlLibrary::Get();
+    CURLU* h = curl ? curl->url() : nullptr;
     if (!h) return std::nullopt;
     std::optional<std::string> result;
     std::string text(url);
-    if (curl_url_set(h, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
-        Part(h, CURLUPART_SCHEME) == "https" && !Part(h, CURLUPART_HOST).empty() &&
-        Part(h, CURLUPART_USER).empty() && Part(h, CURLUPART_PASSWORD).empty()) {
-        std::string normal = Part(h, CURLUPART_URL);
+    if (curl->urlSet(h, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
+        Part(*curl, h, CURLUPART_SCHEME) == "https" && !Part(*curl, h, CURLUPART_HOST).empty() &&
+        Part(*curl, h, CURLUPART_USER).empty() && Part(*curl, h, CURLUPART_PASSWORD).empty()) {
+        std::string normal = Part(*curl, h, CURLUPART_URL);
         // The parser decodes a percent-escaped host ("%ff" becomes a raw byte), so the
         // normal form is checked again: what we open must be what we would have accepted.
         if (normal.rfind("https://", 0) == 0 && printable(normal)) result = std::move(normal);
     }
-    curl_url_cleanup(h);
+    curl->urlCleanup(h);
     return result;
 }
 
