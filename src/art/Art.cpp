@@ -118,15 +118,22 @@ const std::vector<Group>& Groups() {
 }
 
 bool Complete(const PictureBank& bank, const Group& g) {
-    for (auto name : g.pictures)
-        if (bank.Id(name) < 0) return false;
+    for (auto name : g.pictures) {
+        int id = bank.Id(name);
+        if (id < 0 || bank.Released(id)) return false;
+    }
     return true;
 }
 
 void PaintInto(PictureBank& bank, const Group& g) {
     PictureList out;
     g.paint(out);
-    for (auto& p : out) bank.Add(std::move(p));
+    // A group painted again for a picture given back replaces only what was given back: the
+    // others' pixels stay where a caller may still be reading them.
+    for (auto& p : out) {
+        int id = bank.Held(p.name);
+        if (id < 0 || bank.Released(id)) bank.Add(std::move(p));
+    }
 }
 
 constexpr int kEssentialGroups = 1;

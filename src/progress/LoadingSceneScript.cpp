@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/render/Picture.h"
 #include "progress/ServicesHooks.h"
 
 namespace velmora {
@@ -18,6 +19,14 @@ void LoadingSceneScript::OnDestroy() {
     // Left early (the app is closing): keep what is made; the rest is made on demand.
     if (synth_) synth_->Collect(SoundBank::Get());
     synth_.reset();
+    // The splash and the loading backdrop show once a run: 3 MB nothing draws again.
+    for (int id : shownOnce_) PictureBank::Get().Release(id);
+}
+
+void LoadingSceneScript::Start() {
+    for (UiImage* img : {imgSplash, imgBG})
+        if (img) shownOnce_.push_back(img->picture);
+    StartSequence(IEStart());
 }
 
 void LoadingSceneScript::SetFade(float a) {

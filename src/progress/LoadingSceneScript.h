@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "art/Sounds.h"
 #include "platform/core/Behaviour.h"
@@ -22,7 +23,7 @@ class LoadingSceneScript : public Behaviour {
     // The sounds are made on a worker thread while the splash shows, so no screen later
     // stalls a frame making its music.
     void Awake() override;
-    void Start() override { StartSequence(IEStart()); }
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
     Seq IEStart();
@@ -33,6 +34,7 @@ class LoadingSceneScript : public Behaviour {
   private:
     void SetFade(float a);
     std::unique_ptr<art::BackgroundSynth> synth_;
+    std::vector<int> shownOnce_;  // pictures given back when the scene ends
 };
 
 }  // namespace velmora

@@ -12,6 +12,7 @@ int PictureBank::Add(Picture p) {
     if (it != byName_.end()) {
         pictures_[it->second] = std::move(p);
         ++revisions_[it->second];
+        released_[it->second] = false;
         return it->second;
     }
     int id = static_cast<int>(pictures_.size());
@@ -19,13 +20,17 @@ int PictureBank::Add(Picture p) {
     byName_.emplace(p.name, id);
     pictures_.push_back(std::move(p));
     revisions_.push_back(0);
+    released_.push_back(false);
     return id;
 }
 
 int PictureBank::Id(std::string_view name) const {
     std::string key(name);
     auto it = byName_.find(key);
-    if (it != byName_.end()) return it->second;
+    if (it != byName_.end()) {
+        Repaint(it->second);
+        return it->second;
+    }
     if (!source_ || asking_ || missing_.count(key)) return -1;
     // Only the bank's one instance has a source, and it is not a const object.
     asking_ = true;
@@ -44,7 +49,33 @@ void PictureBank::SetSource(Source source) {
 
 const Picture* PictureBank::At(int id) const {
     if (id < 0 || id >= Count()) return nullptr;
+    Repaint(id);
     return &pictures_[id];
+}
+
+void PictureBank::Release(int id) {
+    if (id < 0 || id >= Count() || !source_ || released_[id]) return;
+    std::vector<Rgba>().swap(pictures_[id].px);
+    ++revisions_[id];  // what a backend made of the old pixels goes too
+    released_[id] = true;
+}
+
+int PictureBank::Held(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? -1 : it->second;
+}
+
+bool PictureBank::Released(int id) const {
+    return id >= 0 && id < Count() && released_[id];
+}
+
+void PictureBank::Repaint(int id) const {
+    if (!released_[id] || asking_ || !source_) return;
+    asking_ = true;
+    source_(const_cast<PictureBank&>(*this), pictures_[id].name);
+    asking_ = false;
+    // A source that does not make it again leaves it empty; it is not asked every frame.
+    released_[id] = false;
 }
 
 int PictureBank::Revision(int id) const {

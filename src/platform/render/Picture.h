@@ -47,13 +47,24 @@ class PictureBank {
     using Source = std::function<void(PictureBank& bank, std::string_view name)>;
     void SetSource(Source source);
 
+    // Gives back a picture's pixels while keeping its id (a scene shown once, like the
+    // splash, has no use for them afterwards). The next Id() or At() asks the source to paint
+    // it again. Without a source nothing is given back: nothing could make it again.
+    void Release(int id);
+    bool Released(int id) const;  // given back and not painted again yet
+    // The id of a picture the bank holds (given back or not), without asking the source.
+    int Held(std::string_view name) const;
+
   private:
     std::vector<Picture> pictures_;
     std::vector<int> revisions_;
+    mutable std::vector<bool> released_;  // cleared by Repaint, which a const read may run
     std::unordered_map<std::string, int> byName_;
     Source source_;
     mutable std::unordered_set<std::string> missing_;  // asked for, and the source had none
     mutable bool asking_ = false;
+
+    void Repaint(int id) const;
 };
 
 }  // namespace velmora
