@@ -8,7 +8,6 @@
 #endif
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "platform/headless/Headless.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/FontFinder.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Offscreen.h"
@@ -34,19 +34,6 @@ namespace velmora::sdl {
 namespace {
 
 constexpr int kDesignW = 480, kDesignH = 800;
-constexpr double kFrame = 1.0 / 60.0;
-// A screen that has not changed for this many frames is idle: the loop then wakes only
-// this often (or at once for input), so a still game costs next to nothing.
-constexpr int kIdleAfterFrames = 30;
-constexpr double kIdleFrame = 0.1;
-// A screen where little changes is idle too: a level's board at rest still moves its time bar
-// a pixel every 0.4 s and its clock once a second. Over the last kIdleAfterFrames frames at
-// most this many were drawn, each changing at most kSmallChange of the view, and no input
-// came. A slow loop goes fast again at once on input, a bigger change, or two drawn frames in
-// a row (something has started to move); the bar and the clock meanwhile move at ten frames a
-// second, which their steps of one pixel and one second do not show.
-constexpr int kIdleDrawnFrames = 3;
-constexpr double kSmallChange = 0.03;
 constexpr double kLongestFrame = 0.25;  // a frame after a stall counts as this long at most
 
 void Fail(const std::string& line) {
@@ -293,9 +280,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     auto now = [&] { return double(SDL_GetPerformanceCounter()) / freq; };
     double last = now();
     int stillFrames = 0;
-    // The last frames, newest in bit 0: drawn and small, drawn and big or with input.
-    std::uint32_t drawnBits = 0, busyBits = 0;
-    bool slow = false;
+    FramePacer pacer;
     std::string shownScene;
     std::int64_t trimAt = -1;
     bool running = true;
@@ -350,26 +335,18 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         if (hooks.quitRequested && hooks.quitRequested()) break;
 
         stillFrames = frames.Presented() ? 0 : stillFrames + 1;
-        bool big =
-            frames.Presented() && double(frames.ChangedPixels()) >
-                                      kSmallChange * double(Screen::viewW) * double(Screen::viewH);
-        drawnBits = drawnBits << 1 | std::uint32_t(frames.Presented());
-        busyBits = busyBits << 1 | std::uint32_t(events || big);
-        const std::uint32_t window = (1u << kIdleAfterFrames) - 1;
-        if (slow) {
-            slow = !(events || big || (drawnBits & 3u) == 3u);
-        } else {
-            slow = std::popcount(drawnBits & window) <= kIdleDrawnFrames &&
-                   (busyBits & window) == 0 && Time::frameCount >= kIdleAfterFrames;
-        }
+        pacer.Note(frames.Presented(),
+                   double(frames.ChangedPixels()) /
+                       std::max(1.0, double(Screen::viewW) * double(Screen::viewH)),
+                   events);
         // After a scene is built (and its pictures painted), and whenever the screen settles.
         if (engine.ActiveScene() != shownScene) {
             shownScene = engine.ActiveScene();
             trimAt = Time::frameCount + 10;
         }
-        if (stillFrames == kIdleAfterFrames || Time::frameCount == trimAt) GiveBackMemory();
+        if (stillFrames == FramePacer::kWindow || Time::frameCount == trimAt) GiveBackMemory();
         if (frames.Presented() && vsync) continue;  // the present waited for the display
-        double period = slow ? kIdleFrame : kFrame;
+        double period = pacer.Period();
         double wait = frameStart + period - now();
         if (wait > 0.0005) SDL_WaitEventTimeout(nullptr, std::max(1, int(wait * 1000.0)));
     }
