@@ -1,0 +1,3 @@
+#pragma once
+#include "board/BoardGrid.h"
+#include "play/GameController.h"

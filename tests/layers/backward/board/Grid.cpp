@@ -1,0 +1,2 @@
+#include "level/Timer.h"
+#include "platform/core/Log.h"
