@@ -68,16 +68,19 @@ int main(int argc, char** argv) {
     // Downloaded pictures (the promotion panel's) decode through SDL_image here.
     PictureDecoder::InstallCodec(&sdl::SdlImageCodec());
     // The desktop stand-ins of the phone's services (web client, ads, system...); their
-    // cards draw over the game and take taps first.
-    Services::Install(MakeDesktopServices());
+    // cards draw over the game and take taps first. They start once the window is up (the
+    // records store is opened and synced, the web workers started): only their card layer
+    // is there from the beginning.
+    auto overlays = std::make_unique<OverlayLayer>();
     sdl::AppHooks hooks;
-    hooks.overlays = Services::Get().overlays.get();
+    hooks.overlays = overlays.get();
     hooks.quitRequested = [] {
         return Services::Get().system && Services::Get().system->QuitRequested();
     };
     hooks.focusLost = [] { OnAppFocusLost(); };
     hooks.icon = [](int size) { return art::PaintAppIcon(size); };
-    hooks.start = [] {
+    hooks.start = [&overlays] {
+        Services::Install(MakeDesktopServices(std::move(overlays)));
         // Called once the sound device is open, or known to be missing.
         art::SetSoundsHeard(Audio::HasBackend());
         // Pictures are painted when a scene first asks for them, so only what is shown

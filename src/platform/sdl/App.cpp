@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -173,6 +174,31 @@ void SetIcon(SDL_Window* w, const std::vector<std::uint8_t>& rgba, int size) {
     SDL_FreeSurface(s);
 }
 
+// SDL's video start asks D-Bus for the session bus (for the screen saver and input methods).
+// Where there is none, neither in the environment nor at $XDG_RUNTIME_DIR/bus, libdbus goes on
+// to run dbus-launch to look for one on the X display: a fork and an exec or more before the
+// window opens, to find nothing. Then the search is cut short with an address that cannot
+// connect, for the video start only: programs the game starts later see the environment as
+// it was.
+bool InitVideoWithoutBusSearch() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    constexpr const char* kBus = "DBUS_SESSION_BUS_ADDRESS";
+    bool noBus = !std::getenv(kBus);
+    if (noBus) {
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+            std::error_code ec;
+            noBus = !std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
+        }
+    }
+    if (noBus) setenv(kBus, "unix:path=/dev/null/no-session-bus", 1);
+    bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (noBus) unsetenv(kBus);
+    return ok;
+#else
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+#endif
+}
+
 }  // namespace
 
 int RunWindow(bool fullscreen, const AppHooks& hooks) {
@@ -192,7 +218,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Velmora");
     // Without a display SDL falls back on its offscreen driver, whose window nobody sees.
-    bool video = SDL_Init(SDL_INIT_VIDEO) == 0;
+    bool video = InitVideoWithoutBusSearch();
     const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
     if (!video || !driver || std::strcmp(driver, "offscreen") == 0 ||
         std::strcmp(driver, "dummy") == 0) {

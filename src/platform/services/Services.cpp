@@ -64,8 +64,12 @@ std::vector<OverlayCard> Services::Cards() const {
 }
 
 Services MakeDesktopServices() {
+    return MakeDesktopServices(std::make_unique<OverlayLayer>());
+}
+
+Services MakeDesktopServices(std::unique_ptr<OverlayLayer> overlays) {
     Services s;
-    s.overlays = std::make_unique<OverlayLayer>();
+    s.overlays = overlays ? std::move(overlays) : std::make_unique<OverlayLayer>();
     s.web = std::make_unique<CurlWebClient>();
     s.system = std::make_unique<DesktopSystem>();
     s.ads = std::make_unique<DesktopAdNetwork>(*s.overlays);

@@ -60,6 +60,9 @@ struct Services {
 // The desktop stand-ins, made from PlatformSettings::Current(); the local records open
 // at RecordsPath().
 Services MakeDesktopServices();
+// The same around an overlay layer made beforehand (the window draws it from its first frame,
+// while the services themselves start once the window is up).
+Services MakeDesktopServices(std::unique_ptr<OverlayLayer> overlays);
 
 // The fakes, with typed pointers so a test can drive them after installing the set.
 struct FakeServices {
