@@ -19,13 +19,13 @@ void LoadingSceneScript::OnDestroy() {
     // Left early (the app is closing): keep what is made; the rest is made on demand.
     if (synth_) synth_->Collect(SoundBank::Get());
     synth_.reset();
-    // The splash and the loading backdrop show once a run: 3 MB nothing draws again.
+    // The splash shows once a run: 1.5 MB nothing draws again. (The loading backdrop stays:
+    // the world map's panels stand on it too.)
     for (int id : shownOnce_) PictureBank::Get().Release(id);
 }
 
 void LoadingSceneScript::Start() {
-    for (UiImage* img : {imgSplash, imgBG})
-        if (img) shownOnce_.push_back(img->picture);
+    if (imgSplash) shownOnce_.push_back(imgSplash->picture);
     StartSequence(IEStart());
 }
 
