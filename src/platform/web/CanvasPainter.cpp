@@ -1,6 +1,7 @@
 #include "platform/web/CanvasPainter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -15,6 +16,9 @@ namespace velmora::web {
 using soft::Intersect;
 using soft::Round;
 using soft::ToRgba8;
+
+static_assert(std::endian::native == std::endian::little,
+              "Rgba() is laid out for little-endian words");
 
 namespace {
 // Ready copies are memory on top of the bank: past this the least recently drawn go.
@@ -99,7 +103,7 @@ bool CanvasPainter::Draw(const DrawList& list, const std::vector<OverlayCard>& c
     if (w != w_ || h != h_) {
         w_ = w, h_ = h;
         px_.assign(size_t(w) * size_t(h), 0xFF000000u);
-        rgba_.assign(size_t(w) * size_t(h) * 4, 0);
+        rgba_.assign(size_t(w) * size_t(h), 0);
     }
     target_ = {px_.data(), w, w, h};
     const soft::Rect all{0, 0, w, h};
@@ -147,15 +151,14 @@ bool CanvasPainter::Draw(const DrawList& list, const std::vector<OverlayCard>& c
 }
 
 void CanvasPainter::ToRgba() {
-    // 0x00RRGGBB words to R, G, B, A bytes, opaque.
+    // 0x00RRGGBB words to R, G, B, A bytes, opaque: on a little-endian machine (x86, wasm)
+    // the word 0xFFBBGGRR. Whole words, so that the compiler turns it into vector code.
     const size_t n = px_.size();
-    std::uint8_t* out = rgba_.data();
+    std::uint32_t* out = rgba_.data();
+    const std::uint32_t* in = px_.data();
     for (size_t i = 0; i < n; ++i) {
-        const std::uint32_t p = px_[i];
-        out[4 * i] = std::uint8_t(p >> 16);
-        out[4 * i + 1] = std::uint8_t(p >> 8);
-        out[4 * i + 2] = std::uint8_t(p);
-        out[4 * i + 3] = 255;
+        const std::uint32_t p = in[i];
+        out[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
 }
 

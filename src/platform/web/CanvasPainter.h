@@ -31,7 +31,7 @@ class CanvasPainter : private soft::CardCanvas {
     // Screen::height; returns false, drawing nothing, when the frame equals the last one drawn.
     bool Draw(const DrawList& list, const std::vector<OverlayCard>& cards);
     // width*height*4 bytes, R,G,B,A, row 0 at the top, for putImageData
-    const std::uint8_t* Rgba() const { return rgba_.data(); }
+    const std::uint8_t* Rgba() const { return reinterpret_cast<const std::uint8_t*>(rgba_.data()); }
     int Width() const { return w_; }
     int Height() const { return h_; }
 
@@ -77,7 +77,7 @@ class CanvasPainter : private soft::CardCanvas {
     std::vector<Look> looks_;
     std::uint64_t generation_ = 0, frontGeneration_ = 0;  // a picture's look changed
     std::vector<std::uint32_t> px_;                       // 0x00RRGGBB, what soft/ draws into
-    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint32_t> rgba_;                     // R, G, B, A bytes in memory
     soft::Target target_;
     soft::Rect cardClip_;
     int w_ = 0, h_ = 0;
