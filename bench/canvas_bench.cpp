@@ -37,12 +37,17 @@ void BM_CanvasPlayFrame(benchmark::State& state) {
         painter.Draw(list, none);
     }
     long drawn = 0;
+    double damaged = 0;
     for (auto _ : state) {
         bench::Animate(f, ++frame);
         BuildDrawList(list);
         drawn += painter.Draw(list, none);
+        for (const soft::Rect& r : painter.Damage()) damaged += double(r.w) * double(r.h);
     }
     state.counters["drawn%"] = 100.0 * double(drawn) / double(state.iterations());
+    // how much of the canvas the frames changed (and the page has to put on screen)
+    state.counters["redrawn%"] =
+        100.0 * damaged / (double(w) * double(h) * double(state.iterations()));
     state.counters["kept"] = double(painter.CachedItems());  // items copied from the still front
 }
 BENCHMARK(BM_CanvasPlayFrame)

@@ -274,6 +274,66 @@ TEST_F(CanvasScreens, DrawTheDesktopsPixelsAndTextInTheSamePlaces) {
     EXPECT_GT(texts, 10) << "the screens must show texts to compare";
 }
 
+// A level in motion drawn frame after frame, only where it changed, against each frame drawn
+// whole by a painter that has drawn the same frames: the very same pixels, and every pixel
+// that changed from the frame before lies in the damage the page is told about.
+TEST_F(CanvasScreens, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
+    w.LoadScene(FirstScene());
+    ASSERT_TRUE(InScene("HomeScene"));
+    Engine::Get().LoadScene("MapScene");
+    ASSERT_TRUE(InScene("MapScene"));
+    ASSERT_TRUE(RunUntil([] { return DataLoader::Data && DataLoader::Data->Built(); }, 10));
+    w.Step(60);
+    CameraMovement::mcamera->PopUpShow(DataLoader::MyData[0]);
+    w.Step(30);
+    CameraMovement::mcamera->ArcadeScene();
+    ASSERT_TRUE(InScene("PlayScene"));
+    w.Step(30);  // the help card opening over the board
+    std::string why;
+    auto files = sdl::FindFonts(&why);
+    ASSERT_TRUE(files) << why;
+    web::CanvasPainter whole(files->regular, files->bold);
+    Screen::SetWindow(480, 800);
+    const std::vector<OverlayCard> none;
+    std::vector<std::uint8_t> before;
+    int partial = 0, drawn = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        w.Step();
+        DrawList list;
+        BuildDrawList(list);
+        const bool changed = canvas->Draw(list, none);
+        const std::uint8_t* a = canvas->Rgba();
+        const size_t bytes = 480 * 800 * 4;
+        if (!changed) {
+            EXPECT_TRUE(canvas->Damage().empty());
+            ASSERT_TRUE(std::equal(a, a + bytes, before.begin())) << "frame " << frame;
+            continue;
+        }
+        // (the same frames drawn, so that both made their resampled copies at the same time)
+        whole.Invalidate();
+        ASSERT_TRUE(whole.Draw(list, none));
+        ASSERT_TRUE(std::equal(a, a + bytes, whole.Rgba())) << "frame " << frame;
+        ++drawn;
+        long area = 0;
+        for (const soft::Rect& r : canvas->Damage()) area += long(r.w) * long(r.h);
+        partial += area < 480 * 800;
+        if (!before.empty())
+            for (int y = 0; y < 800; ++y)
+                for (int x = 0; x < 480; ++x) {
+                    const size_t i = (size_t(y) * 480 + size_t(x)) * 4;
+                    if (std::equal(a + i, a + i + 4, before.begin() + long(i))) continue;
+                    bool inside = false;
+                    for (const soft::Rect& r : canvas->Damage())
+                        inside = inside || (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h);
+                    ASSERT_TRUE(inside) << "frame " << frame << ": " << x << "," << y
+                                        << " changed outside the damage";
+                }
+        before.assign(a, a + bytes);
+    }
+    EXPECT_GT(drawn, 10) << "the level moves";
+    EXPECT_GT(partial, 5) << "some frames change only part of the screen";
+}
+
 TEST_F(CanvasScreens, AnUnchangedFrameIsNotDrawnAgain) {
     w.LoadScene(FirstScene());
     ASSERT_TRUE(InScene("HomeScene"));

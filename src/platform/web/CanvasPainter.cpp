@@ -98,67 +98,138 @@ bool CanvasPainter::Draw(const DrawList& list, const std::vector<OverlayCard>& c
     } spent{hashes_};
     const std::uint64_t fingerprint = hashes_.Fingerprint(list, cards);
     const int w = std::max(0, Screen::width), h = std::max(0, Screen::height);
+    damage_.clear();
     if (drawn_ && fingerprint == shown_ && w == w_ && h == h_) return false;
     ++frame_;
     if (w != w_ || h != h_) {
         w_ = w, h_ = h;
         px_.assign(size_t(w) * size_t(h), 0xFF000000u);
         rgba_.assign(size_t(w) * size_t(h), 0);
+        kept_.Invalidate();
     }
     target_ = {px_.data(), w, w, h};
     const soft::Rect all{0, 0, w, h};
     const soft::Rect view =
         Intersect(Round({Screen::viewX, Screen::viewY, Screen::viewW, Screen::viewH}), all);
     cachedItems_ = 0;
+    damage_.assign(1, all);
     if (soft::Empty(view)) {
         soft::Fill(target_, all, all, {0, 0, 0, 255});
+        kept_.Invalidate();
     } else {
-        NoteSteadyShapes(list);
-        const std::vector<soft::Rect> masks = soft::DisjointMasks(list.masks);
-        soft::Hasher bh;
-        bh.I(w), bh.I(h), bh.I(view.x), bh.I(view.y), bh.I(view.w), bh.I(view.h);
-        bh.C(list.clear);
-        for (const soft::Rect& m : masks) bh.I(m.x), bh.I(m.y), bh.I(m.w), bh.I(m.h);
-        // The unchanged front of the list (the background, the board's squares and frame)
-        // is kept as one picture and copied in instead of blending its items again. When a
-        // picture's look changed since it was drawn, it is drawn again with the new look.
-        if (frontGeneration_ != generation_) front_.Forget();
-        const soft::StillFront::Plan plan = front_.Update(hashes_.Items(list), bh.h, w, h);
-        if (plan.remake) {
-            frontGeneration_ = generation_;
-            target_ = {front_.Pixels(), w, w, h};
-            DrawBase(view, list.clear);
-            DrawItems(list, masks, view, 0, plan.start);
-            target_ = {px_.data(), w, w, h};
-        }
-        if (plan.start > 0)
-            soft::Copy(target_, {front_.Pixels(), w, w, h}, all);
-        else
-            DrawBase(view, list.clear);
-        DrawItems(list, masks, view, plan.start, list.items.size());
-        cachedItems_ = plan.start;
-        if (!cards.empty()) {
-            cardClip_ = view;
-            soft::DrawOverlayCards(*this, cards, view);
-        }
+        DrawFrame(list, cards, view);
     }
     text_.Trim(frame_);
     TrimCopies();
-    ToRgba();
+    for (const soft::Rect& r : damage_) ToRgba(r);
     shown_ = fingerprint;
     drawn_ = true;
     return true;
 }
 
-void CanvasPainter::ToRgba() {
+void CanvasPainter::DrawFrame(const DrawList& list, const std::vector<OverlayCard>& cards,
+                              const soft::Rect& view) {
+    const int w = w_, h = h_;
+    NoteSteadyShapes(list);
+    const std::vector<soft::Rect> masks = soft::DisjointMasks(list.masks);
+    soft::Hasher bh;
+    bh.I(w), bh.I(h), bh.I(view.x), bh.I(view.y), bh.I(view.w), bh.I(view.h);
+    bh.C(list.clear);
+    for (const soft::Rect& m : masks) bh.I(m.x), bh.I(m.y), bh.I(m.w), bh.I(m.h);
+    const std::uint64_t base = bh.h;
+    // The unchanged front of the list (the background, the board's squares and frame) is
+    // kept as one picture and copied in instead of blending its items again. When a
+    // picture's look changed since it was drawn, it is drawn again with the new look.
+    if (frontGeneration_ != generation_) front_.Forget();
+    const soft::StillFront::Plan plan = front_.Update(hashes_.Items(list), base, w, h);
+    const size_t n = list.items.size();
+    if (plan.remake) {
+        frontGeneration_ = generation_;
+        target_ = {front_.Pixels(), w, w, h};
+        DrawBase(view, list.clear);
+        DrawItems(list, masks, view, 0, plan.start, nullptr);
+        target_ = {px_.data(), w, w, h};
+    }
+    cachedItems_ = plan.start;
+    // The canvas still shows the last frame: only where an item came, went or changed (by
+    // its key, which holds what it shows, where, and what it sits on) is drawn again. When a
+    // picture's look changed, what stays would show the old look beside the new: drawn whole.
+    std::vector<soft::KeptScreen::Keyed> keyed;
+    keyed.reserve(n);
+    const std::vector<std::uint64_t>& own = hashes_.Items(list);
+    std::uint64_t below = base;
+    for (size_t i = 0; i < n; ++i) {
+        keyed.push_back({own[i] ^ (below * 0x9E3779B97F4A7C15ull), Bounds(list.items[i], view)});
+        below = own[i];
+    }
+    std::vector<soft::Rect> regions{view};
+    std::vector<soft::Rect> boxes;
+    if (kept_.Comparable(base, !cards.empty()) && kept_.Generation() == generation_) {
+        std::vector<soft::Rect> dirty = soft::KeptScreen::ChangedRegion(kept_.Items(), keyed);
+        long area = 0;
+        for (const soft::Rect& r : dirty) area += long(r.w) * long(r.h);
+        if (area * 4 < long(view.w) * long(view.h) * 3) {
+            regions = std::move(dirty);
+            damage_ = regions;
+            for (const auto& k : keyed) boxes.push_back(k.box);
+        }
+    }
+    const bool partial = !boxes.empty() || regions.empty();
+    for (const soft::Rect& r : regions) {
+        if (plan.start > 0)
+            soft::Copy(target_, {front_.Pixels(), w, w, h}, r);
+        else if (partial)
+            soft::Fill(target_, r, r, ToRgba8({list.clear.r, list.clear.g, list.clear.b, 1}));
+        else
+            DrawBase(view, list.clear);
+        DrawItems(list, masks, r, plan.start, n, partial ? &boxes : nullptr);
+    }
+    if (!cards.empty()) {
+        cardClip_ = view;
+        soft::DrawOverlayCards(*this, cards, view);
+    }
+    kept_.Remember(base, !cards.empty(), keyed, generation_);
+}
+
+soft::Rect CanvasPainter::Bounds(const DrawItem& d, const soft::Rect& view) {
+    soft::Rect box{0, 0, 0, 0};
+    switch (d.kind) {
+        case DrawItem::Kind::Picture: {
+            const float rad = d.rotation * std::numbers::pi_v<float> / 180.0f;
+            const float ex =
+                0.5f * (std::fabs(d.w * std::cos(rad)) + std::fabs(d.h * std::sin(rad)));
+            const float ey =
+                0.5f * (std::fabs(d.w * std::sin(rad)) + std::fabs(d.h * std::cos(rad)));
+            box = Round({d.cx - ex - 2, d.cy - ey - 2, 2 * ex + 4, 2 * ey + 4});
+            break;
+        }
+        case DrawItem::Kind::Text: {
+            float tx = 0, ty = 0;
+            if (const TextPicture* t = text_.Layout(d, &tx, &ty, frame_)) {
+                const int o = t->outlinePx + 1;
+                box = {int(tx) - o, int(ty) - o, t->w + 2 * o, t->h + 2 * o};
+            }
+            break;
+        }
+        case DrawItem::Kind::Rect:
+            box = Round({d.cx - d.w * 0.5f - 1, d.cy - d.h * 0.5f - 1, d.w + 2, d.h + 2});
+            break;
+    }
+    const soft::Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
+    return Intersect(box, clip);
+}
+
+void CanvasPainter::ToRgba(const soft::Rect& r) {
     // 0x00RRGGBB words to R, G, B, A bytes, opaque: on a little-endian machine (x86, wasm)
     // the word 0xFFBBGGRR. Whole words, so that the compiler turns it into vector code.
-    const size_t n = px_.size();
-    std::uint32_t* out = rgba_.data();
-    const std::uint32_t* in = px_.data();
-    for (size_t i = 0; i < n; ++i) {
-        const std::uint32_t p = in[i];
-        out[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    const soft::Rect in = Intersect(r, {0, 0, w_, h_});
+    for (int y = in.y; y < in.y + in.h; ++y) {
+        const std::uint32_t* from = px_.data() + size_t(y) * size_t(w_) + size_t(in.x);
+        std::uint32_t* to = rgba_.data() + size_t(y) * size_t(w_) + size_t(in.x);
+        for (int x = 0; x < in.w; ++x) {
+            const std::uint32_t p = from[x];
+            to[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+        }
     }
 }
 
@@ -171,9 +242,12 @@ void CanvasPainter::DrawBase(const soft::Rect& view, Color clear) {
 }
 
 void CanvasPainter::DrawItems(const DrawList& list, const std::vector<soft::Rect>& masks,
-                              const soft::Rect& view, size_t from, size_t to) {
+                              const soft::Rect& view, size_t from, size_t to,
+                              const std::vector<soft::Rect>* boxes) {
     for (size_t i = from; i < to; ++i) {
         const DrawItem& d = list.items[i];
+        // Redrawing a changed region only: what does not reach into it stays as it is.
+        if (boxes && !soft::Overlaps((*boxes)[i], view)) continue;
         const soft::Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
         if (soft::Empty(clip)) continue;
         switch (d.kind) {

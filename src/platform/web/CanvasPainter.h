@@ -6,6 +6,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/services/Overlay.h"
 #include "platform/soft/FrameHash.h"
+#include "platform/soft/KeptScreen.h"
 #include "platform/soft/OverlayCards.h"
 #include "platform/soft/Resample.h"
 #include "platform/soft/Shapes.h"
@@ -36,8 +37,16 @@ class CanvasPainter : private soft::CardCanvas {
     int Height() const { return h_; }
 
     bool HasFonts() const { return text_.HasFonts(); }
-    // The next Draw draws even an unchanged frame (the canvas lost what it showed).
-    void Invalidate() { drawn_ = false; }
+    // Where the last drawn frame changed the canvas: only these rectangles of Rgba() need to
+    // go to the page (putImageData's dirty rectangle). The whole canvas after a frame drawn
+    // whole; empty after a Draw that returned false.
+    const std::vector<soft::Rect>& Damage() const { return damage_; }
+    // The next Draw draws the whole frame, even an unchanged one (the canvas lost what it
+    // showed).
+    void Invalidate() {
+        drawn_ = false;
+        kept_.Invalidate();
+    }
     // Items of the last frame that came from the kept still front rather than being drawn.
     size_t CachedItems() const { return cachedItems_; }
     int TextCount() const { return text_.Count(); }
@@ -56,14 +65,19 @@ class CanvasPainter : private soft::CardCanvas {
     void NoteSteadyShapes(const DrawList& list);
     void TrimCopies();
 
+    void DrawFrame(const DrawList& list, const std::vector<OverlayCard>& cards,
+                   const soft::Rect& view);
     void DrawBase(const soft::Rect& view, Color clear);
+    // Items [from, to) within `region`; with `boxes`, only those whose box reaches into it.
     void DrawItems(const DrawList& list, const std::vector<soft::Rect>& masks,
-                   const soft::Rect& view, size_t from, size_t to);
+                   const soft::Rect& region, size_t from, size_t to,
+                   const std::vector<soft::Rect>* boxes);
+    soft::Rect Bounds(const DrawItem& d, const soft::Rect& view);
     void DrawPicture(const DrawItem& d, const soft::Rect& clip);
     void DrawText(const DrawItem& d, const soft::Rect& clip);
     void BlitText(const TextPicture& t, int x, int y, soft::Rgba8 fill, soft::Rgba8 outline,
                   const soft::Rect& clip);
-    void ToRgba();
+    void ToRgba(const soft::Rect& r);
 
     // the cards' canvas
     void Rect(float x, float y, float w, float h, Color c, const soft::Rect& clip) override;
@@ -74,6 +88,8 @@ class CanvasPainter : private soft::CardCanvas {
     StbText text_;
     soft::FrameHash hashes_{1.0f};  // every upright picture lands on whole pixels
     soft::StillFront front_;
+    soft::KeptScreen kept_;  // what the canvas shows: the last frame's items and their boxes
+    std::vector<soft::Rect> damage_;
     std::vector<Look> looks_;
     std::uint64_t generation_ = 0, frontGeneration_ = 0;  // a picture's look changed
     std::vector<std::uint32_t> px_;                       // 0x00RRGGBB, what soft/ draws into
