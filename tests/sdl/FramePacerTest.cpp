@@ -39,7 +39,8 @@ TEST(FramePacer, EachKindOfScreenGetsItsPace) {
         int frames;
         double pace;
     } cases[] = {
-        {"still screen", {still}, 40, FramePacer::kSlowFrame},
+        {"a screen just come to rest", {still}, 40, FramePacer::kSlowFrame},
+        {"a screen at rest for a while", {still}, 60, FramePacer::kStillFrame},
         {"board at rest before the hint: the time bar", timeBar, 200, FramePacer::kSlowFrame},
         {"the hint's wiggle, for two seconds", {wiggle}, 121, FramePacer::kCalmFrame},
         {"the hint's wiggle, just started", {wiggle}, 100, FramePacer::kFrame},
@@ -64,18 +65,19 @@ TEST(FramePacer, InputOrABigChangeMakesACalmOrSlowLoopFastAtOnce) {
         // and stays fast until the screen has been calm for a while again
         EXPECT_EQ(PaceAfter(calm, {{true, 0.04, false}}, 100), FramePacer::kFrame);
 
-        FramePacer slow;
-        ASSERT_EQ(PaceAfter(slow, {{false, 0, false}}, 40), FramePacer::kSlowFrame);
-        slow.Note(wake.drawn, wake.changed, wake.input);
-        EXPECT_EQ(slow.Period(), FramePacer::kFrame);
+        FramePacer still;
+        ASSERT_EQ(PaceAfter(still, {{false, 0, false}}, 200), FramePacer::kStillFrame);
+        still.Note(wake.drawn, wake.changed, wake.input);
+        EXPECT_EQ(still.Period(), FramePacer::kFrame);
     }
 }
 
 TEST(FramePacer, SomethingStartingToMoveEndsTheSlowLoop) {
     FramePacer pacer;
-    ASSERT_EQ(PaceAfter(pacer, {{false, 0, false}}, 130), FramePacer::kSlowFrame);
+    ASSERT_EQ(PaceAfter(pacer, {{false, 0, false}}, 130), FramePacer::kStillFrame);
     pacer.Note(true, 0.01, false);
     EXPECT_TRUE(pacer.Slow());  // one small step: the time bar
+    EXPECT_EQ(pacer.Period(), FramePacer::kSlowFrame);
     pacer.Note(true, 0.01, false);
     EXPECT_FALSE(pacer.Slow());  // two in a row: an animation
     EXPECT_TRUE(pacer.Calm());   // still nothing big and no input: the calm pace holds

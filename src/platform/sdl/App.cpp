@@ -36,6 +36,8 @@ namespace {
 
 constexpr int kDesignW = 480, kDesignH = 800;
 constexpr double kLongestFrame = 0.25;  // a frame after a stall counts as this long at most
+// The loop's slowest pace loses no game time.
+static_assert(FramePacer::kStillFrame < kLongestFrame);
 
 void Fail(const std::string& line) {
     Log::Problem("velmora: " + line);  // to standard error and the log file

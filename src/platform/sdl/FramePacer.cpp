@@ -18,6 +18,7 @@ void FramePacer::Note(bool drawn, double changed, bool input) {
     }
     quiet_ = input || (drawn && changed > kCalmChange) ? 0 : quiet_ + 1;
     calm_ = quiet_ >= kCalmAfter;
+    undrawn_ = slow_ && !drawn && !input ? undrawn_ + 1 : 0;
 }
 
 }  // namespace velmora::sdl
