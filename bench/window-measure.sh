@@ -70,7 +70,7 @@ run() {  # $1 = case label, then peer-measure options and the command
 K=1.35 DX=636   # 1920 x 1080: the view is 648 x 1080 at x 636
 for r in $(seq 1 "$REPS"); do
   echo "# round $r of $REPS" >&2
-  run home -s 5 -i 10 -- "$BIN"
+  run home -s 3 -i 10 -p "sleep 9" -- "$BIN"   # the loading screen takes ~5 s, more on a busy machine
   run map -s 3 -i 10 -p "$(clicks 1 $TOMAP)" -- "$BIN"
   run level -s 3 -i 10 -A 10 -p "$(clicks 1 $TOLEVEL)" -a "$(swaps 1 0)" -- "$BIN"
   [ -n "$OTHER" ] && run other -s 3 -i 10 -A 10 -p "$(clicks 1 $TOLEVEL)" -a "$(swaps 1 0)" \
