@@ -7,44 +7,20 @@
 #include <cctype>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/services/CurlLibrary.h"
 #include "platform/services/PictureDecoder.h"
 #include "platform/services/PlatformSettings.h"
+#include "platform/services/UrlParts.h"
 
 namespace velmora {
 namespace {
 
-struct UrlParts {
-    bool ok = false;
-    std::string scheme, host, port, path;
-};
-
-std::string Part(const CurlLibrary& curl, CURLU* h, CURLUPart part) {
-    char* text = nullptr;
-    std::string out;
-    if (curl.urlGet(h, part, &text, 0) == CURLUE_OK && text) out = text;
-    curl.freeText(text);
-    return out;
-}
-
-UrlParts ParseUrl(const std::string& url) {
-    UrlParts p;
-    const CurlLibrary* curl = CurlLibrary::Get();
-    if (!curl) return p;
-    CURLU* h = curl->url();
-    if (!h) return p;
-    if (curl->urlSet(h, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        p.scheme = Part(*curl, h, CURLUPART_SCHEME);
-        p.host = Part(*curl, h, CURLUPART_HOST);
-        p.port = Part(*curl, h, CURLUPART_PORT);
-        p.path = Part(*curl, h, CURLUPART_PATH);
-        p.ok = !p.scheme.empty();
-    }
-    curl->urlCleanup(h);
-    return p;
+std::optional<UrlParts> ParseUrl(const std::string& url) {
+    return UrlParts::Parse(url);
 }
 
 struct Sink {
@@ -123,11 +99,8 @@ CurlWebClient::~CurlWebClient() {
 }
 
 std::string CurlWebClient::LoggableUrl(const std::string& url) {
-    UrlParts p = ParseUrl(url);
-    if (!p.ok) return {};
-    std::string out = p.scheme + "://" + p.host;
-    if (!p.port.empty()) out += ":" + p.port;
-    return out + p.path;
+    std::optional<UrlParts> p = ParseUrl(url);
+    return p ? p->Loggable() : std::string();
 }
 
 void CurlWebClient::GetText(const std::string& url, std::function<void(WebAnswer)> done) {
@@ -146,10 +119,10 @@ void CurlWebClient::GetPicture(const std::string& url, std::function<void(Pictur
 }
 
 void CurlWebClient::Enqueue(Job job) {
-    UrlParts p = ParseUrl(job.url);
-    if (!p.ok || (p.scheme != "http" && p.scheme != "https") || p.host.empty()) {
+    std::optional<UrlParts> p = ParseUrl(job.url);
+    if (!p || (p->scheme != "http" && p->scheme != "https") || p->host.empty()) {
         WebAnswer refused;
-        bool otherScheme = p.ok && p.scheme != "http" && p.scheme != "https";
+        bool otherScheme = p && p->scheme != "http" && p->scheme != "https";
         refused.error =
             otherScheme ? "only http and https addresses are fetched" : "not a valid address";
         Deliver(job, std::move(refused));  // still later, on the main thread
@@ -190,8 +163,7 @@ namespace {
 
 // Scheme, host and port, the way a browser tells one origin from another.
 std::string Origin(const UrlParts& p) {
-    std::string out = p.scheme + "://" + p.host + ":";
-    out += !p.port.empty() ? p.port : p.scheme == "https" ? "443" : "80";
+    std::string out = p.scheme + "://" + p.host + ":" + std::to_string(p.PortNumber());
     for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
@@ -200,7 +172,7 @@ std::string Origin(const UrlParts& p) {
 
 WebAnswer CurlWebClient::Fetch(const std::string& first, std::size_t maxBytes) {
     WebAnswer answer;
-    const UrlParts start = ParseUrl(first);
+    const UrlParts start = ParseUrl(first).value_or(UrlParts{});
     const std::string agent = "Velmora/" + PlatformSettings::FromBuild().versionText;
     // Redirects are followed here, one at a time, and only within the first address's origin
     // (scheme, host and port): the server's answers and pictures never come from a host the
@@ -261,12 +233,12 @@ WebAnswer CurlWebClient::Fetch(const std::string& first, std::size_t maxBytes) {
                 answer.error = "too many redirects";
                 return answer;
             }
-            const UrlParts to = ParseUrl(next);
-            if (!to.ok || to.scheme != start.scheme) {
+            const std::optional<UrlParts> to = ParseUrl(next);
+            if (!to || to->scheme != start.scheme) {
                 answer.error = "redirect to another scheme refused";
                 return answer;
             }
-            if (Origin(to) != Origin(start)) {
+            if (Origin(*to) != Origin(start)) {
                 answer.error = "redirect to another host refused";
                 return answer;
             }
