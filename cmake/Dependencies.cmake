@@ -1,3 +1,7 @@
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+  return()
+endif()
 # Every library here comes from a Debian package that scripts/setup installs.
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)

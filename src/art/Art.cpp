@@ -10,6 +10,7 @@
 
 #include "art/ArtNames.h"
 #include "art/Painters.h"
+#include "platform/core/Threads.h"
 
 namespace velmora::art {
 
@@ -155,7 +156,7 @@ bool PaintNext(PictureBank& bank) {
 }
 
 void PaintAll(PictureBank& bank, int threads) {
-    if (threads <= 1) {
+    if (threads <= 1 || !kHasThreads) {
         while (PaintNext(bank)) {
         }
         return;
@@ -187,11 +188,21 @@ struct BackgroundPainter::State {
     size_t painted = 0;
     std::atomic<bool> stop{false};
     std::thread worker;
+
+    // Without threads each Collect paints the next group itself.
+    void PaintNextInline() {
+        if (painted == todo.size()) return;
+        PictureList out;
+        Groups()[todo[painted]].paint(out);
+        ready.push_back(std::move(out));
+        ++painted;
+    }
 };
 
 BackgroundPainter::BackgroundPainter(const PictureBank& bank) : state_(new State) {
     for (int i = 0; i < GroupCount(); ++i)
         if (!Complete(bank, Groups()[i])) state_->todo.push_back(i);
+    if constexpr (!kHasThreads) return;
     State* st = state_;
     st->worker = std::thread([st] {
         for (int g : st->todo) {
@@ -213,6 +224,7 @@ BackgroundPainter::~BackgroundPainter() {
 }
 
 bool BackgroundPainter::Collect(PictureBank& bank) {
+    if constexpr (!kHasThreads) state_->PaintNextInline();
     std::vector<PictureList> ready;
     bool all;
     {
@@ -226,7 +238,9 @@ bool BackgroundPainter::Collect(PictureBank& bank) {
 }
 
 void BackgroundPainter::Finish(PictureBank& bank) {
-    {
+    if constexpr (!kHasThreads) {
+        while (state_->painted < state_->todo.size()) state_->PaintNextInline();
+    } else {
         std::unique_lock<std::mutex> hold(state_->lock);
         state_->finished.wait(hold, [this] { return state_->painted == state_->todo.size(); });
     }

@@ -10,6 +10,7 @@
 
 #include "art/Sounds.h"
 #include "art/Synth.h"
+#include "platform/core/Threads.h"
 
 namespace velmora::art {
 
@@ -356,7 +357,7 @@ void SynthAll(SoundBank& bank, int threads) {
     for (auto name : AllSoundNames())
         if (bank.Id(name) < 0) todo.push_back(name);
     std::vector<SoundClip> done(todo.size());
-    if (threads <= 1) {
+    if (threads <= 1 || !kHasThreads) {
         for (size_t i = 0; i < todo.size(); ++i) done[i] = SynthClip(todo[i]);
     } else {
         // the long music loops first, so they do not end up last on one thread
@@ -382,11 +383,19 @@ struct BackgroundSynth::State {
     size_t made = 0;
     std::atomic<bool> stop{false};
     std::thread worker;
+
+    // Without threads each Collect makes the next clip itself.
+    void MakeNextInline() {
+        if (made == todo.size()) return;
+        ready.push_back(SynthClip(todo[made]));
+        ++made;
+    }
 };
 
 BackgroundSynth::BackgroundSynth(const SoundBank& bank) : state_(new State) {
     for (auto name : AllSoundNames())
         if (bank.Id(name) < 0) state_->todo.push_back(name);
+    if constexpr (!kHasThreads) return;
     State* st = state_;
     st->worker = std::thread([st] {
         for (auto name : st->todo) {
@@ -407,6 +416,7 @@ BackgroundSynth::~BackgroundSynth() {
 }
 
 bool BackgroundSynth::Collect(SoundBank& bank) {
+    if constexpr (!kHasThreads) state_->MakeNextInline();
     std::vector<SoundClip> ready;
     bool all;
     {
@@ -419,7 +429,9 @@ bool BackgroundSynth::Collect(SoundBank& bank) {
 }
 
 void BackgroundSynth::Finish(SoundBank& bank) {
-    {
+    if constexpr (!kHasThreads) {
+        while (state_->made < state_->todo.size()) state_->MakeNextInline();
+    } else {
         std::unique_lock<std::mutex> hold(state_->lock);
         state_->finished.wait(hold, [this] { return state_->made == state_->todo.size(); });
     }

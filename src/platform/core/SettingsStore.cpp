@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/compat/BitCast.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -390,7 +390,7 @@ SettingsStore::Verdict SettingsStore::Load(std::string& why) {
         if (kind == kInt && type == SQLITE_INTEGER && n >= INT32_MIN && n <= INT32_MAX)
             values_.insert_or_assign(q.Text(0), Value(int(n)));
         else if (kind == kFloat && type == SQLITE_INTEGER && n >= 0 && n <= UINT32_MAX)
-            values_.insert_or_assign(q.Text(0), Value(std::bit_cast<float>(uint32_t(n))));
+            values_.insert_or_assign(q.Text(0), Value(BitCast<float>(uint32_t(n))));
         else if (kind == kText && type == SQLITE_TEXT)
             values_.insert_or_assign(q.Text(0), Value(q.Text(2)));
         else
@@ -451,7 +451,7 @@ int SettingsStore::Recover(const fs::path& damaged) {
                 if (kind == kInt && type == SQLITE_INTEGER && n >= INT32_MIN && n <= INT32_MAX)
                     value = Value(int(n));
                 else if (kind == kFloat && type == SQLITE_INTEGER && n >= 0 && n <= UINT32_MAX)
-                    value = Value(std::bit_cast<float>(uint32_t(n)));
+                    value = Value(BitCast<float>(uint32_t(n)));
                 else if (kind == kText && type == SQLITE_TEXT) {
                     auto* p = reinterpret_cast<const char*>(sqlite3_column_text(read, 1));
                     std::string text(p ? p : "", size_t(sqlite3_column_bytes(read, 1)));
@@ -560,7 +560,7 @@ void SettingsStore::Bind(sqlite3_stmt* stmt, std::string_view key, const Value& 
         sqlite3_bind_int64(stmt, 3, *i);
     } else if (auto* f = std::get_if<float>(&stored)) {
         sqlite3_bind_int(stmt, 2, kFloat);
-        sqlite3_bind_int64(stmt, 3, std::bit_cast<uint32_t>(*f));
+        sqlite3_bind_int64(stmt, 3, BitCast<uint32_t>(*f));
     } else {
         const std::string& text = std::get<std::string>(stored);
         sqlite3_bind_int(stmt, 2, kText);
@@ -576,7 +576,7 @@ bool SettingsStore::Write(std::string_view key, Value value) {
         auto same = [](const Value& a, const Value& b) {
             if (a.index() != b.index()) return false;
             if (auto* f = std::get_if<float>(&a))
-                return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+                return BitCast<uint32_t>(*f) == BitCast<uint32_t>(std::get<float>(b));
             return a == b;
         };
         if (!failing_ && same(it->second, value)) return Saving();
