@@ -9,6 +9,12 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # flags as going away in clang 15; this toolchain stays on 14.
 add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call)
+# emcc's JavaScript optimizer needs Debian's node-acorn, which Debian's node finds by itself
+# and any other node (e.g. one from NodeSource) only through NODE_PATH.
+if(EXISTS /usr/share/nodejs/acorn)
+  set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endif()
 
 # Host headers that are plain C++ and need nothing of the host: linked into a folder of
 # their own, so the host's /usr/include (glibc's headers) never reaches the compiler.

@@ -18,7 +18,7 @@ EM_JS(int, ShowThroughServiceWorker, (const char* title, const char* body), {
         .then(function (r) { return r.showNotification(t, { body: b, icon: 'icons/velmora-192.png', tag: 'velmora' }); })
         .catch(function (e) { console.warn('Notifications: not shown: ' + e); });
     return 1;
-});
+})
 // clang-format on
 
 }  // namespace
