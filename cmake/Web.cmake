@@ -85,4 +85,5 @@ add_library(SQLite::SQLite3 ALIAS velmora_sqlite)
 
 # Sources that only the desktop builds (they need libcurl or processes).
 set(VELMORA_DESKTOP_ONLY_SOURCES
-    src/platform/services/CurlWebClient.cpp src/platform/services/DesktopServices.cpp)
+    src/platform/services/CurlWebClient.cpp src/platform/services/CurlLibrary.cpp
+    src/platform/services/DesktopServices.cpp)

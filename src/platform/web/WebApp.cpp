@@ -20,45 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/services/Overlay.h"
-#if __has_include("platform/web/CanvasPainter.h")
 #include "platform/web/CanvasPainter.h"
-#else
-namespace velmora::web {
-// Until the canvas painter is here: the frame in the main camera's background colour.
-class CanvasPainter {
-  public:
-    CanvasPainter(std::string, std::string) {}
-    bool Draw(const DrawList&, const std::vector<OverlayCard>&) {
-        Camera* cam = Camera::main();
-        const Color c = cam ? cam->background : Color{0, 0, 0, 1};
-        const std::uint32_t key = std::uint32_t(c.r * 255) | std::uint32_t(c.g * 255) << 8 |
-                                  std::uint32_t(c.b * 255) << 16;
-        if (drawn_ && key == key_ && w_ == Screen::width && h_ == Screen::height) return false;
-        w_ = Screen::width;
-        h_ = Screen::height;
-        rgba_.resize(std::size_t(w_) * std::size_t(h_) * 4);
-        for (std::size_t i = 0; i < rgba_.size(); i += 4) {
-            rgba_[i] = std::uint8_t(key), rgba_[i + 1] = std::uint8_t(key >> 8);
-            rgba_[i + 2] = std::uint8_t(key >> 16), rgba_[i + 3] = 255;
-        }
-        key_ = key;
-        drawn_ = true;
-        return true;
-    }
-    const std::uint8_t* Rgba() const { return rgba_.data(); }
-    int Width() const { return w_; }
-    int Height() const { return h_; }
-    bool HasFonts() const { return true; }
-    void Invalidate() { drawn_ = false; }
-
-  private:
-    std::vector<std::uint8_t> rgba_;
-    int w_ = 0, h_ = 0;
-    std::uint32_t key_ = 0;
-    bool drawn_ = false;
-};
-}  // namespace velmora::web
-#endif
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebStorage.h"
 
