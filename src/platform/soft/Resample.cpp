@@ -82,7 +82,7 @@ void Resample(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int 
 }
 
 const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int turn,
-                                            std::uint64_t frame, bool* made) {
+                                            std::uint64_t frame, bool* made, bool rgba) {
     Shape shape{w, h, turn};
     for (auto& v : copies_)
         if (v.shape == shape) {
@@ -139,7 +139,7 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
     v.px.resize(size_t(w) * size_t(h));
     Resample(src, sw, sh, v.px.data(), w, h);
     v.opaque = Opaque(v.px.data(), v.px.size());
-    MakeReady(v.px.data(), v.px.size());
+    MakeReady(v.px.data(), v.px.size(), rgba);
     if (made) *made = true;
     if (copies_.size() >= kMaxCopies) {
         auto oldest = std::min_element(copies_.begin(), copies_.end(),

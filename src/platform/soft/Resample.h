@@ -33,8 +33,9 @@ class SteadyCopies {
     // in (asked for once per frame for every item that shows it, drawn or not, so that when
     // a copy is made does not depend on what a partial redraw drew); nullptr while it has not
     // (the caller stretches the original meanwhile). `made` is set when this call resampled.
-    const Copy* Get(const Picture& picture, int w, int h, int turn, std::uint64_t frame,
-                    bool* made);
+    // `rgba`: ready for a target laid out R, G, B, A (soft::Target::rgba).
+    const Copy* Get(const Picture& picture, int w, int h, int turn, std::uint64_t frame, bool* made,
+                    bool rgba = false);
 
     // The copy at that shape if one was made; nullptr otherwise.
     const Copy* Find(int w, int h, int turn, std::uint64_t frame);

@@ -39,13 +39,17 @@ inline std::uint32_t Div255Lanes(std::uint32_t v) {
     return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
-// One pixel of the rule: the picture's R,G,B,A texel, tinted and faded, over a 0x00RRGGBB one.
+// One pixel of the rule: the picture's R,G,B,A texel, tinted and faded, over a 0x00RRGGBB one
+// (kSwizzle: R and B trade places), or over one laid out as the texel is (a browser's R, G, B,
+// A bytes), the tint then coming with R and B traded instead.
+template <bool kSwizzle>
 inline std::uint32_t BlendOne(std::uint32_t sp, std::uint32_t dp, Rgba8 t, bool tinted) {
     std::uint32_t a = sp >> 24;
     if (a == 0) return dp;
     if (t.a != 255) a = Div255Lanes(a * t.a);
     if (a == 0) return dp;
-    std::uint32_t rb = ((sp & 0xFFu) << 16) | ((sp >> 16) & 0xFFu), g = (sp >> 8) & 0xFFu;
+    std::uint32_t rb = kSwizzle ? ((sp & 0xFFu) << 16) | ((sp >> 16) & 0xFFu) : sp & 0x00FF00FFu;
+    std::uint32_t g = (sp >> 8) & 0xFFu;
     if (tinted)
         rb = Div255Lanes(((rb >> 16) * t.r) << 16 | ((rb & 0xFFu) * t.b)), g = Div255Lanes(g * t.g);
     std::uint32_t na = 255 - a;
@@ -60,6 +64,7 @@ inline std::uint32_t Swizzle(std::uint32_t sp) {
 }
 
 // Blends a row of texels over a row of the target; four at a time where SSE2 is there.
+template <bool kSwizzle>
 void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 tint) {
     bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     int x = 0;
@@ -84,6 +89,10 @@ void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 tint) {
         __m128i alpha = _mm_and_si128(sp, alphaMask);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
         if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            if (!kSwizzle) {  // all solid: the texels themselves
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), sp);
+                continue;
+            }
             // all solid: the texels themselves, R and B swapped
             __m128i r = _mm_slli_epi32(_mm_and_si128(sp, lo), 16);
             __m128i b = _mm_and_si128(_mm_srli_epi32(sp, 16), lo);
@@ -96,8 +105,9 @@ void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 tint) {
         for (int part = 0; part < 2; ++part) {
             __m128i s16 =
                 part ? _mm_unpackhi_epi8(sp, zero) : _mm_unpacklo_epi8(sp, zero);  // R G B A
-            s16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2)),
-                                      _MM_SHUFFLE(3, 0, 1, 2));
+            if (kSwizzle)
+                s16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2)),
+                                          _MM_SHUFFLE(3, 0, 1, 2));
             __m128i d16 =
                 part ? _mm_unpackhi_epi8(dp, zero) : _mm_unpacklo_epi8(dp, zero);  // B G R X
             __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)),
@@ -113,7 +123,7 @@ void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 tint) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), res);
     }
 #endif
-    for (; x < n; ++x) dst[x] = BlendOne(src[x], dst[x], tint, tinted);
+    for (; x < n; ++x) dst[x] = BlendOne<kSwizzle>(src[x], dst[x], tint, tinted);
 }
 
 // Blends a row of ready (premultiplied, target-order) texels: the texel plus what shows
@@ -172,7 +182,11 @@ void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 ti
     }
 }
 
-void CopyRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
+void CopyRow(const std::uint32_t* src, std::uint32_t* dst, int n, bool swizzle) {
+    if (!swizzle) {
+        std::memcpy(dst, src, size_t(n) * 4);
+        return;
+    }
     int x = 0;
 #if defined(__SSE2__)
     const __m128i ga = _mm_set1_epi32(int(0xFF00FF00u)), lo = _mm_set1_epi32(0xFF);
@@ -187,12 +201,24 @@ void CopyRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
     for (; x < n; ++x) dst[x] = Swizzle(src[x]);
 }
 
+// A target laid out as the bank's texels takes the tint with R and B traded (see BlendOne).
+Rgba8 TintFor(const Target& t, Rgba8 c) {
+    return t.rgba ? Rgba8{c.b, c.g, c.r, c.a} : c;
+}
+void BlendRowFor(const Target& t, const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 tint) {
+    if (t.rgba)
+        BlendRow<false>(src, dst, n, tint);
+    else
+        BlendRow<true>(src, dst, n, tint);
+}
+
 }  // namespace
 
-void MakeReady(std::uint32_t* px, size_t n) {
+void MakeReady(std::uint32_t* px, size_t n, bool rgba) {
     for (size_t i = 0; i < n; ++i) {
         std::uint32_t p = px[i], a = p >> 24;
-        std::uint32_t rb = ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu), g = (p >> 8) & 0xFFu;
+        std::uint32_t rb = rgba ? p & 0x00FF00FFu : ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        std::uint32_t g = (p >> 8) & 0xFFu;
         if (a != 255) rb = Div255Lanes(rb * a), g = Div255Lanes(g * a);
         px[i] = (a << 24) | rb | (g << 8);
     }
@@ -216,6 +242,7 @@ void Blit(const Target& t, const Image& img, Source src, Rect dst, const Rect& c
     Rect out = Meet(Meet(dst, clip), {0, 0, t.w, t.h});
     if (out.w <= 0 || out.h <= 0) return;
     bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    tint = TintFor(t, tint);
     bool straight = src.w == dst.w && !flipX;
     thread_local std::vector<std::uint32_t> row;
     thread_local std::vector<int> columns;
@@ -245,9 +272,9 @@ void Blit(const Target& t, const Image& img, Source src, Rect dst, const Rect& c
             else
                 BlendRowReady(s, d, out.w, tint);
         } else if (opaque && plain) {
-            CopyRow(s, d, out.w);
+            CopyRow(s, d, out.w, !t.rgba);
         } else {
-            BlendRow(s, d, out.w, tint);
+            BlendRowFor(t, s, d, out.w, tint);
         }
     }
 }
@@ -302,8 +329,8 @@ void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, 
             if (flipY) v = img.h - 1 - v;
             row[size_t(x - x0)] = img.px[size_t(v) * size_t(img.w) + size_t(u)];
         }
-        BlendRow(row.data(), t.px + size_t(out.y + y) * size_t(t.pitch) + out.x + x0, x1 - x0,
-                 tint);
+        BlendRowFor(t, row.data(), t.px + size_t(out.y + y) * size_t(t.pitch) + out.x + x0, x1 - x0,
+                    TintFor(t, tint));
     }
 }
 
@@ -312,8 +339,9 @@ void Fill(const Target& t, Rect r, const Rect& clip, Rgba8 c) {
     Rect out = Meet(Meet(r, clip), {0, 0, t.w, t.h});
     if (out.w <= 0 || out.h <= 0) return;
     if (c.a == 255) {
+        const Rgba8 k = TintFor(t, c);  // the word's bytes in the target's order
         std::uint32_t v =
-            0xFF000000u | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+            0xFF000000u | (std::uint32_t(k.r) << 16) | (std::uint32_t(k.g) << 8) | k.b;
         for (int y = 0; y < out.h; ++y)
             std::fill_n(t.px + size_t(out.y + y) * size_t(t.pitch) + out.x, out.w, v);
         return;
@@ -322,8 +350,8 @@ void Fill(const Target& t, Rect r, const Rect& clip, Rgba8 c) {
     row.assign(size_t(out.w), std::uint32_t(c.r) | (std::uint32_t(c.g) << 8) |
                                   (std::uint32_t(c.b) << 16) | (std::uint32_t(c.a) << 24));
     for (int y = 0; y < out.h; ++y)
-        BlendRow(row.data(), t.px + size_t(out.y + y) * size_t(t.pitch) + out.x, out.w,
-                 {255, 255, 255, 255});
+        BlendRowFor(t, row.data(), t.px + size_t(out.y + y) * size_t(t.pitch) + out.x, out.w,
+                    {255, 255, 255, 255});
 }
 
 void Copy(const Target& to, const Target& from, Rect r) {

@@ -14,19 +14,23 @@ struct Target {
     std::uint32_t* px = nullptr;
     int pitch = 0;  // pixels per row
     int w = 0, h = 0;
+    // Laid out as the bank's texels instead, bytes R, G, B, A (what a browser's ImageData
+    // takes): the same rule, the same results, with R and B where the page wants them.
+    bool rgba = false;
     explicit operator bool() const { return px != nullptr; }
 };
 
 // A picture as the bank keeps it: straight alpha, bytes R, G, B, A (0xAABBGGRR); or, with
-// `ready`, already in the target's order and premultiplied (0xAARRGGBB), which blends faster.
+// `ready`, already in the target's order and premultiplied (0xAARRGGBB, or 0xAABBGGRR for an
+// `rgba` target), which blends faster.
 struct Image {
     const std::uint32_t* px = nullptr;
     int w = 0, h = 0;
     bool ready = false;
 };
 
-// Turns bank pixels into ready ones.
-void MakeReady(std::uint32_t* px, size_t n);
+// Turns bank pixels into ready ones (for an `rgba` target with `rgba`).
+void MakeReady(std::uint32_t* px, size_t n, bool rgba = false);
 
 // Where in the image to read: a sub-rectangle (a fill amount cuts the right part off).
 struct Source {

@@ -60,7 +60,7 @@ void CanvasPainter::NoteSteadyShapes(const DrawList& list) {
         int w = 0, h = 0, quarter = 0;
         if (!soft::CopyShape(d, p, l->kind, &w, &h, &quarter)) continue;
         bool made = false;
-        l->copies.Get(p, w, h, quarter, frame_, &made);
+        l->copies.Get(p, w, h, quarter, frame_, &made, true);
         // A copy at the picture's own size only blends faster: it looks the same.
         if (made && (quarter != 0 || w != p.w || h != p.h)) ++generation_;
     }
@@ -103,11 +103,10 @@ bool CanvasPainter::Draw(const DrawList& list, const std::vector<OverlayCard>& c
     ++frame_;
     if (w != w_ || h != h_) {
         w_ = w, h_ = h;
-        px_.assign(size_t(w) * size_t(h), 0xFF000000u);
-        rgba_.assign(size_t(w) * size_t(h), 0);
+        rgba_.assign(size_t(w) * size_t(h), 0xFF000000u);
         kept_.Invalidate();
     }
-    target_ = {px_.data(), w, w, h};
+    target_ = {rgba_.data(), w, w, h, true};
     const soft::Rect all{0, 0, w, h};
     const soft::Rect view =
         Intersect(Round({Screen::viewX, Screen::viewY, Screen::viewW, Screen::viewH}), all);
@@ -121,7 +120,6 @@ bool CanvasPainter::Draw(const DrawList& list, const std::vector<OverlayCard>& c
     }
     text_.Trim(frame_);
     TrimCopies();
-    for (const soft::Rect& r : damage_) ToRgba(r);
     shown_ = fingerprint;
     drawn_ = true;
     return true;
@@ -145,10 +143,10 @@ void CanvasPainter::DrawFrame(const DrawList& list, const std::vector<OverlayCar
     const size_t n = list.items.size();
     if (plan.remake) {
         frontGeneration_ = generation_;
-        target_ = {front_.Pixels(), w, w, h};
+        target_ = {front_.Pixels(), w, w, h, true};
         DrawBase(view, list.clear);
         DrawItems(list, masks, view, 0, plan.start, nullptr);
-        target_ = {px_.data(), w, w, h};
+        target_ = {rgba_.data(), w, w, h, true};
     }
     cachedItems_ = plan.start;
     // The canvas still shows the last frame: only where an item came, went or changed (by
@@ -177,7 +175,7 @@ void CanvasPainter::DrawFrame(const DrawList& list, const std::vector<OverlayCar
     const bool partial = !boxes.empty() || regions.empty();
     for (const soft::Rect& r : regions) {
         if (plan.start > 0)
-            soft::Copy(target_, {front_.Pixels(), w, w, h}, r);
+            soft::Copy(target_, {front_.Pixels(), w, w, h, true}, r);
         else if (partial)
             soft::Fill(target_, r, r, ToRgba8({list.clear.r, list.clear.g, list.clear.b, 1}));
         else
@@ -217,20 +215,6 @@ soft::Rect CanvasPainter::Bounds(const DrawItem& d, const soft::Rect& view) {
     }
     const soft::Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
     return Intersect(box, clip);
-}
-
-void CanvasPainter::ToRgba(const soft::Rect& r) {
-    // 0x00RRGGBB words to R, G, B, A bytes, opaque: on a little-endian machine (x86, wasm)
-    // the word 0xFFBBGGRR. Whole words, so that the compiler turns it into vector code.
-    const soft::Rect in = Intersect(r, {0, 0, w_, h_});
-    for (int y = in.y; y < in.y + in.h; ++y) {
-        const std::uint32_t* from = px_.data() + size_t(y) * size_t(w_) + size_t(in.x);
-        std::uint32_t* to = rgba_.data() + size_t(y) * size_t(w_) + size_t(in.x);
-        for (int x = 0; x < in.w; ++x) {
-            const std::uint32_t p = from[x];
-            to[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-        }
-    }
 }
 
 void CanvasPainter::DrawBase(const soft::Rect& view, Color clear) {

@@ -77,7 +77,6 @@ class CanvasPainter : private soft::CardCanvas {
     void DrawText(const DrawItem& d, const soft::Rect& clip);
     void BlitText(const TextPicture& t, int x, int y, soft::Rgba8 fill, soft::Rgba8 outline,
                   const soft::Rect& clip);
-    void ToRgba(const soft::Rect& r);
 
     // the cards' canvas
     void Rect(float x, float y, float w, float h, Color c, const soft::Rect& clip) override;
@@ -92,7 +91,6 @@ class CanvasPainter : private soft::CardCanvas {
     std::vector<soft::Rect> damage_;
     std::vector<Look> looks_;
     std::uint64_t generation_ = 0, frontGeneration_ = 0;  // a picture's look changed
-    std::vector<std::uint32_t> px_;                       // 0x00RRGGBB, what soft/ draws into
     std::vector<std::uint32_t> rgba_;                     // R, G, B, A bytes in memory
     soft::Target target_;
     soft::Rect cardClip_;
