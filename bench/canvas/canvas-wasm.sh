@@ -17,8 +17,14 @@ srcs=$(ls src/platform/core/*.cpp src/platform/render/*.cpp src/platform/headles
   grep -v -e SettingsStore.cpp -e TextResources.cpp -e SoundArt.cpp)
 flags="-std=c++20 -O2 -DNDEBUG -Isrc -I$out/inc"
 build() {  # compiler, folder, extra flags
+  # every object again when a header changed since the last build (no dependency files here)
+  stamp="$2/.built"
+  if [ -e "$stamp" ] && [ -n "$(find src bench -name '*.h' -newer "$stamp" | head -1)" ]; then
+    rm -f "$2"/*.o
+  fi
   for s in $srcs; do echo "$s"; done |
     xargs -P 4 -I{} sh -c "o=$2/\$(echo {} | tr / _).o; [ \"\$o\" -nt {} ] || $1 $flags $3 -c {} -o \"\$o\""
+  touch "$stamp"
 }
 build "g++" "$out/native" "-msse2"
 g++ -o "$out/native/canvas_frames" "$out"/native/*.o
