@@ -20,9 +20,11 @@ class Behaviour : public Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // Most behaviours have no per-frame hook: reaching one of these tells the engine so, and
+    // its pass leaves the behaviour out from then on. An override never calls them.
+    virtual void Update() { idleHooks_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
+    virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Finger 0 went down / came up on this object's collider (the nearest one under it).
@@ -56,6 +58,8 @@ class Behaviour : public Component {
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    enum : unsigned char { kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4 };
+    unsigned char idleHooks_ = 0;
     std::vector<std::shared_ptr<SeqSlot>> sequences_;
     std::unordered_map<std::string, std::function<void()>> events_;
 };

@@ -11,18 +11,6 @@
 
 namespace velmora {
 
-namespace {
-template <class T>
-void Nullify(std::vector<T*>& v, Component* c) {
-    for (auto& p : v)
-        if (p == c) p = nullptr;
-}
-template <class T>
-void DropNulls(std::vector<T*>& v) {
-    std::erase(v, nullptr);
-}
-}  // namespace
-
 Engine& Engine::Get() {
     static Engine engine;
     return engine;
@@ -55,7 +43,10 @@ void Engine::Reset() {
         s->DestroyFrames();
     }
     e.slots_.clear();
-    e.behaviours_.clear();
+    e.starting_.clear();
+    e.fixed_.clear();
+    e.update_.clear();
+    e.late_.clear();
     e.sprites_.clear();
     e.masks_.clear();
     e.colliders_.clear();
@@ -78,28 +69,64 @@ void Engine::Reset() {
 // ---------------------------------------------------------------------------------------------
 // Registries
 
+template <int L, class T>
+void Engine::Enlist(std::vector<T*>& v, T* p) {
+    static_cast<Component*>(p)->slots_[L] = std::uint32_t(v.size());
+    v.push_back(p);
+}
+
+template <int L, class T>
+void Engine::Delist(std::vector<T*>& v, T* p) {
+    std::uint32_t& at = static_cast<Component*>(p)->slots_[L];
+    if (at == Component::kNoSlot) return;
+    if (at < v.size() && v[at] == p) v[at] = nullptr;
+    at = Component::kNoSlot;
+    needsCompact_ = true;
+}
+
+// Drops the holes, keeping the order, and tells the ones that moved where they are now.
+template <int L, class T>
+void Engine::Close(std::vector<T*>& v) {
+    size_t out = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (T* p = v[i]) {
+            static_cast<Component*>(p)->slots_[L] = std::uint32_t(out);
+            v[out++] = p;
+        }
+    v.resize(out);
+}
+
 void Engine::Register(Component* c) {
     const unsigned k = c->kinds;
-    if (k & Component::kBehaviour) behaviours_.push_back(static_cast<Behaviour*>(c));
-    if (k & Component::kSprite) sprites_.push_back(static_cast<Sprite*>(c));
-    if (k & Component::kMask) masks_.push_back(static_cast<SpriteMask*>(c));
-    if (k & Component::kCollider) colliders_.push_back(static_cast<BoxCollider2D*>(c));
-    if (k & Component::kCanvas) canvases_.push_back(static_cast<Canvas*>(c));
-    if (k & Component::kAnimator) animators_.push_back(static_cast<Animator*>(c));
+    if (k & Component::kBehaviour) {
+        Behaviour* b = static_cast<Behaviour*>(c);
+        Enlist<kStarting>(starting_, b);
+        Enlist<kFixed>(fixed_, b);
+        Enlist<kUpdate>(update_, b);
+        Enlist<kLate>(late_, b);
+    }
+    if (k & Component::kSprite) Enlist<kSprites>(sprites_, static_cast<Sprite*>(c));
+    if (k & Component::kMask) Enlist<kMasks>(masks_, static_cast<SpriteMask*>(c));
+    if (k & Component::kCollider) Enlist<kColliders>(colliders_, static_cast<BoxCollider2D*>(c));
+    if (k & Component::kCanvas) Enlist<kCanvases>(canvases_, static_cast<Canvas*>(c));
+    if (k & Component::kAnimator) Enlist<kAnimators>(animators_, static_cast<Animator*>(c));
 }
 
 void Engine::Unregister(Component* c) {
     const unsigned k = c->kinds;
     if (k & Component::kBehaviour) {
         Behaviour* b = static_cast<Behaviour*>(c);
-        Nullify(behaviours_, b);
+        Delist<kStarting>(starting_, b);
+        Delist<kFixed>(fixed_, b);
+        Delist<kUpdate>(update_, b);
+        Delist<kLate>(late_, b);
         std::replace(awakeQueue_.begin(), awakeQueue_.end(), b, static_cast<Behaviour*>(nullptr));
     }
-    if (k & Component::kSprite) Nullify(sprites_, c);
-    if (k & Component::kMask) Nullify(masks_, c);
-    if (k & Component::kCollider) Nullify(colliders_, c);
-    if (k & Component::kCanvas) Nullify(canvases_, c);
-    if (k & Component::kAnimator) Nullify(animators_, c);
+    if (k & Component::kSprite) Delist<kSprites>(sprites_, static_cast<Sprite*>(c));
+    if (k & Component::kMask) Delist<kMasks>(masks_, static_cast<SpriteMask*>(c));
+    if (k & Component::kCollider) Delist<kColliders>(colliders_, static_cast<BoxCollider2D*>(c));
+    if (k & Component::kCanvas) Delist<kCanvases>(canvases_, static_cast<Canvas*>(c));
+    if (k & Component::kAnimator) Delist<kAnimators>(animators_, static_cast<Animator*>(c));
     needsCompact_ = true;
     MarkChanged();
 }
@@ -107,12 +134,15 @@ void Engine::Unregister(Component* c) {
 void Engine::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    DropNulls(behaviours_);
-    DropNulls(sprites_);
-    DropNulls(masks_);
-    DropNulls(colliders_);
-    DropNulls(canvases_);
-    DropNulls(animators_);
+    Close<kStarting>(starting_);
+    Close<kFixed>(fixed_);
+    Close<kUpdate>(update_);
+    Close<kLate>(late_);
+    Close<kSprites>(sprites_);
+    Close<kMasks>(masks_);
+    Close<kColliders>(colliders_);
+    Close<kCanvases>(canvases_);
+    Close<kAnimators>(animators_);
 }
 
 void Engine::AddRoot(std::unique_ptr<GameObject> obj) {
@@ -389,12 +419,25 @@ int Engine::PendingSequences() const {
 }
 
 void Engine::RunStarts() {
-    size_t n = behaviours_.size();
+    size_t n = starting_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = starting_[i];
         if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
+        Delist<kStarting>(starting_, b);
         b->Start();
+    }
+}
+
+template <int L>
+void Engine::RunPass(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), unsigned char idle) {
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+        (b->*hook)();
+        // Still listed here means still alive (a destroyed one leaves its lists at once).
+        if (list[i] == b && (b->idleHooks_ & idle)) Delist<L>(list, b);
     }
 }
 
@@ -426,11 +469,7 @@ void Engine::Frame(float unscaledDt) {
         inFixedStep_ = true;
         Time::fixedTime += Time::fixedDeltaTime;
         Time::deltaTime = Time::fixedDeltaTime;
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
-        }
+        RunPass<kFixed>(fixed_, &Behaviour::FixedUpdate, Behaviour::kIdleFixedUpdate);
         ResumeWaiting(Phase::Fixed);
         inFixedStep_ = false;
         Time::deltaTime = frameDelta;
@@ -439,25 +478,13 @@ void Engine::Frame(float unscaledDt) {
 
     // 3. Start, 4. Update
     RunStarts();
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
-        }
-    }
+    RunPass<kUpdate>(update_, &Behaviour::Update, Behaviour::kIdleUpdate);
     // 5. sequences whose wait is over
     ResumeWaiting(Phase::AfterUpdate);
     // 6. animations
     Animator::AdvanceAll(Time::deltaTime);
     // 7. LateUpdate
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
-        }
-    }
+    RunPass<kLate>(late_, &Behaviour::LateUpdate, Behaviour::kIdleLateUpdate);
     for (auto& h : lateFrameHooks_) h();
     // 8. drawing
     if (renderer_) renderer_->Render();

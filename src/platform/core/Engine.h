@@ -107,6 +107,26 @@ class Engine {
   private:
     Engine() = default;
     enum class Phase { Fixed, AfterUpdate, EndOfFrame };
+    // The lists, by their place in Component::slots_.
+    enum List {
+        kSprites,
+        kMasks,
+        kColliders,
+        kCanvases,
+        kAnimators,
+        kStarting,
+        kFixed,
+        kUpdate,
+        kLate
+    };
+    template <int L, class T>
+    void Enlist(std::vector<T*>& v, T* p);
+    template <int L, class T>
+    void Delist(std::vector<T*>& v, T* p);
+    template <int L, class T>
+    static void Close(std::vector<T*>& v);
+    template <int L>
+    void RunPass(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), unsigned char idle);
     void ResumeWaiting(Phase p);
     void RunStarts();
     void FlushDestroys();
@@ -117,7 +137,10 @@ class Engine {
     void DoLoadScene(const std::string& name);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Behaviour*> behaviours_;
+    // Behaviours in the order they came, each list holding those its pass may still call:
+    // that order is the order of the calls within a frame.
+    std::vector<Behaviour*> starting_;  // not started yet
+    std::vector<Behaviour*> fixed_, update_, late_;
     std::vector<Sprite*> sprites_;
     std::vector<SpriteMask*> masks_;
     std::vector<BoxCollider2D*> colliders_;

@@ -97,6 +97,13 @@ class Component : public Object {
     friend class Engine;
     virtual void Attached() {}  // called once the owner is set
     GameObject* owner_ = nullptr;
+
+  private:
+    // Where each of the engine's lists holds this component, so that leaving them takes no
+    // search (kept by the engine; kNoSlot where it is not listed).
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+    std::uint32_t slots_[10] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot,
+                                kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot};
 };
 
 class GameObject : public Object {
