@@ -52,8 +52,10 @@ void Engine::Reset() {
     e.colliders_.clear();
     e.canvases_.clear();
     e.animators_.clear();
+    e.playing_.clear();
     e.awakeQueue_.clear();
     e.destroys_.clear();
+    e.dueDestroys_.clear();
     e.activeScene_.clear();
     e.pendingScene_.clear();
     e.inputHooks_.clear();
@@ -109,7 +111,29 @@ void Engine::Register(Component* c) {
     if (k & Component::kMask) Enlist<kMasks>(masks_, static_cast<SpriteMask*>(c));
     if (k & Component::kCollider) Enlist<kColliders>(colliders_, static_cast<BoxCollider2D*>(c));
     if (k & Component::kCanvas) Enlist<kCanvases>(canvases_, static_cast<Canvas*>(c));
-    if (k & Component::kAnimator) Enlist<kAnimators>(animators_, static_cast<Animator*>(c));
+    if (k & Component::kAnimator) {
+        Animator* a = static_cast<Animator*>(c);
+        Enlist<kAnimators>(animators_, a);
+        a->order_ = ++animatorOrder_;
+        if (a->playing_) SetPlaying(a, true);
+    }
+}
+
+Animator* Engine::NextPlaying(std::uint64_t order) const {
+    auto it = std::upper_bound(playing_.begin(), playing_.end(), order,
+                               [](std::uint64_t o, const Animator* a) { return o < a->order_; });
+    return it == playing_.end() ? nullptr : *it;
+}
+
+void Engine::SetPlaying(Animator* a, bool on) {
+    if (a->order_ == 0) return;  // not in the scene yet: it is listed when it comes
+    auto it = std::lower_bound(playing_.begin(), playing_.end(), a->order_,
+                               [](const Animator* p, std::uint64_t o) { return p->order_ < o; });
+    const bool listed = it != playing_.end() && *it == a;
+    if (on && !listed)
+        playing_.insert(it, a);
+    else if (!on && listed)
+        playing_.erase(it);
 }
 
 void Engine::Unregister(Component* c) {
@@ -126,7 +150,12 @@ void Engine::Unregister(Component* c) {
     if (k & Component::kMask) Delist<kMasks>(masks_, static_cast<SpriteMask*>(c));
     if (k & Component::kCollider) Delist<kColliders>(colliders_, static_cast<BoxCollider2D*>(c));
     if (k & Component::kCanvas) Delist<kCanvases>(canvases_, static_cast<Canvas*>(c));
-    if (k & Component::kAnimator) Delist<kAnimators>(animators_, static_cast<Animator*>(c));
+    if (k & Component::kAnimator) {
+        Animator* a = static_cast<Animator*>(c);
+        Delist<kAnimators>(animators_, a);
+        SetPlaying(a, false);
+        a->order_ = 0;
+    }
     needsCompact_ = true;
     MarkChanged();
 }
@@ -290,12 +319,19 @@ void Engine::DestroyComponentNow(Component* c) {
 void Engine::FlushDestroys() {
     // Destroys asked for while destroying (from OnDestroy) still happen this frame.
     for (int round = 0; round < 8 && !destroys_.empty(); ++round) {
-        std::vector<PendingDestroy> due, later;
-        for (auto& d : destroys_) {
+        // The due ones move out; the later ones stay, in their order, and new ones join after.
+        std::vector<PendingDestroy>& due = dueDestroys_;
+        due.clear();
+        size_t kept = 0;
+        for (size_t i = 0; i < destroys_.size(); ++i) {
+            PendingDestroy& d = destroys_[i];
             if (!d.anchor->target) continue;
-            (d.at <= Time::time + 1e-9 ? due : later).push_back(d);
+            if (d.at <= Time::time + 1e-9)
+                due.push_back(std::move(d));
+            else if (kept++ != i)
+                destroys_[kept - 1] = std::move(d);
         }
-        destroys_ = std::move(later);
+        destroys_.erase(destroys_.begin() + std::ptrdiff_t(kept), destroys_.end());
         if (due.empty()) break;
         for (auto& d : due) {
             if (!d.anchor->target) continue;
@@ -305,6 +341,7 @@ void Engine::FlushDestroys() {
                 DestroyComponentNow(c);
         }
     }
+    dueDestroys_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -69,6 +69,11 @@ class Engine {
     const std::vector<BoxCollider2D*>& Colliders() const { return colliders_; }
     const std::vector<Canvas*>& Canvases() const { return canvases_; }
     const std::vector<Animator*>& Animators() const { return animators_; }
+    // The animators with a clip playing, kept in the order they came (the animation phase's
+    // order): the first one after `order` (0 for the first of all), or null.
+    Animator* NextPlaying(std::uint64_t order) const;
+    std::uint64_t LastAnimatorOrder() const { return animatorOrder_; }
+    void SetPlaying(Animator* a, bool on);
     // Bumped whenever something that changes the picture may have happened (used by the
     // backends to skip redrawing a still screen).
     std::uint64_t ChangeCounter() const { return changes_; }
@@ -146,6 +151,8 @@ class Engine {
     std::vector<BoxCollider2D*> colliders_;
     std::vector<Canvas*> canvases_;
     std::vector<Animator*> animators_;
+    std::vector<Animator*> playing_;
+    std::uint64_t animatorOrder_ = 0;
     std::vector<std::shared_ptr<SeqSlot>> slots_;
     std::vector<Behaviour*> awakeQueue_;
     struct PendingDestroy {
@@ -153,7 +160,7 @@ class Engine {
         Object* obj;
         double at;
     };
-    std::vector<PendingDestroy> destroys_;
+    std::vector<PendingDestroy> destroys_, dueDestroys_;
     std::map<std::string, std::function<void()>> scenes_;
     std::string activeScene_, pendingScene_;
     std::vector<FrameHook> inputHooks_, lateFrameHooks_;

@@ -59,11 +59,13 @@ void Animator::Play(const std::string& name) {
     lastEventTime_ = -1;
     playing_ = true;
     fresh_ = true;
+    Engine::Get().SetPlaying(this, true);
     Engine::Get().MarkChanged();
 }
 
 void Animator::Stop() {
     playing_ = false;
+    Engine::Get().SetPlaying(this, false);
 }
 
 namespace {
@@ -183,14 +185,20 @@ void Animator::Advance(float dt) {
             (void)handled;
         }
     }
-    if (finished && current_ == clip) playing_ = false;
+    if (finished && current_ == clip) Stop();
 }
 
 void Animator::AdvanceAll(float dt) {
-    auto& list = Engine::Get().Animators();
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i)
-        if (list[i]) list[i]->Advance(dt);
+    // Only the playing ones, in the order they came; an event may start or stop any of them,
+    // and one that came during this pass waits for the next.
+    Engine& e = Engine::Get();
+    const std::uint64_t last = e.LastAnimatorOrder();
+    std::uint64_t done = 0;
+    while (Animator* a = e.NextPlaying(done)) {
+        if (a->order_ > last) break;
+        done = a->order_;
+        a->Advance(dt);
+    }
 }
 
 void PlayStraightMove(GameObject& obj, Vec3 from, Vec2 to, float duration, float z) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -77,6 +78,8 @@ class Animator : public Component {
     static void AdvanceAll(float dt);
 
   private:
+    friend class Engine;
+    std::uint64_t order_ = 0;  // when it came into the engine's lists; 0 while outside them
     // Where each curve of the current clip writes, found once when the clip starts.
     struct Target {
         Handle<GameObject> obj;
