@@ -28,14 +28,21 @@ namespace {
 
 // (JavaScript, which clang-format would take apart.)
 // clang-format off
-// The RGBA frame onto the canvas: a view of the wasm heap, so nothing is copied but by
-// putImageData itself.
-EM_JS(void, PutFrame, (const std::uint8_t* rgba, int w, int h), {
+// One changed rectangle of the RGBA frame onto the canvas: the image is a view of the wasm
+// heap, so nothing is copied but by putImageData itself, and only the rectangle.
+EM_JS(void, PutFrame, (const std::uint8_t* rgba, int w, int h, int x, int y, int rw, int rh), {
     var c = Module.canvas;
     if (!c) return;
-    if (!Module.velmoraContext) Module.velmoraContext = c.getContext('2d', { alpha: false });
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
-    Module.velmoraContext.putImageData(image, 0, 0);
+    var f = Module.velmoraFrame;
+    // Made again when the frame moved or the heap grew (a grown heap is a new buffer).
+    if (!f || f.ptr != rgba || f.w != w || f.h != h || f.buffer !== HEAPU8.buffer) {
+        f = Module.velmoraFrame = {
+            ptr: rgba, w: w, h: h, buffer: HEAPU8.buffer,
+            image: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h),
+            context: c.getContext("2d", { alpha: false }),
+        };
+    }
+    f.context.putImageData(f.image, 0, 0, x, y, rw, rh);
 })
 // The safe-area insets in CSS pixels, from the page's #safe-area padding (top, right,
 // bottom, left); zeros without it.
@@ -76,11 +83,13 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr double kLongestFrame = 0.25;  // a frame after a stall counts as this long at most
-// As on the desktop: a screen that has drawn at most a few frames over the last half second,
-// with no input, runs ten frames a second until input comes or two frames in a row change.
+// As on the desktop: a screen that has drawn at most a few small changes over the last half
+// second, with no input, runs ten frames a second until input comes, a bigger change, or two
+// drawn frames in a row.
 constexpr int kIdleAfterFrames = 30;
 constexpr int kIdleDrawnFrames = 3;
 constexpr double kIdleFrameMs = 100;
+constexpr double kSmallChange = 0.03;  // of the canvas: a bigger change is movement
 
 struct Page {
     WebHooks hooks;
@@ -94,6 +103,7 @@ struct Page {
     float safe[4] = {0, 0, 0, 0};
     int sizeChecks = 0;
     bool presented = false;
+    long changed = 0;  // pixels the last presented frame changed
     std::uint32_t drawnBits = 0, busyBits = 0;
     bool slow = false;
     bool input = false;  // an event since the last frame
@@ -116,7 +126,12 @@ class CanvasFrames : public FrameRenderer {
         p.cards.clear();
         if (p.hooks.overlays) p.cards = p.hooks.overlays->Cards();
         if (!p.painter->Draw(p.list, p.cards)) return;
-        PutFrame(p.painter->Rgba(), p.painter->Width(), p.painter->Height());
+        p.changed = 0;
+        for (const soft::Rect& r : p.painter->Damage()) {
+            PutFrame(p.painter->Rgba(), p.painter->Width(), p.painter->Height(), r.x, r.y, r.w,
+                     r.h);
+            p.changed += long(r.w) * long(r.h);
+        }
         p.presented = true;
         ++p.stats.framesDrawn;
         p.stats.lastDrawMs = emscripten_get_now() - began;
@@ -322,11 +337,13 @@ void Frame() {
         return;
     }
 
+    const bool big = p.presented && double(p.changed) > kSmallChange * double(p.stats.width) *
+                                                            double(p.stats.height);
     p.drawnBits = p.drawnBits << 1 | std::uint32_t(p.presented);
-    p.busyBits = p.busyBits << 1 | std::uint32_t(events);
+    p.busyBits = p.busyBits << 1 | std::uint32_t(events || big);
     const std::uint32_t window = (1u << kIdleAfterFrames) - 1;
     if (p.slow) {
-        p.slow = !(events || (p.drawnBits & 3u) == 3u);
+        p.slow = !(events || big || (p.drawnBits & 3u) == 3u);
     } else {
         p.slow = std::popcount(p.drawnBits & window) <= kIdleDrawnFrames &&
                  (p.busyBits & window) == 0 && Time::frameCount >= kIdleAfterFrames;
