@@ -321,7 +321,38 @@ void BlitTurned(const Target& t, const Image& img, float cx, float cy, float w, 
         keep(lya, s, ly0, ly1);
         int x0 = int(std::max(0.0, from)), x1 = int(std::min(double(out.w), to));
         if (x1 <= x0) continue;
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+#if defined(__SSE2__)
+        // Four texels at a time, by the very same float steps as the loop below.
+        {
+            const __m128 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s), vlxa = _mm_set1_ps(lxa),
+                         vlya = _mm_set1_ps(lya), vlx0 = _mm_set1_ps(lx0), vly0 = _mm_set1_ps(ly0),
+                         vsu = _mm_set1_ps(su), vsv = _mm_set1_ps(sv);
+            const __m128i zero = _mm_setzero_si128(), lastU = _mm_set1_epi32(img.w - 1),
+                          lastV = _mm_set1_epi32(img.h - 1);
+            auto clamp = [&](__m128i v, __m128i last) {
+                v = _mm_andnot_si128(_mm_cmpgt_epi32(zero, v), v);  // below 0: 0
+                const __m128i over = _mm_cmpgt_epi32(v, last);
+                return _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, v));
+            };
+            alignas(16) std::int32_t us[4], vs4[4];
+            for (; x + 4 <= x1; x += 4) {
+                const __m128 at = _mm_cvtepi32_ps(_mm_set_epi32(x + 3, x + 2, x + 1, x));
+                const __m128 lx = _mm_add_ps(vlxa, _mm_mul_ps(at, vc));
+                const __m128 ly = _mm_add_ps(vlya, _mm_mul_ps(at, vs));
+                __m128i u = clamp(_mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(lx, vlx0), vsu)), lastU);
+                __m128i v = clamp(_mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(ly, vly0), vsv)), lastV);
+                if (flipX) u = _mm_sub_epi32(lastU, u);
+                if (flipY) v = _mm_sub_epi32(lastV, v);
+                _mm_store_si128(reinterpret_cast<__m128i*>(us), u);
+                _mm_store_si128(reinterpret_cast<__m128i*>(vs4), v);
+                for (int k = 0; k < 4; ++k)
+                    row[size_t(x - x0 + k)] =
+                        img.px[size_t(vs4[k]) * size_t(img.w) + size_t(us[k])];
+            }
+        }
+#endif
+        for (; x < x1; ++x) {
             float lx = lxa + float(x) * c, ly = lya + float(x) * s;
             int u = std::clamp(int((lx - lx0) * su), 0, img.w - 1),
                 v = std::clamp(int((ly - ly0) * sv), 0, img.h - 1);
