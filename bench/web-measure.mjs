@@ -7,15 +7,15 @@
 // draw time of busy play frames, the frames drawn per second while the board moves and while
 // it is still, and the wasm and JS heaps in play.
 import {
-  HOME, PHONES, checkPrerequisites, designToPage, launchBrowser, phonePage, probe,
+  ALL_PHONES, HOME, checkPrerequisites, designToPage, launchBrowser, phonePage, probe,
   startServer, swapUntilScored, tap, waitForProbe,
 } from '../tests/web/harness.mjs';
 
 checkPrerequisites();
 const wanted = process.argv[2] || '390x844';
-const phone = PHONES.find((p) => p.name === wanted);
+const phone = ALL_PHONES.find((p) => p.name === wanted);
 if (!phone) {
-  console.error(`unknown size ${wanted}; one of ${PHONES.map((p) => p.name).join(', ')}`);
+  console.error(`unknown size ${wanted}; one of ${ALL_PHONES.map((p) => p.name).join(', ')}`);
   process.exit(2);
 }
 

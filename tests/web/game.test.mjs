@@ -126,11 +126,11 @@ for (const phone of PHONES) {
       assert.ok(regionDifference(on, again, rect) >= 0.2, 'the sound switch is still off');
       // Level 5, locked on a first start, now opens from the map.
       await tapUntil(page, [at(HOME.play)], home, (q) => q.scene === 'MapScene', 'the map');
-      await screenshot(page, `${phone.name}-map-unlocked`);
       const p = await tapUntil(page, [mapToPage(phone, mapLevel(5)), at(LEVEL_PLAY)], map,
         (q) => q.scene === 'PlayScene', 'level 5');
       await waitForProbe(page, (q) => q.level === 5, 'level 5 in play', 10000);
       assert.equal(p.scene, 'PlayScene');
+      await screenshot(page, `${phone.name}-level5`);
     });
 
     it('with the server stopped, a reload starts the game from the service worker', async () => {

@@ -14,11 +14,14 @@ export const SERVER =
 export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // The phone screens the game is held to, in CSS pixels, with a typical pixel ratio for each.
-export const PHONES = [
+// VELMORA_WEB_PHONES=390x844,... keeps only those.
+export const ALL_PHONES = [
   { name: '360x640', width: 360, height: 640, dpr: 2 },
   { name: '390x844', width: 390, height: 844, dpr: 3 },
   { name: '412x915', width: 412, height: 915, dpr: 2.625 },
 ];
+const only = (process.env.VELMORA_WEB_PHONES || '').split(',').filter(Boolean);
+export const PHONES = only.length ? ALL_PHONES.filter((p) => only.includes(p.name)) : ALL_PHONES;
 
 export function checkPrerequisites() {
   const missing = [];
