@@ -6,8 +6,8 @@ import { after, before, describe, it } from 'node:test';
 
 import {
   HOME, LEVEL_PLAY, MAP_HOME, PHONES, UNLOCK_OK, UNLOCK_WATCH, checkPrerequisites, designToPage,
-  launchBrowser, mapLevel, mapToPage, phonePage, startServer, swapUntilScored, tap, tapUntil,
-  waitForBrightness, waitForProbe,
+  launchBrowser, mapLevel, mapToPage, phonePage, startServer, storageWrites, swapUntilScored, tap,
+  tapUntil, waitForBrightness, waitForProbe, waitForStorageWrite,
 } from './harness.mjs';
 import { blackBands, colourSpread, decodePng, regionDifference } from './png.mjs';
 
@@ -116,8 +116,11 @@ for (const phone of PHONES) {
       await waitForBrightness(page, inPanel, (b) => b > 200, 'the unlock panel');
       await tap(page, at(UNLOCK_WATCH));
       await waitForBrightness(page, inPanel, (b) => b < 100, 'the video');
+      const before = (await storageWrites(page)).writes;
       await waitForBrightness(page, inPanel, (b) => b > 200, 'the unlock result');
       await tap(page, at(UNLOCK_OK));
+      // The unlock is stored at once; the page writes it through to IndexedDB soon after.
+      await waitForStorageWrite(page, before);
 
       await page.reload();
       await waitForProbe(page, home, 'the home screen', START);
@@ -127,7 +130,10 @@ for (const phone of PHONES) {
       // Level 5, locked on a first start, now opens from the map.
       await tapUntil(page, [at(HOME.play)], home, (q) => q.scene === 'MapScene', 'the map');
       const p = await tapUntil(page, [mapToPage(phone, mapLevel(5)), at(LEVEL_PLAY)], map,
-        (q) => q.scene === 'PlayScene', 'level 5');
+        (q) => q.scene === 'PlayScene', 'level 5').catch(async (e) => {
+        await screenshot(page, `${phone.name}-level5-not-started`);
+        throw e;
+      });
       await waitForProbe(page, (q) => q.level === 5, 'level 5 in play', 10000);
       assert.equal(p.scene, 'PlayScene');
       await screenshot(page, `${phone.name}-level5`);

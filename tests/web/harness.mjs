@@ -250,3 +250,29 @@ export async function waitForBrightness(page, at, test, what, timeout = 20000) {
     await new Promise((r) => setTimeout(r, 100));
   }
 }
+
+// The page's writes of the game's files to IndexedDB (Module.velmoraStorage, kept by the
+// runtime): how many have been started, and whether one is running.
+export async function storageWrites(page) {
+  return page.evaluate(() => {
+    const s = window.Module && window.Module.velmoraStorage;
+    return s ? { writes: s.writes, busy: s.busy, failed: s.failed } : { writes: 0, busy: false, failed: 0 };
+  });
+}
+
+// Waits until a write started after `before` writes has ended and no other has started for a
+// second (several times the page's wait before it writes a change): what the game changed is
+// then in IndexedDB, not only in the page's memory.
+export async function waitForStorageWrite(page, before, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let last = null, since = Date.now();
+  for (;;) {
+    const s = await storageWrites(page);
+    if (s.failed) throw new Error(`${s.failed} write(s) to IndexedDB failed`);
+    if (!last || s.writes !== last.writes || s.busy) since = Date.now();
+    last = s;
+    if (s.writes > before && !s.busy && Date.now() - since >= 1000) return s;
+    if (Date.now() > end) throw new Error(`IndexedDB writes did not settle within ${timeout} ms: ${JSON.stringify(s)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
