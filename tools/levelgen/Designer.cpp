@@ -185,9 +185,9 @@ constexpr int kReachForCover = 2;
 constexpr double kMinPatternReach = 3.0;
 // From this level on, ordinary levels take figures that need aimed moves (see PickPattern).
 constexpr int kAimedFiguresFrom = 101;
-// From then on, too, ordinary levels take outlines of at least this many cells.
-constexpr int kMinLateCells = 50;
-constexpr int kMinHardCells = 57;
+// The narrow outlines (see Shapes.cpp) join the ordinary levels from here.
+constexpr int kNarrowTier = 3;
+constexpr int kNarrowFrom = 41;
 
 void PlaceMissions(Board& board, const Targets& t, Pattern pattern, Rng& rng) {
     auto ranked = RankedGroups(board, pattern, rng, [](int, int) { return true; });
@@ -347,24 +347,24 @@ Board Designer::PickShape(int level, int& budget) {
     } else {
         // Stronger outlines join the pool as the player grows used to shaped boards; the
         // breathers keep to the calmer ones. The last few outlines are not repeated.
-        const int maxTier = IsBreather(level) ? 1 : level < 25 ? 0 : level < 40 ? 1 : 2;
+        const bool breather = IsBreather(level);
+        const bool hard = velmora::level_kinds::IsHard(level);
+        const int maxTier = breather ? 1 : level < 25 ? 0 : level < 40 ? 1 : level < kNarrowFrom ? 2 : 3;
+        // Late ordinary levels and the hard ones are narrow: only there does a careful
+        // player need most of the clock while a casual one still wins about half the games.
+        const bool narrowOnly = !breather && (hard || level >= kAimedFiguresFrom);
         std::vector<std::pair<const Shape*, int>> pool;
         int total = 0;
         for (const Shape& s : ShapeLibrary()) {
             if (s.tier > maxTier) continue;
-            // Later ordinary levels need room for their work: the small outlines, whose
-            // every cell soon carries a mission, stay with the breathers.
-            const int cells = CountCells(ShapeBoard(s, false));
-            if (level >= kAimedFiguresFrom && !IsBreather(level) && cells < kMinLateCells) continue;
-            // A hard level asks for the most work a board can hold: only the widest outlines.
-            if (velmora::level_kinds::IsHard(level) && cells < kMinHardCells) continue;
+            if (narrowOnly && s.tier < kNarrowTier) continue;
             if (std::find(recentShapes_.begin(), recentShapes_.end(), s.name) !=
                 recentShapes_.end())
                 continue;
             // The plain rectangle returns now and then; the mild outlines fade out once
-            // the player knows shaped boards.
+            // the player knows shaped boards, and the narrow ones take over.
             const bool rare = s.name == "full" || (s.tier == 0 && level >= 60);
-            const int weight = rare ? 1 : 3;
+            const int weight = rare ? 1 : s.tier == kNarrowTier ? 6 : 3;
             pool.emplace_back(&s, weight);
             total += weight;
         }

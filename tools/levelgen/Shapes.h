@@ -11,7 +11,7 @@ namespace levelgen {
 struct Shape {
     std::string_view name;
     std::string_view rows[kHeight];
-    int tier;        // 0 mild (few holes), 1 clear pattern, 2 strong pattern
+    int tier;        // 0 mild (few holes), 1 clear pattern, 2 strong pattern, 3 narrow
     bool symmetric;  // mirror-symmetric left to right; the others may be used mirrored
     int budget;      // per cent of the level's work this outline gets: below 100 where
                      // its narrow parts make lines scarce (measured with --estimate)
