@@ -4,13 +4,16 @@
 // The engine is one per process, so the workers are processes: each is forked before any
 // game runs and plays its share of the levels, writing one line per game to a pipe.
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -128,13 +131,19 @@ std::vector<std::pair<int, int>> Tasks(const Options& o) {
     return tasks;
 }
 
-// A worker: tasks w, w + jobs, ... ; one line per game on `fd`.
-[[noreturn]] void Work(const Options& o, int w, int jobs, int fd) {
+// The workers share one counter of the tasks handed out, in memory mapped before the fork.
+// Each takes the next task when it is done with one: a casual game runs about twice as long
+// as a skilled one, so a fixed split left the skilled workers idle for the last third of a
+// run. A game's result depends only on its level, model and seed, not on who plays it.
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// A worker: the next task not yet taken, until none is left; one line per game on `fd`.
+[[noreturn]] void Work(const Options& o, std::atomic<int>& next, int fd) {
     std::ostream quiet(nullptr);
     FILE* out = fdopen(fd, "w");
     if (!out) _exit(3);
     const auto tasks = Tasks(o);
-    for (size_t k = size_t(w); k < tasks.size(); k += size_t(jobs)) {
+    for (size_t k; (k = size_t(next.fetch_add(1))) < tasks.size();) {
         const auto [level, model] = tasks[k];
         for (int g = 0; g < o.games; ++g) {
             const std::uint64_t seed = o.seed + 1000ull * std::uint64_t(level) + std::uint64_t(g);
@@ -190,6 +199,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        std::perror("velmora-balance: mmap");
+        return 3;
+    }
+    auto* next = new (shared) std::atomic<int>(0);
+
     std::fflush(stdout);
     std::fflush(stderr);
     std::vector<pid_t> pids;
@@ -208,7 +225,7 @@ int main(int argc, char** argv) {
         if (pid == 0) {
             close(p[0]);
             for (auto& f : fds) close(f.fd);
-            Work(o, w, jobs, p[1]);
+            Work(o, *next, p[1]);
         }
         close(p[1]);
         pids.push_back(pid);
