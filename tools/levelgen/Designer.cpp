@@ -300,6 +300,39 @@ void PlaceIce(Board& board, const Targets& t, Pattern pattern, Rng& rng) {
         freeze(p, 15);
 }
 
+// A designer's pin: the level takes this outline instead of the one drawn for it. For the
+// levels whose drawn outline, open enough for cascades, was still too easy for a casual
+// player with every cell three layers deep (measured with velmora-balance); each pin
+// differs from the outlines of the four levels before and after it.
+std::string_view OutlineOverride(int level) {
+    switch (level) {
+        case 37:
+            return "organ";
+        case 38:
+            return "upper colonnade";
+        case 44:
+            return "upper colonnade";
+        case 47:
+            return "comb";
+        case 86:
+            return "organ";
+        case 87:
+            return "upper colonnade";
+        case 89:
+            return "rake";
+        case 96:
+            return "organ";
+        case 99:
+            return "upper colonnade";
+        case 422:
+            return "colonnade";
+        case 497:
+            return "side towers";
+        default:
+            return {};
+    }
+}
+
 const Shape& ShapeNamed(std::string_view name) {
     for (const Shape& s : ShapeLibrary())
         if (s.name == name) return s;
@@ -336,7 +369,7 @@ std::string_view PatternName(Pattern pattern) {
     return "?";
 }
 
-Board Designer::PickShape(int level, int& budget) {
+Board Designer::PickShape(int level, int& budget, Board& drawn) {
     Rng rng = Rng::For(kShapeStream, static_cast<std::uint64_t>(level));
     const Shape* chosen = nullptr;
     bool mirrored = false;
@@ -349,7 +382,11 @@ Board Designer::PickShape(int level, int& budget) {
         // breathers keep to the calmer ones. The last few outlines are not repeated.
         const bool breather = IsBreather(level);
         const bool hard = velmora::level_kinds::IsHard(level);
-        const int maxTier = breather ? 1 : level < 25 ? 0 : level < 40 ? 1 : level < kNarrowFrom ? 2 : 3;
+        const int maxTier = breather              ? 1
+                            : level < 25          ? 0
+                            : level < 40          ? 1
+                            : level < kNarrowFrom ? 2
+                                                  : 3;
         // Late ordinary levels and the hard ones are narrow: only there does a careful
         // player need most of the clock while a casual one still wins about half the games.
         const bool narrowOnly = !breather && (hard || level >= kAimedFiguresFrom);
@@ -378,9 +415,16 @@ Board Designer::PickShape(int level, int& budget) {
         }
         mirrored = !chosen->symmetric && rng.Chance(0.5);
     }
-    budget = chosen->budget;
+    // The draw is remembered as drawn, pinned or not, so that a pin changes no other level.
     recentShapes_.push_back(chosen->name);
     if (recentShapes_.size() > 4) recentShapes_.pop_front();
+    drawn = ShapeBoard(*chosen, mirrored);
+    if (const std::string_view pinned = OutlineOverride(level); !pinned.empty()) {
+        chosen = &ShapeNamed(pinned);
+        mirrored = false;
+    }
+    lastShape_ = chosen->name;
+    budget = chosen->budget;
     return ShapeBoard(*chosen, mirrored);
 }
 
@@ -397,7 +441,7 @@ double PatternReach(const Board& board, Pattern pattern) {
     return n > 0 ? sum / n : 0;
 }
 
-Pattern Designer::PickPattern(int level, const Board& board) {
+Pattern Designer::PickPattern(int level, const Board& board) const {
     Rng rng = Rng::For(kPatternStream, static_cast<std::uint64_t>(level));
     std::vector<Pattern> pool;
     if (level <= 10) {
@@ -422,16 +466,19 @@ Pattern Designer::PickPattern(int level, const Board& board) {
     for (Pattern p : pool)
         if (PatternReach(board, p) >= kMinPatternReach) reachable.push_back(p);
     if (!reachable.empty()) pool = reachable;
-    const Pattern pick = pool[static_cast<size_t>(rng.Below(static_cast<int>(pool.size())))];
-    recentPatterns_.push_back(pick);
-    if (recentPatterns_.size() > 2) recentPatterns_.pop_front();
-    return pick;
+    return pool[static_cast<size_t>(rng.Below(static_cast<int>(pool.size())))];
 }
 
 Board Designer::Design(int level) {
     int shapeBudget = 100;
-    Board board = PickShape(level, shapeBudget);
+    Board drawn;
+    Board board = PickShape(level, shapeBudget, drawn);
+    // The figure the drawn outline would have had goes on the record, so that a pinned
+    // outline changes no other level's figure either.
     const Pattern pattern = PickPattern(level, board);
+    recentPatterns_.push_back(PickPattern(level, drawn));
+    if (recentPatterns_.size() > 2) recentPatterns_.pop_front();
+    lastPattern_ = pattern;
     const Targets targets =
         PlanTargets(level, CountCells(board), shapeBudget * PatternBudget(pattern) / 100);
     Rng order = Rng::For(kOrderStream, static_cast<std::uint64_t>(level));

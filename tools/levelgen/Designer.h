@@ -35,14 +35,17 @@ class Designer {
     Board Design(int level);
 
     // What the last designed level was made of, for the summary table.
-    std::string_view LastShape() const { return recentShapes_.empty() ? "" : recentShapes_.back(); }
-    Pattern LastPattern() const { return recentPatterns_.back(); }
+    std::string_view LastShape() const { return lastShape_; }
+    Pattern LastPattern() const { return lastPattern_; }
 
   private:
-    Board PickShape(int level, int& budget);
-    Pattern PickPattern(int level, const Board& board);
+    // The outline for the level; `drawn` is the one the draw gave, before any pin.
+    Board PickShape(int level, int& budget, Board& drawn);
+    Pattern PickPattern(int level, const Board& board) const;
 
-    std::deque<std::string_view> recentShapes_;
+    std::deque<std::string_view> recentShapes_;  // as drawn, before any pin
+    std::string_view lastShape_;
+    Pattern lastPattern_ = Pattern::kBottom;
     std::deque<Pattern> recentPatterns_;
 };
 
