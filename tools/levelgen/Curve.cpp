@@ -87,7 +87,7 @@ Targets PlanTargets(int level, int cellCount, int budgetPercent) {
     const double d = Difficulty(level) / 1000.0;
     const ThemeWeights w = WeightsOf(ThemeOf(level));
     const double layersW = w.layers / 1000.0, iceW = w.ice / 1000.0, lockW = w.locks / 1000.0;
-    const double r2 = Ramp(level, Introductions::kTwoLayers, CurveKnobs::kLayerRamp) / 1000.0;
+    const double r2 = Ramp(level, Introductions::kTwoLayers, CurveKnobs::kTwoLayerRamp) / 1000.0;
     const double r3 = Ramp(level, Introductions::kThreeLayers, CurveKnobs::kLayerRamp) / 1000.0;
     const double rIce = Ramp(level, Introductions::kIce, 30) / 1000.0;
     const double rLock = Ramp(level, Introductions::kLocks, 30) / 1000.0;

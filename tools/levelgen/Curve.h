@@ -25,9 +25,11 @@ struct CurveKnobs {
     static constexpr int kMilestoneDip[3] = {160, 110, 60};  // first levels after each 50
     static constexpr int kIntroDip[3] = {120, 80, 40};       // a new element's first levels
     static constexpr int kMilestone = 50;
-    static constexpr int kLayerRamp = 6;   // levels over which two and three layers grow in
-    static constexpr int kHardBump = 250;  // added on the hard levels (level_kinds::IsHard)
-    static constexpr int kCeiling = 1000;  // no level asks for more than this
+    static constexpr int kLayerRamp = 6;     // levels over which three layers grow in
+    static constexpr int kTwoLayerRamp = 1;  // two layers come whole: a few of them on an open
+                                             // board lose no casual player a game
+    static constexpr int kHardBump = 250;    // added on the hard levels (level_kinds::IsHard)
+    static constexpr int kCeiling = 1000;    // no level asks for more than this
     static constexpr int kFirstLevelsMaxCells = 12;  // mission cells in levels 1-10
     static constexpr int kMaxCoverPercent = 60;      // ice and locks together, of the cells
     // The work a level asks for, in layers to peel: base + per-difficulty x d (d 0-1).

@@ -313,7 +313,9 @@ std::string_view OutlineOverride(int level) {
         case 44:
             return "upper colonnade";
         case 47:
-            return "comb";
+            return "side towers";
+        case 49:
+            return "rake";
         case 86:
             return "organ";
         case 87:
@@ -324,6 +326,8 @@ std::string_view OutlineOverride(int level) {
             return "organ";
         case 99:
             return "upper colonnade";
+        case 122:
+            return "comb";
         case 422:
             return "colonnade";
         case 497:
