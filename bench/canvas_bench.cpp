@@ -49,6 +49,7 @@ void BM_CanvasPlayFrame(benchmark::State& state) {
     state.counters["redrawn%"] =
         100.0 * damaged / (double(w) * double(h) * double(state.iterations()));
     state.counters["kept"] = double(painter.CachedItems());  // items copied from the still front
+    state.counters["MB"] = double(painter.HeldBytes()) / double(1 << 20);
 }
 BENCHMARK(BM_CanvasPlayFrame)
     ->Args({480, 800})

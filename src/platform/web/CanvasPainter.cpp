@@ -32,6 +32,12 @@ CanvasPainter::CanvasPainter(std::string regularFontFile, std::string boldFontFi
 
 CanvasPainter::~CanvasPainter() = default;
 
+size_t CanvasPainter::HeldBytes() const {
+    size_t bytes = rgba_.size() * 4 + size_t(front_.Width()) * size_t(front_.Height()) * 4;
+    for (const Look& l : looks_) bytes += l.copies.Bytes();
+    return bytes + text_.Bytes();
+}
+
 CanvasPainter::Look* CanvasPainter::LookOf(int picture) {
     const Picture* p = PictureBank::Get().At(picture);
     if (!p || p->w <= 0 || p->h <= 0 || p->px.size() < size_t(p->w) * size_t(p->h)) return nullptr;

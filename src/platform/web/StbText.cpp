@@ -396,6 +396,12 @@ const TextPicture* StbText::Layout(const DrawItem& d, float* x, float* y, std::u
     return t;
 }
 
+size_t StbText::Bytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, t] : texts_) bytes += (t.fillPx.size() + t.outlinePixels.size()) * 4;
+    return bytes;
+}
+
 void StbText::Trim(std::uint64_t frame) {
     if (texts_.size() < 64 && frame % 60 != 0) return;
     for (auto it = texts_.begin(); it != texts_.end();) {

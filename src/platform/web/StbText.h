@@ -40,6 +40,7 @@ class StbText {
     const TextPicture* Layout(const DrawItem& d, float* x, float* y, std::uint64_t frame);
     void Trim(std::uint64_t frame);
     int Count() const { return int(texts_.size()); }
+    size_t Bytes() const;  // the rendered strings' pixels
 
     // The face's line skip and a line's width at `px` (for tests against the desktop's).
     int LineSkip(int px, bool bold);
