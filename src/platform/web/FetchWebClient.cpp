@@ -17,8 +17,8 @@ namespace {
 // (JavaScript, which clang-format would take apart.)
 // clang-format off
 // Emscripten's own close frees the request while its XMLHttpRequest goes on and later writes
-// into the freed memory; aborting the request itself ends it at once, through the error
-// handler, while everything is still there.
+// into the freed memory; aborting the XMLHttpRequest itself first ends it for good (this
+// emcc's fetch has no abort handler, so no callback follows).
 EM_JS(void, AbortRequest, (unsigned id), {
     if (typeof Fetch === 'undefined') return;
     var xhr = Fetch.xhrs[id - 1];
@@ -48,7 +48,7 @@ std::string Origin(const velmora::UrlParts& p) {
 namespace velmora::web {
 
 struct FetchWebClient::Request {
-    FetchWebClient* owner = nullptr;  // null once the client is gone: only cleaning up is left
+    FetchWebClient* owner = nullptr;
     std::string url, origin;
     bool picture = false;
     std::size_t max = 0;
@@ -62,12 +62,16 @@ struct FetchWebClient::Request {
 FetchWebClient::FetchWebClient(WebLimits limits) : limits_(limits) {}
 
 FetchWebClient::~FetchWebClient() {
-    // Each abort comes back through OnError at once, which finds no owner and only frees.
+    // An aborted request ends there, without another event: each is freed here.
     auto running = running_;
     running_.clear();
     for (Request* r : running) {
-        r->owner = nullptr;
-        if (r->fetch) AbortRequest(r->fetch->id);
+        if (r->fetch) {
+            AbortRequest(r->fetch->id);
+            r->fetch->__attributes.onerror = nullptr;
+            emscripten_fetch_close(r->fetch);
+        }
+        delete r;
     }
 }
 
@@ -123,19 +127,14 @@ void FetchWebClient::OnProgress(emscripten_fetch_t* f) {
     // The announced length, then what has arrived so far.
     if (f->totalBytes > r->max || f->dataOffset + f->numBytes > r->max) {
         r->tooBig = true;
-        AbortRequest(f->id);
+        AbortRequest(f->id);  // no event follows an abort: the request ends here
+        OnSuccess(f);
     }
 }
 
 void FetchWebClient::OnSuccess(emscripten_fetch_t* f) {
     auto* r = static_cast<Request*>(f->userData);
-    if (r->owner) {
-        r->owner->Finish(r, f);
-    } else {
-        f->__attributes.onerror = nullptr;
-        emscripten_fetch_close(f);
-        delete r;
-    }
+    r->owner->Finish(r, f);
 }
 
 void FetchWebClient::OnError(emscripten_fetch_t* f) {

@@ -77,10 +77,9 @@ void WebStorage::Tick(double nowMs) {
         seen_ = now;
         return;
     }
-    if (now != seen_) {  // a change since the last look: wait for the burst to end
+    if (now != seen_) {  // a change since the last look
         seen_ = now;
         seenAt_ = nowMs;
-        return;
     }
     if (nowMs - seenAt_ >= kWriteDelayMs) Write(now);
 }

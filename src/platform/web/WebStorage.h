@@ -8,14 +8,15 @@ namespace velmora::web {
 // in-memory file system under kFolder, which is IndexedDB's copy of it (IDBFS). The page's
 // pre-run step (WebPre.js) mounts it and reads it back from IndexedDB before main runs, so
 // the first scene already sees the progress of the last visit. Changes go back to IndexedDB
-// soon after they are made (Tick) and at once when the page is hidden (Flush), the moment a
-// phone may drop the tab without another word.
+// at the end of the frame that made them (Tick), and at once when the page is hidden or
+// unloaded (Flush), the moment a phone may drop the tab without another word.
 class WebStorage {
   public:
     static constexpr const char* kFolder = "/persist";
-    // A change is written this long after it was seen, so a burst of settings (the end of a
-    // level writes several keys) goes to IndexedDB as one write.
-    static constexpr double kWriteDelayMs = 200;
+    // A change is written at the first frame that sees it: a page can be reloaded or closed
+    // at any moment, and a write that IndexedDB has not started by then is lost (a burst of
+    // keys set in one frame still goes as one write).
+    static constexpr double kWriteDelayMs = 0;
 
     // Where the data folder points (XDG_DATA_HOME, read by the settings store): call first.
     static void Prepare();
