@@ -62,6 +62,7 @@ void Engine::Reset() {
     e.lateFrameHooks_.clear();
     e.renderer_ = nullptr;
     e.batchDepth_ = 0;
+    e.holes_ = 0;
     e.fixedAccumulator_ = 0;
     e.inFixedStep_ = false;
     Time::Reset();
@@ -83,6 +84,7 @@ void Engine::Delist(std::vector<T*>& v, T* p) {
     if (at == Component::kNoSlot) return;
     if (at < v.size() && v[at] == p) v[at] = nullptr;
     at = Component::kNoSlot;
+    holes_ |= 1u << L;
     needsCompact_ = true;
 }
 
@@ -163,15 +165,17 @@ void Engine::Unregister(Component* c) {
 void Engine::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    Close<kStarting>(starting_);
-    Close<kFixed>(fixed_);
-    Close<kUpdate>(update_);
-    Close<kLate>(late_);
-    Close<kSprites>(sprites_);
-    Close<kMasks>(masks_);
-    Close<kColliders>(colliders_);
-    Close<kCanvases>(canvases_);
-    Close<kAnimators>(animators_);
+    const unsigned holes = holes_;
+    holes_ = 0;
+    if (holes & (1u << kStarting)) Close<kStarting>(starting_);
+    if (holes & (1u << kFixed)) Close<kFixed>(fixed_);
+    if (holes & (1u << kUpdate)) Close<kUpdate>(update_);
+    if (holes & (1u << kLate)) Close<kLate>(late_);
+    if (holes & (1u << kSprites)) Close<kSprites>(sprites_);
+    if (holes & (1u << kMasks)) Close<kMasks>(masks_);
+    if (holes & (1u << kColliders)) Close<kColliders>(colliders_);
+    if (holes & (1u << kCanvases)) Close<kCanvases>(canvases_);
+    if (holes & (1u << kAnimators)) Close<kAnimators>(animators_);
 }
 
 void Engine::AddRoot(std::unique_ptr<GameObject> obj) {

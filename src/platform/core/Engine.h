@@ -171,6 +171,7 @@ class Engine {
     bool inFixedStep_ = false;
     double fixedAccumulator_ = 0;
     bool needsCompact_ = false;
+    unsigned holes_ = 0;  // which lists have holes, by List
 };
 
 // Shorthands the game code reads like a scene script.

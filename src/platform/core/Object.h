@@ -84,7 +84,10 @@ class Component : public Object {
         kMask = 4,
         kCollider = 8,
         kCanvas = 16,
-        kAnimator = 32
+        kAnimator = 32,
+        // Not listed, only told apart without a cast (what the animator writes colours to).
+        kUiImage = 64,
+        kUiText = 128
     };
     unsigned char kinds = 0;
     Behaviour* AsBehaviour();

@@ -114,9 +114,13 @@ void Animator::Resolve() {
         Target t;
         if (GameObject* o = ResolvePath(owner(), c.path)) {
             t.obj = o;
-            t.sprite = o->Get<Sprite>();
-            t.image = o->Get<UiImage>();
-            t.text = o->Get<UiText>();
+            // The first of each kind, as Get<> would find it.
+            for (auto& comp : o->components()) {
+                const unsigned k = comp->kinds;
+                if (!t.sprite && (k & Component::kSprite)) t.sprite = comp.get();
+                if (!t.image && (k & Component::kUiImage)) t.image = comp.get();
+                if (!t.text && (k & Component::kUiText)) t.text = comp.get();
+            }
         }
         targets_.push_back(t);
     }

@@ -32,6 +32,7 @@ class UiRect : public Component {
 
 class UiImage : public UiRect {
   public:
+    UiImage() { kinds |= kUiImage; }
     int picture = -1;
     Color color{};
     float fillAmount = 1.0f;  // horizontal fill from the left
@@ -45,7 +46,10 @@ enum class TextAlign { Left, Center, Right };
 
 class UiText : public UiRect {
   public:
-    UiText() { raycastTarget = false; }
+    UiText() {
+        kinds |= kUiText;
+        raycastTarget = false;
+    }
     std::string text;
     float fontSize = 24;
     Color color{};
