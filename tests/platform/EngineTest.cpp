@@ -322,6 +322,87 @@ TEST_F(EngineTest, ClipCurvesApplyAndEventsFireOnceAtTheirTime) {
     EXPECT_FALSE(anim.IsPlaying());
 }
 
+// A behaviour with no per-frame hook of its own, between ones that have them.
+struct Quiet : Behaviour {};
+
+TEST_F(EngineTest, PerFrameCallsKeepTheOrderTheBehavioursCameIn) {
+    auto& a = Make("a");
+    GameObject::Create("q")->AddComponent<Quiet>();
+    auto& b = Make("b");
+    Make("c");
+    w.Step();
+    g_trace.clear();
+    w.Step();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.LateUpdate",
+                                                 "b.LateUpdate", "c.LateUpdate"}));
+    // Switched off and on again, one is called again in its old place; a destroyed one is gone
+    // and a new one comes last.
+    b.enabled = false;
+    w.Step();
+    b.enabled = true;
+    Destroy(&a.gameObject());
+    w.Step();
+    Make("d");
+    g_trace.clear();
+    w.Step();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"d.Start", "b.Update", "c.Update", "d.Update",
+                                                 "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+}
+
+// Says its tag when its clip's event "Hit" fires; "Kick" starts another animator's clip.
+struct Caller : Behaviour {
+    std::string tag;
+    Animator* kicks = nullptr;
+    void Awake() override {
+        OnEvent("Hit", [this] { g_trace.push_back(tag); });
+        OnEvent("Kick", [this] {
+            g_trace.push_back(tag + ">");
+            if (kicks) kicks->Play("Go");
+        });
+    }
+};
+
+Animator& Animated(const std::string& tag, const char* event = "Hit") {
+    auto* o = GameObject::Create(tag);
+    o->AddComponent<Caller>().tag = tag;
+    auto& anim = o->AddComponent<Animator>();
+    auto clip = std::make_shared<Clip>();
+    clip->name = "Go";
+    clip->Add("", AnimProp::PosX, {{0, 0}, {1, 1}}).Event(0, event);
+    anim.AddClip(clip);
+    return anim;
+}
+
+TEST_F(EngineTest, AnimatorsAdvanceInTheOrderTheyCameWhateverOrderTheirClipsStarted) {
+    Animator& a = Animated("a");
+    Animator& b = Animated("b");
+    Animator& c = Animated("c");
+    c.Play("Go");
+    a.Play("Go");
+    b.Play("Go");
+    w.Step();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a", "b", "c"}));
+
+    // A clip started by an event during the pass plays in that pass when its animator comes
+    // later, and from the next one when it came earlier.
+    Animator& early = Animated("early");
+    Animator& kicker = Animated("kicker", "Kick");
+    Animator& late = Animated("late");
+    kicker.gameObject().Get<Caller>()->kicks = &late;
+    kicker.Play("Go");
+    g_trace.clear();
+    w.Step();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"kicker>", "late"}));
+    kicker.gameObject().Get<Caller>()->kicks = &early;
+    kicker.Play("Go");
+    g_trace.clear();
+    w.Step();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"kicker>"}));
+    g_trace.clear();
+    w.Step();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"early"}));
+}
+
 struct TouchProbe : Behaviour {
     int downs = 0;
     void OnTouchDown() override { ++downs; }

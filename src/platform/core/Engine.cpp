@@ -53,6 +53,7 @@ void Engine::Reset() {
     e.canvases_.clear();
     e.animators_.clear();
     e.playing_.clear();
+    ++e.playingEdits_;
     e.awakeQueue_.clear();
     e.destroys_.clear();
     e.dueDestroys_.clear();
@@ -121,10 +122,10 @@ void Engine::Register(Component* c) {
     }
 }
 
-Animator* Engine::NextPlaying(std::uint64_t order) const {
+size_t Engine::PlayingAfter(std::uint64_t order) const {
     auto it = std::upper_bound(playing_.begin(), playing_.end(), order,
                                [](std::uint64_t o, const Animator* a) { return o < a->order_; });
-    return it == playing_.end() ? nullptr : *it;
+    return size_t(it - playing_.begin());
 }
 
 void Engine::SetPlaying(Animator* a, bool on) {
@@ -132,10 +133,13 @@ void Engine::SetPlaying(Animator* a, bool on) {
     auto it = std::lower_bound(playing_.begin(), playing_.end(), a->order_,
                                [](const Animator* p, std::uint64_t o) { return p->order_ < o; });
     const bool listed = it != playing_.end() && *it == a;
-    if (on && !listed)
+    if (on && !listed) {
         playing_.insert(it, a);
-    else if (!on && listed)
+        ++playingEdits_;
+    } else if (!on && listed) {
         playing_.erase(it);
+        ++playingEdits_;
+    }
 }
 
 void Engine::Unregister(Component* c) {

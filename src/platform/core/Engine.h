@@ -70,8 +70,11 @@ class Engine {
     const std::vector<Canvas*>& Canvases() const { return canvases_; }
     const std::vector<Animator*>& Animators() const { return animators_; }
     // The animators with a clip playing, kept in the order they came (the animation phase's
-    // order): the first one after `order` (0 for the first of all), or null.
-    Animator* NextPlaying(std::uint64_t order) const;
+    // order).
+    const std::vector<Animator*>& Playing() const { return playing_; }
+    size_t PlayingAfter(std::uint64_t order) const;  // where the first after `order` stands
+    // Counts the list's changes, for walking it while it may change.
+    std::uint64_t PlayingEdits() const { return playingEdits_; }
     std::uint64_t LastAnimatorOrder() const { return animatorOrder_; }
     void SetPlaying(Animator* a, bool on);
     // Bumped whenever something that changes the picture may have happened (used by the
@@ -152,7 +155,7 @@ class Engine {
     std::vector<Canvas*> canvases_;
     std::vector<Animator*> animators_;
     std::vector<Animator*> playing_;
-    std::uint64_t animatorOrder_ = 0;
+    std::uint64_t animatorOrder_ = 0, playingEdits_ = 0;
     std::vector<std::shared_ptr<SeqSlot>> slots_;
     std::vector<Behaviour*> awakeQueue_;
     struct PendingDestroy {

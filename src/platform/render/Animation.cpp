@@ -197,10 +197,19 @@ void Animator::AdvanceAll(float dt) {
     // and one that came during this pass waits for the next.
     Engine& e = Engine::Get();
     const std::uint64_t last = e.LastAnimatorOrder();
-    std::uint64_t done = 0;
-    while (Animator* a = e.NextPlaying(done)) {
+    const std::vector<Animator*>& list = e.Playing();
+    std::uint64_t done = 0, edits = e.PlayingEdits();
+    size_t next = 0;
+    for (;;) {
+        if (e.PlayingEdits() != edits) {  // the list changed under the walk: find our place
+            edits = e.PlayingEdits();
+            next = e.PlayingAfter(done);
+        }
+        if (next >= list.size()) break;
+        Animator* a = list[next];
         if (a->order_ > last) break;
         done = a->order_;
+        ++next;
         a->Advance(dt);
     }
 }
