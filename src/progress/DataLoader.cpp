@@ -142,6 +142,7 @@ void DataLoader::insmap(Vec2 pos, int index) {
     if (!map || !mapParent) return;
     GameObject* button = Instantiate(map, mapParent, {pos.x, pos.y, 0});
     listmap[index] = button;
+    ++placed_;
     button->name = std::to_string(index + 1);
     if (GameObject* number = button->Child(1))
         if (auto* text = number->Get<WorldText>()) text->text = std::to_string(index + 1);

@@ -45,9 +45,11 @@ class DataLoader : public Behaviour {
     // Opens every level with two stars and saves (the rewarded unlock of all levels).
     static bool UnlockToGetScreenshot();  // whether the unlock is on disk
     bool Built() const { return built_; }
+    int Placed() const { return placed_; }  // buttons placed so far
 
   private:
     bool built_ = false;
+    int placed_ = 0;
 };
 
 }  // namespace velmora

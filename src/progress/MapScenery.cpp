@@ -1,5 +1,6 @@
 #include "progress/MapScenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,20 +34,46 @@ void MapScenery::LateUpdate() {
     CullButtons(camY, half);
 }
 
+void MapScenery::SetDrawn(size_t level, GameObject& button, bool near) {
+    const signed char state = near ? 1 : 0;
+    if (buttonDrawn_[level] == state) return;
+    buttonDrawn_[level] = state;
+    std::vector<Sprite*> sprites;
+    button.GetAllInChildren(sprites);
+    for (Sprite* s : sprites) s->enabled = near;
+}
+
 void MapScenery::CullButtons(float camY, float half) {
     DataLoader* data = DataLoader::Data;
     if (!data) return;
     const auto& buttons = data->listmap;
     buttonDrawn_.resize(buttons.size(), -1);
-    std::vector<Sprite*> sprites;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        if (!buttons[i]) continue;
-        signed char near = std::fabs(buttons[i]->WorldPosition().y - camY) < half ? 1 : 0;
-        if (buttonDrawn_[i] == near) continue;
-        buttonDrawn_[i] = near;
-        sprites.clear();
-        buttons[i]->GetAllInChildren(sprites);
-        for (Sprite* s : sprites) s->enabled = near == 1;
+    auto isNear = [&](size_t i) { return std::fabs(buttons[i]->WorldPosition().y - camY) < half; };
+    if (data != indexedLoader_ || data->Placed() != indexedPlaced_) {
+        // New buttons: each is settled once, and the index is made again.
+        indexedLoader_ = data;
+        indexedPlaced_ = data->Placed();
+        heights_.Clear();
+        drawnList_.clear();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if (!buttons[i]) continue;
+            heights_.Add(buttons[i]->WorldPosition().y, int(i));
+            SetDrawn(i, *buttons[i], isNear(i));
+            if (buttonDrawn_[i] == 1) drawnList_.push_back(int(i));
+        }
+        heights_.Sort();
+        return;
+    }
+    // Only those that may be near now and those drawn until now can change.
+    heights_.Near(camY - half, camY + half, near_);
+    for (int i : drawnList_)
+        if (buttons[size_t(i)] && !std::binary_search(near_.begin(), near_.end(), i))
+            SetDrawn(size_t(i), *buttons[size_t(i)], false);
+    drawnList_.clear();
+    for (int i : near_) {
+        if (!buttons[size_t(i)]) continue;
+        SetDrawn(size_t(i), *buttons[size_t(i)], isNear(size_t(i)));
+        if (buttonDrawn_[size_t(i)] == 1) drawnList_.push_back(i);
     }
 }
 

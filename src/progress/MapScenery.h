@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "progress/HeightIndex.h"
 
 namespace velmora {
 
@@ -28,7 +29,13 @@ class MapScenery : public Behaviour {
     };
     std::vector<Entry> bands_;
     std::vector<signed char> buttonDrawn_;  // per level: -1 unknown, 0 hidden, 1 drawn
+    // The buttons by height, remade whenever the loader has placed more.
+    HeightIndex heights_;
+    const void* indexedLoader_ = nullptr;
+    int indexedPlaced_ = -1;
+    std::vector<int> drawnList_, near_;  // the levels drawn; those that may be near now
     void CullButtons(float camY, float half);
+    void SetDrawn(size_t level, GameObject& button, bool near);
 };
 
 }  // namespace velmora

@@ -4,8 +4,11 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/render/Ui.h"
+#include "progress/HeightIndex.h"
 
 namespace velmora {
+
+class Camera;
 
 // A short text that stands in the world (a level number on its map button). The engine draws
 // text only on the canvas, so a WorldTextLayer shows the ones in view through a small pool
@@ -18,6 +21,7 @@ class WorldText : public Component {
     float fontSize = 18;
     Color color{1, 1, 1, 1};
     static const std::vector<WorldText*>& All();
+    static int Generation();  // changes whenever one is made or destroyed
 };
 
 class WorldTextLayer : public Behaviour {
@@ -30,6 +34,12 @@ class WorldTextLayer : public Behaviour {
   private:
     std::vector<UiText*> pool_;
     int shown_ = 0;
+    // The texts by height (they stand still once placed), remade when one comes or goes;
+    // near_ holds the ones that may be in view, in the order of All().
+    HeightIndex heights_;
+    int indexed_ = -1;
+    std::vector<int> near_;
+    void Show(WorldText& w, Camera& cam, float camY, float half);
 };
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MapTestSupport.h"
 #include "platform/core/Time.h"
 #include "platform/headless/Headless.h"
@@ -210,6 +212,51 @@ TEST_F(MapScene, OnlyTheSceneryNearTheCameraIsShown) {
     EXPECT_FALSE(Button(1)->Get<Map>()->render->enabled);
     EXPECT_TRUE(Button(1)->activeInHierarchy());
     EXPECT_TRUE(Button(500)->Get<Map>()->render->enabled);
+}
+
+// The buttons drawn and the level numbers shown come from the ones near the camera only; at
+// every scroll they must be exactly those a walk over all 500 picks, in the same order.
+TEST_F(MapScene, ButtonsAndNumbersNearTheViewAreExactlyThoseAFullWalkPicks) {
+    test::OpenMap(w);
+    auto* scenery = Engine::Get().Find("Landscape")->Get<MapScenery>();
+    GameObject* labels = Engine::Get().Find("Labels");
+    ASSERT_NE(labels, nullptr);
+    auto* container = CameraMovement::mcamera->container;
+    auto check = [&] {
+        Camera* cam = Camera::main();
+        const float camY = cam->owner()->WorldPosition().y;
+        int drawn = 0;
+        for (int level = 1; level <= 500; ++level) {
+            const float dy = std::fabs(Button(level)->WorldPosition().y - camY);
+            const bool near = dy < cam->ViewHalfHeight() + scenery->margin;
+            ASSERT_EQ(Button(level)->Get<Map>()->render->enabled, near)
+                << "level " << level << " at camera " << camY;
+            drawn += near;
+        }
+        EXPECT_EQ(scenery->DrawnButtons(), drawn);
+        std::vector<std::string> expected;
+        for (WorldText* t : WorldText::All())
+            if (t->owner()->activeInHierarchy() && !t->text.empty() &&
+                std::fabs(t->owner()->WorldPosition().y - camY) <= cam->ViewHalfHeight() + 0.5f)
+                expected.push_back(t->text);
+        std::vector<std::string> shown;
+        for (const auto& c : labels->children())
+            if (c->activeSelf()) shown.push_back(c->Get<UiText>()->text);
+        EXPECT_EQ(shown, expected) << "at camera " << camY;
+        EXPECT_GT(shown.size(), 5u);
+    };
+    check();
+    // Jumps across the whole path, then small steps that carry buttons over the edge.
+    for (float to : {container->minY, 0.0f, container->minY * 0.5f, container->minY * 0.25f}) {
+        container->SetAnchoredY(to);
+        w.Step();
+        check();
+    }
+    for (int i = 0; i < 40; ++i) {
+        Input::PushWheel(i < 20 ? 1 : -1);
+        w.Step();
+        check();
+    }
 }
 
 TEST_F(MapScene, TheWheelScrollsTheMap) {
