@@ -219,18 +219,20 @@ std::vector<std::uint8_t> Grow(const std::vector<std::uint8_t>& cov, int w, int 
                 std::clamp(float(o) + 1.0f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
             if (k > 0) taps.push_back({dx, dy, k});
         }
-    std::vector<std::uint8_t> out(size_t(ow) * size_t(oh), 0);
-    for (int y = 0; y < oh; ++y)
-        for (int x = 0; x < ow; ++x) {
-            float best = 0;
+    // Each inked pixel spreads to the pen's reach (most of a text's box is empty, and an empty
+    // pixel adds nothing): the most any of them gives a pixel is its outline's coverage.
+    std::vector<float> best(size_t(ow) * size_t(oh), 0.0f);
+    for (int sy = 0; sy < h; ++sy)
+        for (int sx = 0; sx < w; ++sx) {
+            const float c = float(cov[size_t(sy) * size_t(w) + size_t(sx)]);
+            if (c == 0) continue;
             for (const Tap& t : taps) {
-                const int sx = x - o + t.dx, sy = y - o + t.dy;
-                if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                const float v = float(cov[size_t(sy) * size_t(w) + size_t(sx)]) * t.k;
-                best = std::max(best, v);
+                float& b = best[size_t(sy + o - t.dy) * size_t(ow) + size_t(sx + o - t.dx)];
+                b = std::max(b, c * t.k);
             }
-            out[size_t(y) * size_t(ow) + size_t(x)] = std::uint8_t(best + 0.5f);
         }
+    std::vector<std::uint8_t> out(best.size());
+    for (size_t i = 0; i < best.size(); ++i) out[i] = std::uint8_t(best[i] + 0.5f);
     return out;
 }
 
