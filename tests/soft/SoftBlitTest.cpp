@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace velmora::soft {
@@ -108,6 +110,92 @@ TEST(SoftBlit, FillAndTurnedBlitAtExtremesStayInside) {
                        {255, 255, 255, 255}, false, false);
             EXPECT_TRUE(turned.FrameIntact()) << side << " at " << at;
         }
+    }
+}
+
+// A target laid out R, G, B, A (the browser's) ends up as the 0x00RRGGBB one does, byte for
+// byte with R and B in each other's place: every way a picture or a colour is drawn, over a
+// background of many colours, with odd widths that leave a tail past the four-wide loops.
+TEST(SoftBlit, AnRgbaTargetGetsTheSamePixelsWithRAndBTraded) {
+    std::vector<std::uint32_t> pic(7 * 5);
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (auto& p : pic) p = next();
+    pic[3] |= 0xFF000000u, pic[4] &= 0x00FFFFFFu;  // a solid texel and a clear one
+    std::vector<std::uint32_t> solid(7 * 5);
+    for (auto& p : solid) p = next() | 0xFF000000u;
+    auto swapped = [](std::uint32_t p) {
+        return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const Target&)> draw;
+    };
+    const Rect all{0, 0, 16, 16};
+    auto ready = [&](const std::vector<std::uint32_t>& from, bool rgba) {
+        std::vector<std::uint32_t> r = from;
+        MakeReady(r.data(), r.size(), rgba);
+        return r;
+    };
+    const Case cases[] = {
+        {"blended",
+         [&](const Target& t) {
+             Blit(t, {pic.data(), 7, 5}, {0, 0, 7, 5}, {1, 2, 13, 11}, all, {255, 255, 255, 255},
+                  false, false, false);
+         }},
+        {"tinted and faded, mirrored",
+         [&](const Target& t) {
+             Blit(t, {pic.data(), 7, 5}, {0, 0, 7, 5}, {0, 0, 15, 9}, all, {200, 90, 30, 170}, true,
+                  true, false);
+         }},
+        {"an opaque copy",
+         [&](const Target& t) {
+             Blit(t, {solid.data(), 7, 5}, {0, 0, 7, 5}, {2, 3, 7, 5}, all, {255, 255, 255, 255},
+                  false, false, true);
+         }},
+        {"ready, tinted",
+         [&](const Target& t) {
+             const auto r = ready(pic, t.rgba);
+             Blit(t, {r.data(), 7, 5, true}, {0, 0, 7, 5}, {1, 1, 7, 5}, all, {40, 255, 120, 220},
+                  false, false, false);
+         }},
+        {"ready, opaque",
+         [&](const Target& t) {
+             const auto r = ready(solid, t.rgba);
+             Blit(t, {r.data(), 7, 5, true}, {0, 0, 7, 5}, {3, 3, 7, 5}, all, {255, 255, 255, 255},
+                  false, false, true);
+         }},
+        {"turned",
+         [&](const Target& t) {
+             BlitTurned(t, {pic.data(), 7, 5}, 8.3f, 7.6f, 13, 9, 33.0f, 0.8f, all,
+                        {255, 180, 60, 240}, true, false);
+         }},
+        {"an opaque fill",
+         [&](const Target& t) {
+             Fill(t, {2, 1, 11, 13}, all, {250, 20, 90, 255});
+         }},
+        {"a see-through fill",
+         [&](const Target& t) {
+             Fill(t, {1, 2, 13, 11}, all, {250, 20, 90, 100});
+         }},
+    };
+    for (const Case& c : cases) {
+        Canvas words, bytes;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const std::uint32_t under = 0xFF000000u | (next() & 0xFFFFFFu);
+                words.At(x, y) = under;
+                bytes.At(x, y) = swapped(under);
+            }
+        c.draw(words.target());
+        Target t = bytes.target();
+        t.rgba = true;
+        c.draw(t);
+        int differ = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) differ += bytes.At(x, y) != swapped(words.At(x, y));
+        EXPECT_EQ(differ, 0) << c.name;
+        EXPECT_TRUE(bytes.FrameIntact()) << c.name;
     }
 }
 
