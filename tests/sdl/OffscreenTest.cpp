@@ -360,31 +360,46 @@ void PrintTo(const RedrawCase& c, std::ostream* os) {
     *os << c.what;
 }
 
+// Kept as long as the painter holds it, or given back as soon as no cover shows: either way
+// every frame, and the second flash after the first, equals a fresh picture.
 TEST(Offscreen, FadingCoverOverTheWholeScreenDrawsWhatAFreshFrameDraws) {
-    test::TestWorld w;
-    MakeCamera(5);
-    int stripes = Stripes("test_stripes", 10, 10);
-    for (int i = 0; i < 6; ++i) MakeSprite(stripes, {-2.0f + i * 0.8f, 1.5f, 0}, false);
-    Sprite& mover = MakeSprite(Stripes("test_mover", 10, 10), {0, -2, 0}, false);
-    mover.sortingOrder = 5;
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    auto& cover = GameObject::Create("Cover", canvas)->AddComponent<UiImage>();
-    cover.picture =
-        Stripes("test_cover", 60, 100);  // see-through stripes over everything, pixel for pixel
-    cover.size = {480, 800};
-    // A picture of the design's shape, so the cover over the whole screen is the canvas.
-    sdl::Offscreen kept(60, 100);
-    for (int frame = 0; frame < 12; ++frame) {
-        cover.gameObject().SetActive(frame < 8);  // the flash ends
-        cover.color.a = 0.2f + 0.05f * frame;
-        if (frame % 3 == 0) mover.gameObject().transform.localPosition.x = -2.0f + frame * 0.3f;
-        kept.Render();
-        sdl::Offscreen fresh(60, 100);
-        fresh.Render();
-        EXPECT_TRUE(SamePixels(kept, fresh))
-            << "frame " << frame << " differs by " << MostApart(kept, fresh);
-        EXPECT_EQ(kept.Covers(), frame < 8 ? 1u : 0u) << "frame " << frame;
+    for (bool giveBack : {false, true}) {
+        SCOPED_TRACE(giveBack ? "the under-picture given back" : "the under-picture kept");
+        test::TestWorld w;
+        MakeCamera(5);
+        int stripes = Stripes("test_stripes", 10, 10);
+        for (int i = 0; i < 6; ++i) MakeSprite(stripes, {-2.0f + i * 0.8f, 1.5f, 0}, false);
+        Sprite& mover = MakeSprite(Stripes("test_mover", 10, 10), {0, -2, 0}, false);
+        mover.sortingOrder = 5;
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto& cover = GameObject::Create("Cover", canvas)->AddComponent<UiImage>();
+        cover.picture =
+            Stripes("test_cover", 60, 100);  // see-through stripes over everything, pixel for pixel
+        cover.size = {480, 800};
+        // A picture of the design's shape, so the cover over the whole screen is the canvas.
+        sdl::Offscreen kept(60, 100);
+        if (giveBack) kept.HoldUnderFor(0);
+        const size_t onePicture = 60 * 100 * 4;
+        for (int frame = 0; frame < 15; ++frame) {
+            const bool flash = frame < 8 || frame >= 11;  // the flash ends, and a second comes
+            cover.gameObject().SetActive(flash);
+            cover.color.a = 0.2f + 0.05f * float(frame % 11);
+            if (frame % 3 == 0) mover.gameObject().transform.localPosition.x = -2.0f + frame * 0.3f;
+            kept.Render();
+            sdl::Offscreen fresh(60, 100);
+            fresh.Render();
+            EXPECT_TRUE(SamePixels(kept, fresh))
+                << "frame " << frame << " differs by " << MostApart(kept, fresh);
+            EXPECT_EQ(kept.Covers(), flash ? 1u : 0u) << "frame " << frame;
+            // The still front is one picture; the one under the cover another while it is kept.
+            EXPECT_LE(kept.KeptBytes(), 2 * onePicture) << "frame " << frame;
+            if (flash) {
+                EXPECT_GE(kept.KeptBytes(), onePicture) << "frame " << frame;
+            } else {
+                EXPECT_EQ(kept.KeptBytes() >= 2 * onePicture, !giveBack) << "frame " << frame;
+            }
+        }
     }
 }
 

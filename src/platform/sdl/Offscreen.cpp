@@ -71,6 +71,12 @@ int Offscreen::TextureCount() const {
 size_t Offscreen::Covers() const {
     return impl_->painter ? impl_->painter->Covers() : 0;
 }
+size_t Offscreen::KeptBytes() const {
+    return impl_->painter ? impl_->painter->KeptBytes() : 0;
+}
+void Offscreen::HoldUnderFor(std::uint64_t ms) {
+    if (impl_->painter) impl_->painter->HoldUnderFor(ms);
+}
 long Offscreen::RedrawnPixels() const {
     return impl_->painter ? impl_->painter->RedrawnPixels() : 0;
 }

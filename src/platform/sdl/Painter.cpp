@@ -408,9 +408,11 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         DrawItems(list, masks, view, n - covers, n);
         screen_.Invalidate();  // it shows the cover now
         redrawnPixels_ = long(view.w) * long(view.h);
+        lastCoverMs_ = nowMs_;
     } else {
         DrawLayer(list, n, masks, view, base, ow, oh, screen_, cards);
         under_.Invalidate();
+        if (nowMs_ - lastCoverMs_ >= underHoldMs_) under_.Release();
     }
     if (!cards.empty()) {
         SetClip(view);
@@ -422,6 +424,11 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     clipSet_ = false;
     texts_.Trim(frame_);
     textures_.Trim(nowMs_, frame_);
+}
+
+size_t Painter::KeptBytes() const {
+    return size_t(front_.Width()) * size_t(front_.Height()) * sizeof(std::uint32_t) +
+           under_.Bytes();
 }
 
 size_t Painter::TrailingCovers(const DrawList& list, const soft::Rect& view) {

@@ -66,6 +66,10 @@ class Painter : private soft::CardCanvas {
     const std::vector<soft::Rect>& Damage() const { return damage_; }
     // See-through covers of the last frame blended over the kept picture of what is under them.
     size_t Covers() const { return covers_; }
+    // The kept pictures' bytes (software path): the still front and the picture under a cover.
+    size_t KeptBytes() const;
+    // How long the picture under a cover is kept once no cover shows (tests shorten it).
+    void HoldUnderFor(std::uint64_t ms) { underHoldMs_ = ms; }
     // The next frame is drawn whole (the target lost what it showed).
     void Invalidate() { screen_.Invalidate(); }
 
@@ -137,6 +141,9 @@ class Painter : private soft::CardCanvas {
     size_t cachedItems_ = 0;
     long redrawnPixels_ = 0;
     size_t covers_ = 0;
+    // A cover comes back soon in play (each match's flash): its picture is kept a while.
+    std::uint64_t underHoldMs_ = 2000;
+    std::uint64_t lastCoverMs_ = 0;
 };
 
 }  // namespace velmora::sdl

@@ -44,6 +44,13 @@ class KeptScreen {
         }
         return px_;
     }
+    // The picture under a cover is given back once no cover has shown for a while (at
+    // 1920 x 1080 it is 8 MB); the next cover draws it whole again.
+    void Release() {
+        std::vector<std::uint32_t>().swap(px_);
+        valid_ = false;
+    }
+    size_t Bytes() const { return px_.capacity() * sizeof(std::uint32_t); }
 
     // Where two frames can differ: the boxes of the items in one and not the other, merged
     // so that no two overlap (each region is drawn once, so nothing is blended twice) and
