@@ -46,11 +46,12 @@ for (const phone of PHONES) {
     it('loads from velmora-server and shows the home screen over the whole screen', async () => {
       await page.goto(server.url);
       const p = await waitForProbe(page, (q) => q.scene === 'HomeScene' && q.framesDrawn > 0, 'the home screen', START);
-      // The canvas is the page's CSS size at the screen's own pixel density.
-      assert.equal(p.width, Math.round(phone.width * phone.dpr));
-      assert.equal(p.height, Math.round(phone.height * phone.dpr));
+      // The canvas is the page's CSS size at the screen's own pixel density, two at most.
+      const density = Math.min(phone.dpr, 2);
+      assert.equal(p.width, Math.round(phone.width * density));
+      assert.equal(p.height, Math.round(phone.height * density));
       const shot = await screenshot(page, `${phone.name}-home`);
-      assert.equal(shot.width, p.width);
+      assert.equal(shot.width, Math.round(phone.width * phone.dpr));
       const spread = colourSpread(shot);
       assert.ok(spread.colours > 500 && spread.topShare < 0.5, `a drawn screen, not a blank one: ${JSON.stringify(spread)}`);
       // The backgrounds fill the screen: no black rows or columns at any edge.

@@ -279,13 +279,24 @@ const char* OnBeforeUnload(int, const void*, void*) {
     return nullptr;  // no question to the player
 }
 
-// The canvas follows its CSS size times the pixel ratio; the safe area is read again now
-// and then, since a phone turned on its side changes it without a resize of the canvas.
+// A phone may have three device pixels to a CSS pixel; the canvas keeps at most two, which the
+// browser scales up. The game is drawn on the CPU, so memory and drawing time follow the
+// canvas's pixel count: at three a 390 x 844 screen is a 1170 x 2532 canvas of 3 million
+// pixels and every kept copy of the screen is 12 MB; at two it is 1.3 million, and the
+// difference is hard to see at arm's length.
+constexpr double kMostCanvasPixelsPerCssPixel = 2.0;
+
+double CanvasPixelsPerCssPixel(double devicePixelRatio) {
+    return std::clamp(devicePixelRatio, 0.25, kMostCanvasPixelsPerCssPixel);
+}
+
+// The canvas follows its CSS size times the pixel ratio (at most two); the safe area is read again
+// now and then, since a phone turned on its side changes it without a resize of the canvas.
 void FollowCanvasSize() {
     Page& p = *g_page;
     double w = 0, h = 0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
-    const double dpr = std::max(0.25, emscripten_get_device_pixel_ratio());
+    const double dpr = CanvasPixelsPerCssPixel(emscripten_get_device_pixel_ratio());
     const bool resized = w != p.cssW || h != p.cssH || dpr != p.dpr;
     if (resized || p.sizeChecks++ % 60 == 0) {
         float safe[4];
