@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import {
   HOME, LEVEL_PLAY, MAP_HOME, PHONES, UNLOCK_OK, UNLOCK_WATCH, checkPrerequisites, designToPage,
   launchBrowser, mapLevel, mapToPage, phonePage, startServer, storageWrites, swapUntilScored, tap,
-  tapUntil, waitForBrightness, waitForProbe, waitForStorageWrite,
+  tapUntil, tapUntilColour, waitForColour, waitForProbe, waitForStorageWrite, colourAt, isCream, isDark,
 } from './harness.mjs';
 import { blackBands, colourSpread, decodePng, regionDifference } from './png.mjs';
 
@@ -111,14 +111,13 @@ for (const phone of PHONES) {
       // opened in this run).
       await tapUntil(page, [at(HOME.play)], home, (q) => q.scene === 'MapScene', 'the map');
       await tapUntil(page, [at(MAP_HOME)], map, home, 'home from the map');
-      await tap(page, at(HOME.unlockAll));
       // The panel's blank cream turns to the dark video card, and back to cream with the result.
       const inPanel = at({ x: 100, y: 450 });
-      await waitForBrightness(page, inPanel, (b) => b > 200, 'the unlock panel');
-      await tap(page, at(UNLOCK_WATCH));
-      await waitForBrightness(page, inPanel, (b) => b < 100, 'the video');
+      assert.ok(!isCream(await colourAt(page, inPanel)), 'the home screen is not cream where the panel shows');
+      await tapUntilColour(page, at(HOME.unlockAll), inPanel, isCream, 'the unlock panel');
+      await tapUntilColour(page, at(UNLOCK_WATCH), inPanel, isDark, 'the video');
       const before = (await storageWrites(page)).writes;
-      await waitForBrightness(page, inPanel, (b) => b > 200, 'the unlock result');
+      await waitForColour(page, inPanel, isCream, 'the unlock result');
       await tap(page, at(UNLOCK_OK));
       // The unlock is stored at once; the page writes it through to IndexedDB soon after.
       await waitForStorageWrite(page, before);

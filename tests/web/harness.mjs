@@ -233,20 +233,25 @@ export async function tapUntil(page, points, where, test, what, tries = 6) {
   }
 }
 
-// The brightness (0-255) of the screen at one point, in CSS pixels.
-export async function brightnessAt(page, at) {
+// The colour of the screen at one point, in CSS pixels: { r, g, b }, each 0-255.
+export async function colourAt(page, at) {
   const { decodePng } = await import('./png.mjs');
   const png = await page.screenshot({ clip: { x: Math.round(at.x), y: Math.round(at.y), width: 1, height: 1 } });
   const { rgba } = decodePng(Buffer.from(png));
-  return (rgba[0] + rgba[1] + rgba[2]) / 3;
+  return { r: rgba[0], g: rgba[1], b: rgba[2] };
 }
 
-export async function waitForBrightness(page, at, test, what, timeout = 20000) {
+// A panel's cream (every channel high; the home screen's pinks and purples have little
+// green) and the video card's near-black.
+export const isCream = (c) => Math.min(c.r, c.g, c.b) > 215;
+export const isDark = (c) => Math.max(c.r, c.g, c.b) < 100;
+
+export async function waitForColour(page, at, test, what, timeout = 20000) {
   const end = Date.now() + timeout;
   for (;;) {
-    const b = await brightnessAt(page, at);
-    if (test(b)) return b;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what} (brightness ${b})`);
+    const c = await colourAt(page, at);
+    if (test(c)) return c;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what} (colour ${JSON.stringify(c)})`);
     await new Promise((r) => setTimeout(r, 100));
   }
 }
@@ -274,5 +279,19 @@ export async function waitForStorageWrite(page, before, timeout = 15000) {
     if (s.writes > before && !s.busy && Date.now() - since >= 1000) return s;
     if (Date.now() > end) throw new Error(`IndexedDB writes did not settle within ${timeout} ms: ${JSON.stringify(s)}`);
     await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Taps `at` until the screen at `look` passes `test` (a panel opened, a video started): a
+// button that is still coming into view may not take the first tap. Looks a while before each
+// new tap, so a slow answer is not tapped twice.
+export async function tapUntilColour(page, at, look, test, what, tries = 5) {
+  for (let i = 0; ; ++i) {
+    await tap(page, at);
+    try {
+      return await waitForColour(page, look, test, what, 3000);
+    } catch (e) {
+      if (i + 1 >= tries) throw e;
+    }
   }
 }
