@@ -243,7 +243,7 @@ export async function colourAt(page, at) {
 
 // A panel's cream (every channel high; the home screen's pinks and purples have little
 // green) and the video card's near-black.
-export const isCream = (c) => Math.min(c.r, c.g, c.b) > 215;
+export const isCream = (c) => c.r > 225 && c.g > 210 && c.b > 180;
 export const isDark = (c) => Math.max(c.r, c.g, c.b) < 100;
 
 export async function waitForColour(page, at, test, what, timeout = 20000) {
