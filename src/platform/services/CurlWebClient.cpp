@@ -15,6 +15,7 @@
 #include "platform/services/PictureDecoder.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/services/UrlParts.h"
+#include "platform/services/WebDelivery.h"
 
 namespace velmora {
 namespace {
@@ -256,28 +257,12 @@ WebAnswer CurlWebClient::Fetch(const std::string& first, std::size_t maxBytes) {
 }
 
 void CurlWebClient::Deliver(Job& job, WebAnswer answer) {
-    std::string where = LoggableUrl(job.url);
-    if (where.empty()) where = "(bad address)";
-    if (!job.picture) {
-        auto result = std::make_shared<WebAnswer>(std::move(answer));
-        lifeline_.Post([done = std::move(job.textDone), result, where] {
-            if (!result->ok) Log::Line("WebClient: GET " + where + " failed: " + result->error);
-            if (done) done(std::move(*result));
-        });
-        return;
+    if (job.picture) {
+        PostPictureAnswer(lifeline_, job.url, std::move(answer), limits_.maxPictureSide,
+                          std::move(job.pictureDone));
+    } else {
+        PostTextAnswer(lifeline_, job.url, std::move(answer), std::move(job.textDone));
     }
-    auto result = std::make_shared<PictureAnswer>();
-    result->status = answer.status;
-    if (!answer.ok) {
-        result->error = answer.error;
-    } else if (PictureDecoder::Decode(answer.body, limits_.maxPictureSide, result->picture,
-                                      result->error)) {
-        result->ok = true;
-    }
-    lifeline_.Post([done = std::move(job.pictureDone), result, where] {
-        if (!result->ok) Log::Line("WebClient: GET " + where + " failed: " + result->error);
-        if (done) done(std::move(*result));
-    });
 }
 
 }  // namespace velmora

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "platform/core/Log.h"
-#include "platform/services/PictureDecoder.h"
 #include "platform/services/UrlParts.h"
+#include "platform/services/WebDelivery.h"
 
 namespace {
 
@@ -175,29 +175,12 @@ void FetchWebClient::Finish(Request* r, emscripten_fetch_t* f) {
 }
 
 void FetchWebClient::Deliver(Request& r, WebAnswer answer) {
-    std::string where;
-    if (std::optional<UrlParts> p = UrlParts::Parse(r.url)) where = p->Loggable();
-    if (where.empty()) where = "(bad address)";
-    if (!r.picture) {
-        auto result = std::make_shared<WebAnswer>(std::move(answer));
-        lifeline_.Post([done = std::move(r.textDone), result, where] {
-            if (!result->ok) Log::Line("WebClient: GET " + where + " failed: " + result->error);
-            if (done) done(std::move(*result));
-        });
-        return;
+    if (r.picture) {
+        PostPictureAnswer(lifeline_, r.url, std::move(answer), limits_.maxPictureSide,
+                          std::move(r.pictureDone));
+    } else {
+        PostTextAnswer(lifeline_, r.url, std::move(answer), std::move(r.textDone));
     }
-    auto result = std::make_shared<PictureAnswer>();
-    result->status = answer.status;
-    if (!answer.ok) {
-        result->error = answer.error;
-    } else if (PictureDecoder::Decode(answer.body, limits_.maxPictureSide, result->picture,
-                                      result->error)) {
-        result->ok = true;
-    }
-    lifeline_.Post([done = std::move(r.pictureDone), result, where] {
-        if (!result->ok) Log::Line("WebClient: GET " + where + " failed: " + result->error);
-        if (done) done(std::move(*result));
-    });
 }
 
 }  // namespace velmora::web
