@@ -22,8 +22,10 @@ void NoMoreMoveController::Update() {
 
 Seq NoMoreMoveController::checkNomoremove() {
     JewelSpawner* sp = JewelSpawner::spawn;
-    if (sp && sp->CheckIsJewelsMoving()) {
-        // Still falling: look again once they have landed.
+    // Still falling, or play held with the gaps of a refill that made no jewels: look again
+    // once they have landed and play is back (a paused board is not judged; in classic mode
+    // that would lose the level for pausing).
+    if ((sp && sp->CheckIsJewelsMoving()) || PauseProtocol::PlaySuspended()) {
         DELAY = 0.7f;
         enabled = true;
         co_return;

@@ -6,6 +6,7 @@
 #include "board/LevelFlow.h"
 #include "jewels/ClockTick.h"
 #include "jewels/JewelPlay.h"
+#include "jewels/SpawnController.h"
 
 namespace velmora {
 
@@ -55,6 +56,7 @@ void Settle() {
     if (!play && gc && gc->GameState == PAUSE) {
         gc->GameState = PLAYING;
         if (!Won()) gc->EnableMoveJewel();
+        if (!Won() && gc->drop) gc->drop->RefillGapsLeft();
     }
     if (!claims.empty() || Won()) return;
     if (ClockTick::current) ClockTick::current->enableUpdateTick();

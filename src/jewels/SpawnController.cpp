@@ -77,6 +77,26 @@ void SpawnController::Spawn() {
     StartSequence(IEEnableCheckNoMoreMove());
 }
 
+bool SpawnController::GapsLeft() const {
+    const JewelSpawner* sp = JewelSpawner::spawn;
+    const GribManager* gm = GribManager::cell;
+    if (!sp || !gm) return false;
+    for (int x = 0; x < BoardGrid<int>::W; ++x)
+        for (int y = sp->TopmostBlock(x) + 1; y < BoardGrid<int>::H; ++y)
+            if (gm->Map(x, y) >= 1 && !sp->At(x, y)) return true;
+    return false;
+}
+
+void SpawnController::RefillGapsLeft() {
+    if (enabled || !GapsLeft()) return;
+    DELAY = JewelPlay::DROP_DELAY;
+    enabled = true;
+    if (scriptNoMoreMoveC) {
+        scriptNoMoreMoveC->DELAY = 0.7f;
+        scriptNoMoreMoveC->enabled = true;
+    }
+}
+
 Seq SpawnController::IEEnableCheckNoMoreMove() {
     co_await Wait(0.2f);
     if (scriptNoMoreMoveC) {

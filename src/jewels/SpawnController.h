@@ -17,6 +17,12 @@ class SpawnController : public Behaviour {
     void Drop();
     void Spawn();
     Seq IEEnableCheckNoMoreMove();
+    // Empty cells a refill would fill now: a refill that fired while play was held let the
+    // jewels fall but made no new ones.
+    bool GapsLeft() const;
+    // Play came back: the gaps such a refill left get the refill they wait for, unless one
+    // is already counting down.
+    void RefillGapsLeft();
     // Places the star when it is due.
     void ShowStar();
     // Turns one plain jewel into a lightning jewel when a bonus is due (nothing calls it).

@@ -6,6 +6,7 @@
 #include "jewels/JewelSpawner.h"
 #include "jewels/NoMoreMoveController.h"
 #include "jewels/SpawnController.h"
+#include "jewels/Supporter.h"
 #include "level/Timer.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -163,12 +164,30 @@ TEST(Gravity, ARefillOutsidePlayLetsJewelsFallButMakesNoNewOnes) {
     w.Advance(1.5f);
     EXPECT_EQ(w.JewelAt(3, 5), top);  // fell three rows
     for (int y = 6; y < 9; ++y) EXPECT_EQ(w.JewelAt(3, y), nullptr);
+    // Play coming back asks for the refill the gaps wait for: filled a countdown later.
     w.Clock().Resume();
-    w.Advance(1.0f);
-    EXPECT_EQ(w.JewelAt(3, 8), nullptr);  // nothing until the next refill request
-    w.Game().dropjewel();
-    w.Advance(0.45f);
+    w.Advance(0.3f);
+    EXPECT_EQ(w.JewelAt(3, 8), nullptr);
+    w.Advance(0.15f);
     for (int y = 6; y < 9; ++y) EXPECT_NE(w.JewelAt(3, y), nullptr);
+}
+
+// Classic mode ends the level when no move is left, but a board held by the pause panel,
+// with the gaps of a refill that made no jewels, is not judged: pausing loses nothing.
+TEST(Gravity, ABoardWithGapsIsNotJudgedWhilePlayIsHeld) {
+    PlayWorld w;
+    w.StartClassic(PlayWorld::FullMap(1));
+    // A line made at the top of column 3: nothing falls, and the rest offers no move.
+    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 8, "1"}, {3, 7, "1"}, {2, 6, "1"}}));
+    w.DragCell(2, 6, 3, 6);
+    ASSERT_EQ(w.JewelAt(3, 6), nullptr);
+    w.Clock().Pause();
+    w.Advance(3.0f);  // the refill fired and the no-move check came due
+    ASSERT_EQ(w.JewelAt(3, 8), nullptr);
+    EXPECT_EQ(w.Game().GameState, PAUSE);
+    EXPECT_FALSE(w.Clock().LoseUI && w.Clock().LoseUI->activeInHierarchy());
+    EXPECT_TRUE(w.Game().drop->scriptNoMoreMoveC->enabled);  // it looks again later
+    EXPECT_FALSE(w.Support().isNoMoreMove());  // this board with its gaps offers no move
 }
 
 TEST(Gravity, TheMoveCheckWaitsWhileJewelsFall) {
