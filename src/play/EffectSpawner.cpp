@@ -80,8 +80,11 @@ void EffectSpawner::ScoreInc(Vec3 pos) {
     PLayerInfo* info = PLayerInfo::Info;
     GameController* gc = GameController::action;
     const bool playing = gc && gc->GameState == PLAYING;
+    // A match made just before the pause panel opened is still removed behind it: its
+    // points count. Only the end of the level (won or lost) stops the count.
+    const bool counting = playing || (gc && gc->GameState == PAUSE);
     if (PLayerInfo::MODE == 1) {
-        if (playing && info) info->Score += score;
+        if (counting && info) info->Score += score;
         BonusEffect();  // the bar charges in every state
     } else if (info && PLayerInfo::MapPlayer) {
         if (info->Score < PLayerInfo::MapPlayer->Level * LevelFlow::ClassicBaseScore) {

@@ -51,13 +51,31 @@ TEST(Score, EachJewelScoresTenTimesTheComboPlusTen) {
     }
 }
 
-TEST(Score, OutsidePlayTheBarChargesButNoPointsAreAdded) {
+// Jewels of a match still being removed when the pause panel opens score as in play; once
+// the level is won or lost the bar charges but no points are added.
+TEST(Score, PointsCountInPlayAndPauseNotOnceTheLevelIsOver) {
+    const struct { int state, points; } cases[] = {{PLAYING, 10}, {PAUSE, 10}, {WIN, 0}, {LOST, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        PlayWorld w;
+        w.StartArcade(PlayWorld::FullMap(1));
+        w.Game().GameState = c.state;
+        w.Effects().ScoreInc(Vec3());
+        EXPECT_EQ(w.Score(), c.points);
+        EXPECT_EQ(w.Effects().ThunderCount, 1);
+    }
+}
+
+// The same through the game: a swap, then the pause before its jewels are removed.
+TEST(Score, AMatchPausedBeforeItsRemovalStillScores) {
     PlayWorld w;
     w.StartArcade(PlayWorld::FullMap(1));
-    w.Game().GameState = PAUSE;
-    w.Effects().ScoreInc(Vec3());
-    EXPECT_EQ(w.Score(), 0);
-    EXPECT_EQ(w.Effects().ThunderCount, 1);
+    w.Layout(PlayWorld::With(PlayWorld::kQuiet, {{3, 0, "1"}, {3, 1, "1"}, {2, 2, "1"}}));
+    w.DragCell(2, 2, 3, 2);
+    w.Clock().Pause();
+    ASSERT_EQ(w.Score(), 0);  // the removal step has not scored yet
+    w.Advance(1.0f);
+    EXPECT_EQ(w.Score(), 30);
 }
 
 TEST(Score, TheShownNumberCountsUpOverAFifthOfASecond) {
