@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -319,6 +321,81 @@ TEST_F(EngineTest, ClipCurvesApplyAndEventsFireOnceAtTheirTime) {
     w.Advance(0.4f);
     EXPECT_EQ(sink.hits, 1);
     EXPECT_FLOAT_EQ(o->transform.localPosition.x, 5.0f);
+    EXPECT_FALSE(anim.IsPlaying());
+}
+
+// The animator searches a curve's keys from where the play head was the frame before; it
+// must land on the same pair, and so the same value to the bit, as a search from scratch,
+// whichever way and however far the head moved.
+TEST(CurveTest, SearchFromTheLastPairAgreesWithASearchFromScratch) {
+    struct Case {
+        const char* name;
+        std::vector<Keyframe> keys;
+        bool smooth;
+    };
+    const std::vector<Case> cases = {
+        {"two keys", {{0, 1}, {0.5f, 3}}, false},
+        {"three keys, eased", {{0, 0}, {0.22f, 1.12f}, {0.32f, 1}}, true},
+        {"six keys", {{0, 0}, {0.08f, 14}, {0.24f, -14}, {0.36f, 10}, {0.46f, 0}, {1, 0}}, true},
+        {"keys sharing a time", {{0, 0}, {0.2f, 1}, {0.2f, 5}, {0.2f, 7}, {0.6f, 2}}, false},
+        {"starting late", {{0.1f, 4}, {0.3f, 8}, {0.9f, 1}}, false},
+        {"one key", {{0.3f, 2}}, false},
+        {"none", {}, false},
+    };
+    // Forward by frames, a loop's wrap back to the start, jumps both ways, and the ends.
+    std::vector<float> heads;
+    for (int f = 0; f <= 70; ++f) heads.push_back(float(f) / 60);
+    for (float t : {0.05f, 0.2f, 0.19999f, 0.2f, 0.95f, 0.0f, -1.0f, 0.31f, 0.07f, 2.0f, 0.5f})
+        heads.push_back(t);
+    for (const Case& c : cases) {
+        Curve curve{"", AnimProp::PosX, c.keys, c.smooth};
+        std::uint32_t hint = 1;
+        for (size_t i = 0; i < heads.size(); ++i) {
+            const float t = heads[i];
+            const float expected = curve.Eval(t);
+            const float got = curve.EvalFrom(t, hint);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected))
+                << c.name << ", head " << i << " at " << t << ": " << got << " vs " << expected;
+        }
+    }
+}
+
+// What a clip writes: the transform of its object or a child, and a colour channel of every
+// picture on the object (sprite, image and text alike).
+TEST_F(EngineTest, ClipsWriteTransformsOfChildrenAndTheColourOfEveryPicture) {
+    auto* o = GameObject::Create("fx");
+    auto& text = o->AddComponent<UiText>();
+    auto& image = o->AddComponent<UiImage>();
+    auto* child = GameObject::Create("Spark", o);
+    auto& anim = o->AddComponent<Animator>();
+    auto clip = std::make_shared<Clip>();
+    clip->name = "Fade";
+    clip->Add("", AnimProp::ColorA, {{0, 1}, {1, 0}})
+        .Add("", AnimProp::ColorG, {{0, 0.5f}, {1, 0.5f}})
+        .Add("Spark", AnimProp::Rotation, {{0, 0}, {1, 90}})
+        .Add("Spark", AnimProp::ScaleY, {{0, 1}, {0.5f, 3}, {1, 2}}, true)
+        .Add("Missing", AnimProp::PosX, {{0, 1}, {1, 2}});
+    anim.AddClip(clip);
+    anim.Play("Fade");
+    w.Step(12);
+    const float t = anim.PlayTime();  // 11 frames in: the first frame shows the clip's start
+    ASSERT_GT(t, 0.1f);
+    ASSERT_LT(t, 0.5f);
+    EXPECT_FLOAT_EQ(text.color.a, 1 - t);
+    EXPECT_FLOAT_EQ(image.color.a, 1 - t);
+    EXPECT_FLOAT_EQ(text.color.g, 0.5f);
+    EXPECT_FLOAT_EQ(image.color.g, 0.5f);
+    EXPECT_FLOAT_EQ(text.color.r, 1.0f);  // no curve: left alone
+    EXPECT_FLOAT_EQ(child->transform.localRotation, 90 * t);
+    const float u = t / 0.5f;
+    EXPECT_FLOAT_EQ(child->transform.localScale.y, 1 + 2 * (u * u * (3 - 2 * u)));
+    // The child goes; the clip plays on without it.
+    Destroy(child);
+    w.Step(24);
+    EXPECT_TRUE(anim.IsPlaying());
+    EXPECT_FLOAT_EQ(text.color.a, 1 - anim.PlayTime());
+    w.Step(30);
+    EXPECT_FLOAT_EQ(image.color.a, 0.0f);
     EXPECT_FALSE(anim.IsPlaying());
 }
 

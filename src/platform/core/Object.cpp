@@ -44,8 +44,9 @@ std::unique_ptr<GameObject> GameObject::Detach(GameObject* child) {
     if (it == children_.end()) return nullptr;
     auto owned = std::move(*it);
     children_.erase(it);
+    // No new epoch here: a subtree taken out to be destroyed changes no one else's activity,
+    // and SetParent starts one itself once the child hangs from its new parent.
     owned->parent_ = nullptr;
-    ++activityEpoch_;
     return owned;
 }
 

@@ -17,11 +17,7 @@ float Curve::Eval(float t) const {
     if (t >= keys.back().t) return keys.back().v;
     auto it = std::upper_bound(keys.begin(), keys.end(), t,
                                [](float v, const Keyframe& k) { return v < k.t; });
-    const Keyframe& b = *it;
-    const Keyframe& a = *(it - 1);
-    float u = (b.t > a.t) ? (t - a.t) / (b.t - a.t) : 1.0f;
-    if (smooth) u = u * u * (3 - 2 * u);
-    return a.v + (b.v - a.v) * u;
+    return keys::Between(*(it - 1), *it, t, smooth);
 }
 
 Clip& Clip::Add(std::string path, AnimProp prop, std::vector<Keyframe> keys, bool smooth) {
@@ -39,7 +35,19 @@ Clip& Clip::Event(float time, std::string function) {
 }
 
 void Animator::AddClip(std::shared_ptr<const Clip> clip) {
-    if (clip) clips_[clip->name] = std::move(clip);
+    if (!clip) return;
+    for (auto& c : clips_)
+        if (c->name == clip->name) {
+            c = std::move(clip);
+            return;
+        }
+    clips_.push_back(std::move(clip));
+}
+
+const std::shared_ptr<const Clip>* Animator::Find(const std::string& name) const {
+    for (auto& c : clips_)
+        if (c->name == name) return &c;
+    return nullptr;
 }
 
 const std::string& Animator::Current() const {
@@ -48,12 +56,12 @@ const std::string& Animator::Current() const {
 }
 
 void Animator::Play(const std::string& name) {
-    auto it = clips_.find(name);
-    if (it == clips_.end()) {
+    const std::shared_ptr<const Clip>* found = Find(name);
+    if (!found) {
         Log::Line("Animation clip not found: " + name);
         return;
     }
-    current_ = it->second;
+    current_ = *found;
     Resolve();
     time_ = 0;
     lastEventTime_ = -1;
@@ -90,36 +98,72 @@ GameObject* ResolvePath(GameObject* root, const std::string& path) {
     return cur;
 }
 
-void SetColor(Component* sprite, Component* image, Component* text, AnimProp prop, float v) {
-    auto apply = [&](Color& c) {
-        switch (prop) {
-            // clang-format off
-            case AnimProp::ColorR: c.r = v; break;
-            case AnimProp::ColorG: c.g = v; break;
-            case AnimProp::ColorB: c.b = v; break;
-            default: c.a = v; break;
-                // clang-format on
-        }
-    };
-    if (sprite) apply(static_cast<Sprite*>(sprite)->color);
-    if (image) apply(static_cast<UiImage*>(image)->color);
-    if (text) apply(static_cast<UiText*>(text)->color);
+float* Channel(Color& c, AnimProp prop) {
+    switch (prop) {
+        // clang-format off
+        case AnimProp::ColorR: return &c.r;
+        case AnimProp::ColorG: return &c.g;
+        case AnimProp::ColorB: return &c.b;
+        default: return &c.a;
+            // clang-format on
+    }
+}
+
+float* TransformValue(Transform& tr, AnimProp prop) {
+    switch (prop) {
+        // clang-format off
+        case AnimProp::PosX: return &tr.localPosition.x;
+        case AnimProp::PosY: return &tr.localPosition.y;
+        case AnimProp::PosZ: return &tr.localPosition.z;
+        case AnimProp::ScaleX: return &tr.localScale.x;
+        case AnimProp::ScaleY: return &tr.localScale.y;
+        case AnimProp::ScaleZ: return &tr.localScale.z;
+        case AnimProp::Rotation: return &tr.localRotation;
+        default: return nullptr;
+            // clang-format on
+    }
+}
+
+bool InTimeOrder(const std::vector<Keyframe>& keys) {
+    return std::is_sorted(keys.begin(), keys.end(),
+                          [](const Keyframe& a, const Keyframe& b) { return a.t < b.t; });
 }
 }  // namespace
 
 void Animator::Resolve() {
     targets_.clear();
+    holdClip_ = false;
     if (!current_) return;
+    holdClip_ = !current_->events.empty();
     for (auto& c : current_->curves) {
         Target t;
+        t.keys = c.keys.data();
+        t.count = std::uint32_t(c.keys.size());
+        t.smooth = c.smooth;
+        t.ordered = InTimeOrder(c.keys);
         if (GameObject* o = ResolvePath(owner(), c.path)) {
-            t.obj = o;
-            // The first of each kind, as Get<> would find it.
-            for (auto& comp : o->components()) {
-                const unsigned k = comp->kinds;
-                if (!t.sprite && (k & Component::kSprite)) t.sprite = comp.get();
-                if (!t.image && (k & Component::kUiImage)) t.image = comp.get();
-                if (!t.text && (k & Component::kUiText)) t.text = comp.get();
+            if (o == owner())
+                t.self = o;
+            else
+                t.obj = o;
+            if (c.prop == AnimProp::Active) {
+                t.active = true;
+                holdClip_ = true;
+            } else if (float* v = TransformValue(o->transform, c.prop)) {
+                t.value[0] = v;
+            } else {
+                // The first picture of each kind, as Get<> would find it.
+                Component *sprite = nullptr, *image = nullptr, *text = nullptr;
+                for (auto& comp : o->components()) {
+                    const unsigned k = comp->kinds;
+                    if (!sprite && (k & Component::kSprite)) sprite = comp.get();
+                    if (!image && (k & Component::kUiImage)) image = comp.get();
+                    if (!text && (k & Component::kUiText)) text = comp.get();
+                }
+                int n = 0;
+                if (sprite) t.value[n++] = Channel(static_cast<Sprite*>(sprite)->color, c.prop);
+                if (image) t.value[n++] = Channel(static_cast<UiImage*>(image)->color, c.prop);
+                if (text) t.value[n++] = Channel(static_cast<UiText*>(text)->color, c.prop);
             }
         }
         targets_.push_back(t);
@@ -128,32 +172,33 @@ void Animator::Resolve() {
 
 void Animator::Apply(float t) {
     if (targets_.size() != current_->curves.size()) Resolve();
-    for (size_t i = 0; i < current_->curves.size(); ++i) {
-        const Curve& c = current_->curves[i];
-        const Target& target = targets_[i];
-        GameObject* o = target.obj.get();
+    // The size is read again each time round: making an object active or not may start
+    // another clip here, and the walk goes on along that one's targets.
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        Target& target = targets_[i];
+        GameObject* o = target.Object();
         if (!o) continue;
-        float v = c.Eval(t);
-        Transform& tr = o->transform;
-        switch (c.prop) {
-            // clang-format off
-            case AnimProp::PosX: tr.localPosition.x = v; break;
-            case AnimProp::PosY: tr.localPosition.y = v; break;
-            case AnimProp::PosZ: tr.localPosition.z = v; break;
-            case AnimProp::ScaleX: tr.localScale.x = v; break;
-            case AnimProp::ScaleY: tr.localScale.y = v; break;
-            case AnimProp::ScaleZ: tr.localScale.z = v; break;
-            case AnimProp::Rotation: tr.localRotation = v; break;
-            case AnimProp::Active: o->SetActive(v > 0.5f); break;
-            default: SetColor(target.sprite, target.image, target.text, c.prop, v); break;
-                // clang-format on
+        const float v = target.ordered
+                            ? keys::From(target.keys, target.count, target.smooth, t, target.key)
+                            : current_->curves[i].Eval(t);
+        if (target.active) {
+            o->SetActive(v > 0.5f);
+            continue;
+        }
+        for (float* p : target.value) {
+            if (!p) break;
+            *p = v;
         }
     }
 }
 
 void Animator::Advance(float dt) {
     if (!playing_ || !current_ || !enabled || !owner() || !owner()->activeInHierarchy()) return;
-    auto clip = current_;  // an event may start another clip
+    // An event, or an object made active or not, may start another clip and let go of this
+    // one: then it is held until the call ends. A clip that only moves values calls nothing.
+    std::shared_ptr<const Clip> held;
+    if (holdClip_) held = current_;
+    const Clip* clip = current_.get();
     if (fresh_)
         fresh_ = false;
     else
@@ -185,11 +230,11 @@ void Animator::Advance(float dt) {
             bool handled = false;
             for (auto& c : owner()->components())
                 if (auto* b = c->AsBehaviour()) handled |= b->CallEvent(e.function);
-            if (current_ != clip) return;  // the event switched clips
+            if (current_.get() != clip) return;  // the event switched clips
             (void)handled;
         }
     }
-    if (finished && current_ == clip) Stop();
+    if (finished && current_.get() == clip) Stop();
 }
 
 void Animator::AdvanceAll(float dt) {

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -29,6 +28,31 @@ struct Keyframe {
     float v;
 };
 
+namespace keys {
+// The value between two keys; every search ends here, so they agree to the bit.
+inline float Between(const Keyframe& a, const Keyframe& b, float t, bool smooth) {
+    float u = (b.t > a.t) ? (t - a.t) / (b.t - a.t) : 1.0f;
+    if (smooth) u = u * u * (3 - 2 * u);
+    return a.v + (b.v - a.v) * u;
+}
+
+// The value at t of `n` keys in time order, searched from the pair `hint` names (the index of
+// the later key): from one frame to the next the play head is still there or a little further
+// on. The pair found is left in `hint`.
+inline float From(const Keyframe* k, std::uint32_t n, bool smooth, float t, std::uint32_t& hint) {
+    if (n == 0) return 0;
+    if (t <= k[0].t) return k[0].v;
+    if (t >= k[n - 1].t) return k[n - 1].v;
+    // The first key after t, as a binary search finds it: k[j - 1].t <= t < k[j].t. The first
+    // key is before t and the last after it, so both walks stop inside the keys.
+    std::uint32_t j = hint < 1 ? 1 : hint > n - 1 ? n - 1 : hint;
+    while (j > 1 && k[j - 1].t > t) --j;
+    while (k[j].t <= t) ++j;
+    hint = j;
+    return Between(k[j - 1], k[j], t, smooth);
+}
+}  // namespace keys
+
 // One animated value of one object in the clip's tree ("" the object itself, else a child path
 // such as "Glow" or "Glow/Spark").
 struct Curve {
@@ -37,6 +61,10 @@ struct Curve {
     std::vector<Keyframe> keys;
     bool smooth = false;  // ease in and out between keys instead of straight lines
     float Eval(float t) const;
+    // The same value for keys in time order, searched from `hint` (see keys::From).
+    float EvalFrom(float t, std::uint32_t& hint) const {
+        return keys::From(keys.data(), std::uint32_t(keys.size()), smooth, t, hint);
+    }
 };
 
 struct ClipEvent {
@@ -63,7 +91,7 @@ class Animator : public Component {
   public:
     Animator() { kinds |= kAnimator; }
     void AddClip(std::shared_ptr<const Clip> clip);
-    bool HasClip(const std::string& name) const { return clips_.count(name) != 0; }
+    bool HasClip(const std::string& name) const { return Find(name) != nullptr; }
     void Play(const std::string& name);
     void Stop();
     bool IsPlaying() const { return playing_; }
@@ -80,22 +108,34 @@ class Animator : public Component {
   private:
     friend class Engine;
     std::uint64_t order_ = 0;  // when it came into the engine's lists; 0 while outside them
-    // Where each curve of the current clip writes, found once when the clip starts.
+    // Where each curve of the current clip writes, found once when the clip starts: the
+    // value itself (a transform field, or a colour channel of up to three pictures), so that a
+    // frame takes no lookups.
     struct Target {
-        Handle<GameObject> obj;
-        Component* sprite = nullptr;
-        Component* image = nullptr;
-        Component* text = nullptr;
+        Handle<GameObject> obj;      // a child's: it may go while the clip plays
+        GameObject* self = nullptr;  // the animator's own object, which outlives the call
+        float* value[3] = {nullptr, nullptr, nullptr};
+        const Keyframe* keys = nullptr;  // the curve's, which the current clip holds
+        std::uint32_t count = 0;
+        std::uint32_t key = 1;  // the key pair the play head was last between
+        bool smooth = false;
+        bool active = false;  // the object's active flag, set through SetActive
+        bool ordered = true;  // keys in time order: the pair can be searched from `key`
+        GameObject* Object() const { return self ? self : obj.get(); }
     };
     void Resolve();
     void Apply(float t);
     std::vector<Target> targets_;
-    std::unordered_map<std::string, std::shared_ptr<const Clip>> clips_;
+    const std::shared_ptr<const Clip>* Find(const std::string& name) const;
+    // A handful each (ten at most, a jewel's): a list searched by name costs less to make,
+    // keep and search than a map.
+    std::vector<std::shared_ptr<const Clip>> clips_;
     std::shared_ptr<const Clip> current_;
     float time_ = 0;
     float lastEventTime_ = -1;
     bool playing_ = false;
     bool fresh_ = false;
+    bool holdClip_ = false;  // the current clip can call out (events, activity): see Advance
 };
 
 // A straight move of the object's local position from `from` to (`to`, `z`) over `duration`
