@@ -81,6 +81,53 @@ TEST_F(EngineTest, FrameOrderPlacesSequencesBetweenUpdateAndDrawing) {
     Engine::Get().SetRenderer(nullptr);
 }
 
+// Waits for the end of the frame or a fixed step, again and again: each wait is over at the
+// first such point after it began, never at the one that began it, whether the sequence
+// waits again from inside that pass or another sequence starts there.
+Seq EveryEndOfFrame(std::string tag, int times) {
+    for (int i = 0; i < times; ++i) {
+        co_await EndOfFrame();
+        g_trace.push_back(tag + ":eof" + std::to_string(i));
+    }
+}
+Seq EveryFixedStep(int* steps, int times) {
+    for (int i = 0; i < times; ++i) {
+        co_await FixedStep();
+        ++*steps;
+    }
+}
+Seq StartsAnotherAtTheEnd(Behaviour* b) {
+    co_await EndOfFrame();
+    g_trace.push_back("starter:eof");
+    b->StartSequence(EveryEndOfFrame("late", 1));
+}
+
+TEST_F(EngineTest, EndOfFrameAndFixedStepWaitsEndOncePerPassInTheFollowingPass) {
+    TraceRenderer renderer;
+    Engine::Get().SetRenderer(&renderer);
+    auto& r = Make("a");
+    w.Step();
+    g_trace.clear();
+    r.StartSequence(EveryEndOfFrame("s", 3));
+    r.StartSequence(StartsAnotherAtTheEnd(&r));
+    w.Step();
+    w.Step();
+    w.Step();
+    w.Step();  // nothing waits any more: a frame without end-of-frame sequences
+    std::vector<std::string> want{"a.Update",     "a.LateUpdate", "draw", "s:eof0", "starter:eof",
+                                  "a.Update",     "a.LateUpdate", "draw", "s:eof1", "late:eof0",
+                                  "a.Update",     "a.LateUpdate", "draw", "s:eof2", "a.Update",
+                                  "a.LateUpdate", "draw"};
+    EXPECT_EQ(g_trace, want);
+    // 1/60 s frames on 0.02 s fixed steps: five steps in six frames, a wait over per step,
+    // and a frame with no step ends none.
+    int steps = 0;
+    r.StartSequence(EveryFixedStep(&steps, 100));
+    w.Step(6);
+    EXPECT_EQ(steps, 5);
+    Engine::Get().SetRenderer(nullptr);
+}
+
 TEST_F(EngineTest, AwakeAndEnableAtCreationStartBeforeFirstUpdate) {
     Make("a");
     EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));

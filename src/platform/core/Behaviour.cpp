@@ -27,6 +27,7 @@ void WaitAwaiter::await_suspend(coro::coroutine_handle<Seq::promise_type> h) {
     slot->kind = kind;
     slot->frame = Time::frameCount;
     slot->serial = Engine::Get().NextSerial();
+    Engine::Get().CountWait(kind);
     if (kind == WaitKind::Until) slot->pred = std::move(Pending());
     Pending() = nullptr;
     if (kind == WaitKind::Seconds) slot->until = Time::time + seconds;

@@ -63,6 +63,7 @@ void Engine::Reset() {
     e.lateFrameHooks_.clear();
     e.renderer_ = nullptr;
     e.batchDepth_ = 0;
+    e.endOfFrameWaits_ = e.fixedStepWaits_ = 0;
     e.holes_ = 0;
     e.fixedAccumulator_ = 0;
     e.inFixedStep_ = false;
@@ -419,6 +420,12 @@ void Engine::Resume(SeqSlot& slot) {
 }
 
 void Engine::ResumeWaiting(Phase p) {
+    // Waits begun during the pass (counted again from here) are for the next one.
+    if (p != Phase::AfterUpdate) {
+        std::uint64_t& begun = p == Phase::Fixed ? fixedStepWaits_ : endOfFrameWaits_;
+        if (begun == 0) return;
+        begun = 0;
+    }
     std::uint64_t passStart = serial_ + 1;
     size_t n = slots_.size();
     bool any = false;

@@ -85,6 +85,13 @@ class Engine {
     // --- scheduler (used by Behaviour and the waits) -------------------------------------------
     void Schedule(std::shared_ptr<SeqSlot> slot) { slots_.push_back(std::move(slot)); }
     std::uint64_t NextSerial() { return ++serial_; }
+    // A wait for the end of the frame or a fixed step began. Every such wait standing when
+    // its pass begins is over in that pass, so a pass with none begun since the last one
+    // would resume nothing and is left out.
+    void CountWait(WaitKind kind) {
+        if (kind == WaitKind::EndOfFrame) ++endOfFrameWaits_;
+        if (kind == WaitKind::FixedStep) ++fixedStepWaits_;
+    }
     void Resume(SeqSlot& slot);
     int PendingSequences() const;
 
@@ -169,6 +176,7 @@ class Engine {
     std::vector<FrameHook> inputHooks_, lateFrameHooks_;
     FrameRenderer* renderer_ = nullptr;
     std::uint64_t serial_ = 0;
+    std::uint64_t endOfFrameWaits_ = 0, fixedStepWaits_ = 0;  // see CountWait
     std::uint64_t changes_ = 0;
     int batchDepth_ = 0;
     bool inFixedStep_ = false;
