@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
     int rc = cl.action == sdl::CommandLine::Action::Screenshot
                  ? sdl::RunScreenshot(cl.screenshotPath, cl.frames, hooks)
-                 : sdl::RunWindow(cl.fullscreen, hooks);
+                 : sdl::RunWindow(cl.fullscreen, hooks, cl.frameTimesPath);
     // Scenes go while the process is whole: their behaviours stop worker threads (music
     // still being made, pictures painted in the background) before static data is freed.
     Engine::Reset();

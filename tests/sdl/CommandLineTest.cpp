@@ -18,6 +18,7 @@ struct Case {
     std::string path;
     int frames;
     bool verbose = false;
+    std::string frameTimes = "";
 };
 
 TEST(CommandLine, AcceptsItsOptions) {
@@ -33,6 +34,8 @@ TEST(CommandLine, AcceptsItsOptions) {
         {{"--screenshot", "x.png", "--help"}, A::Help, false, "x.png", 1},  // help wins
         {{"--verbose"}, A::Run, false, "", 1, true},
         {{"-v", "--screenshot", "y.png"}, A::Screenshot, false, "y.png", 1, true},
+        {{"--frame-times", "t.txt"}, A::Run, false, "", 1, false, "t.txt"},
+        {{"--frame-times=a b.txt", "--fullscreen"}, A::Run, true, "", 1, false, "a b.txt"},
     };
     for (const Case& c : cases) {
         CommandLine cl = ParseCommandLine(c.args);
@@ -42,6 +45,7 @@ TEST(CommandLine, AcceptsItsOptions) {
         EXPECT_EQ(cl.screenshotPath, c.path) << what;
         EXPECT_EQ(cl.frames, c.frames) << what;
         EXPECT_EQ(cl.verbose, c.verbose) << what;
+        EXPECT_EQ(cl.frameTimesPath, c.frameTimes) << what;
     }
 }
 
@@ -59,6 +63,9 @@ TEST(CommandLine, RejectsAnythingElseWithAReason) {
         {"--screenshot", "x.png", "--fullscreen"},
         {"--fullscreen=yes"},
         {"--verbose=1"},
+        {"--frame-times"},  // no path
+        {"--frame-times="},
+        {"--screenshot", "x.png", "--frame-times", "t.txt"},  // a screenshot has no window
     };
     for (const auto& args : bad) {
         CommandLine cl = ParseCommandLine(args);
@@ -70,9 +77,9 @@ TEST(CommandLine, RejectsAnythingElseWithAReason) {
 TEST(CommandLine, HelpNamesEveryOptionKeyFolderAndVariable) {
     std::string help = HelpText();
     for (const char* word :
-         {"--fullscreen", "--screenshot", "--frames", "--verbose", "--help", "--version", "arrows",
-          "Enter", "Tab", "P ", "H ", "Escape", "F11", "XDG_DATA_HOME", ".local/share/velmora",
-          "velmora.log", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"})
+         {"--fullscreen", "--screenshot", "--frames", "--verbose", "--frame-times", "--help",
+          "--version", "arrows", "Enter", "Tab", "P ", "H ", "Escape", "F11", "XDG_DATA_HOME",
+          ".local/share/velmora", "velmora.log", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);)

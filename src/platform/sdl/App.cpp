@@ -22,6 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/FrameTimes.h"
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Offscreen.h"
@@ -203,7 +204,7 @@ bool InitVideoWithoutBusSearch() {
 
 }  // namespace
 
-int RunWindow(bool fullscreen, const AppHooks& hooks) {
+int RunWindow(bool fullscreen, const AppHooks& hooks, const std::string& frameTimesPath) {
 #if defined(__GLIBC__)
     // Pictures, sound clips and painting canvases are big and short-lived: kept out of the
     // heap, each goes back to the system when it is freed instead of leaving holes that the
@@ -307,6 +308,11 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
     const double freq = double(SDL_GetPerformanceFrequency());
     auto now = [&] { return double(SDL_GetPerformanceCounter()) / freq; };
     double last = now();
+    FrameTimes frameTimes;
+    if (!frameTimesPath.empty() && !frameTimes.Open(frameTimesPath, last)) {
+        Fail("cannot write the frame times to " + frameTimesPath);
+        return kExitFailed;
+    }
     int stillFrames = 0;
     FramePacer pacer;
     std::string shownScene;
@@ -360,6 +366,8 @@ int RunWindow(bool fullscreen, const AppHooks& hooks) {
         if (hooks.overlays) hooks.overlays->Update(float(dt));
         if (hooks.perFrame) hooks.perFrame(float(dt));
         engine.Frame(float(dt));
+        if (frameTimes.IsOpen())
+            frameTimes.Note(frameStart, now(), frames.Presented(), engine.ActiveScene());
         if (hooks.quitRequested && hooks.quitRequested()) break;
 
         stillFrames = frames.Presented() ? 0 : stillFrames + 1;

@@ -36,8 +36,9 @@ inline constexpr int kExitNoDisplay = 2;  // also used for a bad command line
 inline constexpr int kExitAlreadyRunning = 3;  // another copy plays on the same data folder
 
 // The game in a resizable portrait window until it is closed. Without a display it prints
-// one line to standard error and returns kExitNoDisplay.
-int RunWindow(bool fullscreen, const AppHooks& hooks);
+// one line to standard error and returns kExitNoDisplay. With a `frameTimesPath` each
+// frame's time is written there (FrameTimes).
+int RunWindow(bool fullscreen, const AppHooks& hooks, const std::string& frameTimesPath = {});
 
 // The game without a window: `frames` frames of 1/60 s; the last one is drawn into a
 // 480 x 800 picture and saved as a PNG at `path`.

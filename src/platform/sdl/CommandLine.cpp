@@ -50,6 +50,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return Fail("--screenshot needs the path of the PNG file to write");
             c.screenshotPath = value;
             screenshot = true;
+        } else if (arg == "--frame-times") {
+            if (!takeValue() || value.empty())
+                return Fail("--frame-times needs the path of the file to write");
+            c.frameTimesPath = value;
         } else if (arg == "--frames") {
             if (!takeValue()) return Fail("--frames needs a number of frames");
             int n = 0;
@@ -62,7 +66,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else {
             return Fail("unknown argument '" + args[i] + "'");
         }
-        if (inlineValue && arg != "--screenshot" && arg != "--frames")
+        if (inlineValue && arg != "--screenshot" && arg != "--frames" && arg != "--frame-times")
             return Fail(arg + " takes no value");
     }
     if (help) {
@@ -73,6 +77,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (c.fullscreen)
             return Fail(
                 "--fullscreen and --screenshot do not go together (a screenshot has no window)");
+        if (!c.frameTimesPath.empty())
+            return Fail(
+                "--frame-times and --screenshot do not go together (it times the window's "
+                "frames)");
         c.action = CommandLine::Action::Screenshot;
     } else if (framesGiven) {
         return Fail("--frames only goes with --screenshot");
@@ -83,7 +91,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 HelpDocument Help() {
     HelpDocument d;
     d.usage =
-        "[--fullscreen] [--verbose]\n"
+        "[--fullscreen] [--verbose] [--frame-times PATH]\n"
         "--screenshot PATH [--frames N] [--verbose]\n"
         "--help | --version";
     d.summary = "match-3 puzzle game with 500 levels";
@@ -103,6 +111,10 @@ HelpDocument Help() {
              {"--verbose, -v",
               "Also print the log's lines on the terminal; without it they go only to the log "
               "file."},
+             {"--frame-times PATH",
+              "Write how long each of the window's frames took to PATH, one line a frame: "
+              "when it began and how long its work took in milliseconds, whether it was "
+              "drawn, and the scene (for measuring)."},
              {"--help, -h", "Show this text."},
              {"--version", "Show the version."},
          },

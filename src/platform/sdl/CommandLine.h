@@ -12,8 +12,9 @@ struct CommandLine {
     bool fullscreen = false;
     bool verbose = false;  // the log's lines on the terminal too, not only in the log file
     std::string screenshotPath;
-    int frames = 1;     // frames of 1/60 s before the screenshot is taken
-    std::string error;  // for Action::Error: what was wrong, in one line
+    int frames = 1;              // frames of 1/60 s before the screenshot is taken
+    std::string frameTimesPath;  // where the window's frame times go; empty: nowhere
+    std::string error;           // for Action::Error: what was wrong, in one line
 };
 
 // `args` are the arguments after the program name. "--opt VALUE" and "--opt=VALUE" both work.
