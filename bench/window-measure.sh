@@ -13,7 +13,10 @@
 #              each run of the first: case "other"
 #   -n         no peers, the game only
 # CASES="level gweled" (environment) runs only those cases: home map level level1080 gweled
-# kdiamond.
+# kdiamond mapentry mapentry1080. The mapentry cases (not run unless named) click Play on the
+# home screen and read the game's --frame-times record: the longest and second longest frame
+# from the scene change to the world map at rest, at 480 x 800 and in a window sized to a
+# 1920 x 1080 screen before the click; with -B the other build's entry is measured after each.
 # Needs Debian's xvfb xdotool x11-utils imagemagick (and python3). The peers need no sound
 # card: each run gets a fresh HOME whose .asoundrc is the null device.
 set -u
@@ -22,7 +25,7 @@ REPS=5 OUT=./window-measure-out BIN=$HERE/../build/release/src/velmora PEERS=1 O
 while getopts r:o:b:B:n o; do
   case $o in
     r) REPS=$OPTARG;; o) OUT=$OPTARG;; b) BIN=$OPTARG;; B) OTHER=$OPTARG;; n) PEERS=0;;
-    *) sed -n '2,18p' "$0"; exit 2;;
+    *) sed -n '2,21p' "$0"; exit 2;;
   esac
 done
 for t in Xvfb xdotool xwininfo import python3; do
@@ -66,6 +69,38 @@ run() {  # $1 = case label, then peer-measure options and the command
   echo "$label $line" | tee -a "$OUT/runs.txt"
 }
 
+# The frames of entering the world map in a --frame-times record: the frame that changed the
+# scene (the first one the map ran in, and the one before it, where the click came) to the end
+# of the record, the map at rest. Prints entry_max_ms, entry_second_ms and entry_over33.
+entry_frames() {
+  awk '!/^#/ { n++; w[n] = $2; s[n] = $4 }
+    END {
+      for (i = 1; i <= n; i++) if (s[i] == "MapScene") { from = i > 1 ? i - 1 : i; break }
+      if (!from) { print "entry_max_ms=NA entry_second_ms=NA entry_over33=NA"; exit }
+      a = b = 0; over = 0
+      for (i = from; i <= n; i++) {
+        if (w[i] > a) { b = a; a = w[i] } else if (w[i] > b) b = w[i]
+        if (w[i] > 33) over++
+      }
+      printf "entry_max_ms=%.1f entry_second_ms=%.1f entry_over33=%d\n", a, b, over
+    }' "$1" 2>/dev/null
+}
+
+mapentry() {  # $1 = case label, $2 = binary, $3 = "big" for 1920 x 1080
+  local label=$1 bin=$2 big=${3:-}
+  [ -n "${CASES:-}" ] && [[ " $CASES " == *" ${label#other} "* ]] || return 0
+  local frames="$OUT/$label/frames-$r.txt" prep line
+  mkdir -p "$OUT/$label"
+  if [ "$big" = big ]; then
+    prep='sleep 9; xdotool windowmove $WID 0 0 windowsize $WID 1920 1080; sleep 3; xdotool mousemove --window $WID 960 381 click 1; sleep 9'
+  else
+    prep='sleep 9; xdotool mousemove --window $WID 240 282 click 1; sleep 9'
+  fi
+  line=$("$M" -x -r 1 -w 0 -H "$SEED" -o "$OUT/$label" ${big:+-g 1920x1080x24} -s 1 -i 1 \
+      -p "$prep" -- "$bin" --frame-times "$frames" 2>/dev/null | grep '^run=1 ' || true)
+  echo "$label $line $(entry_frames "$frames")" | tee -a "$OUT/runs.txt"
+}
+
 : >"$OUT/runs.txt"
 K=1.35 DX=636   # 1920 x 1080: the view is 648 x 1080 at x 636
 for r in $(seq 1 "$REPS"); do
@@ -81,6 +116,10 @@ for r in $(seq 1 "$REPS"); do
       -a 'python3 '"$HERE"'/window/smartswap.py $WID 0 26 48 48 8 8 --pause 0.6' -- "$GWELED"
   [ -n "$KDIAMOND" ] && run kdiamond -b -s 3 -i 10 -A 10 -p 'sleep 3' \
       -a 'python3 '"$HERE"'/window/smartswap.py $WID 12 54 23 23 12 12 --pause 0.6' -- "$KDIAMOND"
+  mapentry mapentry "$BIN"
+  [ -n "$OTHER" ] && mapentry othermapentry "$OTHER"
+  mapentry mapentry1080 "$BIN" big
+  [ -n "$OTHER" ] && mapentry othermapentry1080 "$OTHER" big
 done
 
 # Medians per case and metric, then the table.
@@ -98,6 +137,7 @@ awk '
   }
   function mb(x) { return x == "NA" ? "NA" : sprintf("%.1f MB", x / 1024) }
   function pc(x) { return x == "NA" ? "NA" : sprintf("%.2f %%", x) }
+  function ms(x) { return x == "NA" ? "NA" : sprintf("%.0f ms", x) }
   function ratio(a, b) { return (a == "NA" || b == "NA" || b + 0 == 0) ? "" : sprintf(" (%.2f x Gweled)", a / b) }
   END {
     g = ("gweled" in seen); k = ("kdiamond" in seen)
@@ -112,6 +152,10 @@ awk '
     row("idle, world map / home", pc(med("map", "idle_cpu")) " / " pc(med("home", "idle_cpu")), "", "", "")
     row("resident memory: home / map / level 1", mb(med("home", "rss_kb")) " / " mb(med("map", "rss_kb")) " / " mb(med("level", "rss_kb")), mb(med("gweled", "rss_kb")), mb(med("kdiamond", "rss_kb")), "")
     row("resident memory, level 1 at 1920 x 1080", mb(med("level1080", "rss_kb")), "", "", "")
+    if ("mapentry" in seen) row("entering the world map: longest / second frame, 480 x 800", ms(med("mapentry", "entry_max_ms")) " / " ms(med("mapentry", "entry_second_ms")), "", "", "")
+    if ("othermapentry" in seen) row("the same, the other build (-B)", ms(med("othermapentry", "entry_max_ms")) " / " ms(med("othermapentry", "entry_second_ms")), "", "", "")
+    if ("mapentry1080" in seen) row("entering the world map, 1920 x 1080", ms(med("mapentry1080", "entry_max_ms")) " / " ms(med("mapentry1080", "entry_second_ms")), "", "", "")
+    if ("othermapentry1080" in seen) row("the same, the other build (-B)", ms(med("othermapentry1080", "entry_max_ms")) " / " ms(med("othermapentry1080", "entry_second_ms")), "", "", "")
     n = cnt["level", "startup_ms"]; printf "\nmedians of %d interleaved runs each\n", n
   }
   function row(name, a, b, c, extra) { printf "| %s | %s%s | %s | %s |\n", name, a, extra, b, c }

@@ -6,6 +6,10 @@
 
 #include "platform/soft/SoftBlit.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora::soft {
 
 namespace {
@@ -17,68 +21,146 @@ constexpr size_t kMaxCandidates = 4;
 constexpr int kMaxChurn = 6;
 }  // namespace
 
-void Resample(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int dw, int dh) {
-    struct Tap {
-        int i;
-        float w;
-    };
-    auto taps = [](int s, int d) {
-        std::vector<std::vector<Tap>> out;
-        out.resize(static_cast<size_t>(d));
+namespace {
+
+// lround for a value that is not negative, without the library call: the fraction after
+// truncation is exact in float, so a half rounds up just as lround rounds it away from zero.
+inline long RoundHalfUp(float v) {
+    long t = long(v);
+    return t + long(v - float(t) >= 0.5f);
+}
+
+}  // namespace
+
+Resampler::Resampler(int sw, int sh, int dw, int dh) : sw_(sw), sh_(sh), dw_(dw), dh_(dh) {
+    auto taps = [](int s, int d, std::vector<Tap>& out, std::vector<int>& first) {
+        first.assign(size_t(d) + 1, 0);
         float step = float(s) / float(d);
         for (int o = 0; o < d; ++o) {
+            first[size_t(o)] = int(out.size());
             float a = o * step, b = a + step;
             if (step < 1) {  // enlarging: a tent between the two nearest texels
                 float c = (o + 0.5f) * step - 0.5f;
                 int i0 = int(std::floor(c));
                 float f = c - float(i0);
-                out[size_t(o)].push_back({std::clamp(i0, 0, s - 1), 1 - f});
-                out[size_t(o)].push_back({std::clamp(i0 + 1, 0, s - 1), f});
+                out.push_back({std::clamp(i0, 0, s - 1), 1 - f});
+                out.push_back({std::clamp(i0 + 1, 0, s - 1), f});
                 continue;
             }
             for (int i = int(std::floor(a)); i < int(std::ceil(b)) && i < s; ++i) {
                 float w = std::min(b, float(i + 1)) - std::max(a, float(i));
-                if (w > 1e-5f) out[size_t(o)].push_back({i, w / step});
+                if (w > 1e-5f) out.push_back({i, w / step});
             }
         }
-        return out;
+        first[size_t(d)] = int(out.size());
     };
-    auto tx = taps(sw, dw), ty = taps(sh, dh);
-    std::vector<float> row(size_t(dw) * size_t(sh) * 4);
-    for (int y = 0; y < sh; ++y) {
-        const std::uint32_t* s = src + size_t(y) * size_t(sw);
-        for (int x = 0; x < dw; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (const Tap& t : tx[size_t(x)]) {
-                std::uint32_t p = s[t.i];
-                float a = float(p >> 24) * t.w;
-                acc[0] += float(p & 255) * a;
-                acc[1] += float((p >> 8) & 255) * a;
-                acc[2] += float((p >> 16) & 255) * a;
-                acc[3] += a;
-            }
-            float* o = &row[(size_t(y) * size_t(dw) + size_t(x)) * 4];
-            std::memcpy(o, acc, sizeof acc);
-        }
-    }
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    taps(sw, dw, tx_, txFirst_);
+    taps(sh, dh, ty_, tyFirst_);
+    // Output rows take source rows in rising order, so a ring one row deeper than the
+    // widest span of rows an output row takes holds every row still to be used.
+    int span = 1;
     for (int y = 0; y < dh; ++y) {
-        for (int x = 0; x < dw; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (const Tap& t : ty[size_t(y)]) {
-                const float* i = &row[(size_t(t.i) * size_t(dw) + size_t(x)) * 4];
-                for (int k = 0; k < 4; ++k) acc[k] += i[k] * t.w;
-            }
-            std::uint32_t out = 0;
-            if (acc[3] > 0.5f) {
+        int a = tyFirst_[size_t(y)], b = tyFirst_[size_t(y) + 1];
+        if (b > a) span = std::max(span, ty_[size_t(b - 1)].i - ty_[size_t(a)].i + 1);
+    }
+    ringRows_ = span + 1;
+    ring_.resize(size_t(ringRows_) * size_t(dw) * 4);
+    ringRow_.assign(size_t(ringRows_), -1);
+    acc_.resize(size_t(dw) * 4);
+}
+
+// One source row resampled across: premultiplied sums of the texels under each output
+// column, left in float for the pass down.
+const float* Resampler::Across(const std::uint32_t* src, int row) {
+    float* o = &ring_[size_t(row % ringRows_) * size_t(dw_) * 4];
+    if (ringRow_[size_t(row % ringRows_)] == row) return o;
+    ringRow_[size_t(row % ringRows_)] = row;
+    const std::uint32_t* s = src + size_t(row) * size_t(sw_);
+#if defined(__SSE2__)
+    const __m128 rgb = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 oneA = _mm_set_ps(1.0f, 0, 0, 0);
+    const __m128i zero = _mm_setzero_si128();
+#endif
+    for (int x = 0; x < dw_; ++x) {
+        const Tap* t = &tx_[size_t(txFirst_[size_t(x)])];
+        const Tap* end = &tx_[0] + txFirst_[size_t(x) + 1];
+#if defined(__SSE2__)
+        __m128 acc = _mm_setzero_ps();
+        for (; t != end; ++t) {
+            std::uint32_t p = s[t->i];
+            float a = float(p >> 24) * t->w;
+            __m128i c =
+                _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), zero), zero);
+            // (r, g, b, 1) times a: the alpha lane sums a itself
+            __m128 v = _mm_or_ps(_mm_and_ps(_mm_cvtepi32_ps(c), rgb), oneA);
+            acc = _mm_add_ps(acc, _mm_mul_ps(v, _mm_set1_ps(a)));
+        }
+        _mm_storeu_ps(o + size_t(x) * 4, acc);
+#else
+        float acc[4] = {0, 0, 0, 0};
+        for (; t != end; ++t) {
+            std::uint32_t p = s[t->i];
+            float a = float(p >> 24) * t->w;
+            acc[0] += float(p & 255) * a;
+            acc[1] += float((p >> 8) & 255) * a;
+            acc[2] += float((p >> 16) & 255) * a;
+            acc[3] += a;
+        }
+        std::memcpy(o + size_t(x) * 4, acc, sizeof acc);
+#endif
+    }
+    return o;
+}
+
+void Resampler::Rows(const std::uint32_t* src, std::uint32_t* dst, int from, int to) {
+    if (ringRows_ == 0) return;
+    from = std::max(from, 0);
+    to = std::min(to, dh_);
+    const size_t n = size_t(dw_) * 4;
+    for (int y = from; y < to; ++y) {
+        std::fill(acc_.begin(), acc_.end(), 0.0f);
+        for (int k = tyFirst_[size_t(y)]; k < tyFirst_[size_t(y) + 1]; ++k) {
+            const float* in = Across(src, ty_[size_t(k)].i);
+            const float w = ty_[size_t(k)].w;
+#if defined(__SSE2__)
+            const __m128 ww = _mm_set1_ps(w);
+            for (size_t i = 0; i < n; i += 4)
+                _mm_storeu_ps(&acc_[i], _mm_add_ps(_mm_loadu_ps(&acc_[i]),
+                                                   _mm_mul_ps(_mm_loadu_ps(in + i), ww)));
+#else
+            for (size_t i = 0; i < n; ++i) acc_[i] += in[i] * w;
+#endif
+        }
+        std::uint32_t* out = dst + size_t(y) * size_t(dw_);
+        for (int x = 0; x < dw_; ++x) {
+            const float* a = &acc_[size_t(x) * 4];
+            std::uint32_t px = 0;
+            if (a[3] > 0.5f) {
+                const std::uint32_t alpha = std::uint32_t(std::min(RoundHalfUp(a[3]), 255l));
+#if defined(__SSE2__)
+                __m128 q = _mm_div_ps(_mm_loadu_ps(a), _mm_set1_ps(a[3]));
+                __m128i t = _mm_cvttps_epi32(q);
+                __m128 f = _mm_sub_ps(q, _mm_cvtepi32_ps(t));
+                t = _mm_sub_epi32(t, _mm_castps_si128(_mm_cmpge_ps(f, _mm_set1_ps(0.5f))));
+                t = _mm_packs_epi32(t, t);
+                px = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(t, t))) & 0xffffffu;
+#else
                 auto ch = [&](float v) {
-                    return std::uint32_t(std::clamp(std::lround(v / acc[3]), 0l, 255l));
+                    return std::uint32_t(std::clamp(RoundHalfUp(v / a[3]), 0l, 255l));
                 };
-                std::uint32_t a = std::uint32_t(std::clamp(std::lround(acc[3]), 0l, 255l));
-                out = ch(acc[0]) | (ch(acc[1]) << 8) | (ch(acc[2]) << 16) | (a << 24);
+                px = ch(a[0]) | (ch(a[1]) << 8) | (ch(a[2]) << 16);
+#endif
+                px |= alpha << 24;
             }
-            dst[size_t(y) * size_t(dw) + size_t(x)] = out;
+            out[x] = px;
         }
     }
+}
+
+void Resample(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int dw, int dh) {
+    Resampler r(sw, sh, dw, dh);
+    r.Rows(src, dst, 0, dh);
 }
 
 const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int turn,

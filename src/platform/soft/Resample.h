@@ -12,6 +12,33 @@ namespace velmora::soft {
 // anti-aliased edge instead of picking every other texel. Bank pixel layout in and out.
 void Resample(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int dw, int dh);
 
+// The same, a band of output rows at a time: rows made in any bands, in rising order, are
+// the pixels Resample makes. Each source row is resampled across once, into a ring of rows
+// a few deep, not all at once into a buffer of the whole picture's height.
+class Resampler {
+  public:
+    Resampler(int sw, int sh, int dw, int dh);
+    // Output rows [from, to) of a dw x dh picture at `dst` (its row 0), from the sw x sh
+    // `src`; bands are made top to bottom.
+    void Rows(const std::uint32_t* src, std::uint32_t* dst, int from, int to);
+    int Height() const { return dh_; }
+
+  private:
+    struct Tap {
+        int i;
+        float w;
+    };
+    const float* Across(const std::uint32_t* src, int row);
+
+    int sw_, sh_, dw_, dh_;
+    std::vector<Tap> tx_, ty_;            // each output column's and row's texels
+    std::vector<int> txFirst_, tyFirst_;  // where each one's taps start
+    int ringRows_ = 0;
+    std::vector<float> ring_;   // source rows resampled across
+    std::vector<int> ringRow_;  // the source row each ring slot holds
+    std::vector<float> acc_;    // the output row being summed
+};
+
 // The software path's copies of one picture resampled to the sizes (and quarter turns) it is
 // drawn at steadily, ready to blend (premultiplied, in the target's order), and the shapes it
 // was lately asked for that may become steady.
