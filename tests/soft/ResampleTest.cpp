@@ -2,6 +2,8 @@
 // the bit, whether a picture is made whole or a band of rows at a time.
 #include "platform/soft/Resample.h"
 
+#include "platform/soft/SoftBlit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,6 +162,133 @@ TEST(Resample, AHalfRoundsUp) {
     src = {0x00ffffffu, 0x00123456u};
     Resample(src.data(), 2, 1, &out, 1, 1);
     EXPECT_EQ(out, 0u);
+}
+
+// The frame a shape's copy is first there, asking once a frame (twice: a second item showing
+// the same picture at the same size makes no more of it), and the copy.
+std::uint64_t FramesUntilCopy(SteadyCopies& copies, const Picture& p, int w, int h, int turn,
+                              std::vector<std::uint32_t>* px, bool* opaque) {
+    for (std::uint64_t frame = 1; frame < 400; ++frame) {
+        bool made = false;
+        const SteadyCopies::Copy* c = copies.Get(p, w, h, turn, frame, &made);
+        const SteadyCopies::Copy* again = copies.Get(p, w, h, turn, frame, nullptr);
+        EXPECT_EQ(c != nullptr, again != nullptr) << "frame " << frame;
+        EXPECT_EQ(made, c != nullptr) << "frame " << frame;
+        if (c) {
+            *px = c->px;
+            *opaque = c->opaque;
+            return frame;
+        }
+    }
+    return 0;
+}
+
+// A copy too big for one frame is made a band a frame, and is the same picture in the end
+// (resampled, premultiplied) as one made at once; a small one comes as soon as its shape is
+// steady, as before.
+TEST(SteadyCopies, ABigCopyComesABandAFrameAndIsTheSamePicture) {
+    struct Case {
+        int sw, sh, w, h, turn;
+        bool clear;  // with see-through texels
+    };
+    const Case cases[] = {
+        {48, 40, 100, 90, 0, true},        // small: at once
+        {480, 800, 1920, 3200, 0, false},  // a background covering a wide window
+        {480, 800, 968, 1383, 0, true},
+        {120, 200, 1100, 700, 1, false},  // turned a quarter
+    };
+    std::uint64_t small = 0;
+    for (const Case& c : cases) {
+        Picture p;
+        p.name = "test";
+        p.w = c.sw;
+        p.h = c.sh;
+        p.px = Texels(c.sw, c.sh, unsigned(c.w));
+        if (!c.clear)
+            for (auto& t : p.px) t |= 0xff000000u;
+        SteadyCopies copies;
+        std::vector<std::uint32_t> got;
+        bool opaque = false;
+        std::uint64_t frame = FramesUntilCopy(copies, p, c.w, c.h, c.turn, &got, &opaque);
+        ASSERT_NE(frame, 0u);
+        std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+        const int rowsPerBand = std::max(1, SteadyCopies::kBandPixels / c.w);
+        const std::uint64_t bands = size_t(c.w) * size_t(c.h) <= size_t(SteadyCopies::kBandPixels)
+                                        ? 1
+                                        : std::uint64_t((c.h + rowsPerBand - 1) / rowsPerBand);
+        if (small == 0) small = frame;
+        EXPECT_EQ(frame, small + bands - 1) << what;
+        // What a copy made at once holds.
+        std::vector<std::uint32_t> src = p.px;
+        int sw = c.sw, sh = c.sh;
+        if (c.turn == 1) {
+            src.assign(p.px.size(), 0);
+            for (int y = 0; y < c.sh; ++y)
+                for (int x = 0; x < c.sw; ++x)
+                    src[size_t(c.sw - 1 - x) * size_t(c.sh) + size_t(y)] =
+                        p.px[size_t(y) * size_t(c.sw) + size_t(x)];
+            std::swap(sw, sh);
+        }
+        std::vector<std::uint32_t> want(size_t(c.w) * size_t(c.h));
+        Resample(src.data(), sw, sh, want.data(), c.w, c.h);
+        EXPECT_EQ(opaque, Opaque(want.data(), want.size())) << what;
+        MakeReady(want.data(), want.size());
+        ASSERT_EQ(got.size(), want.size()) << what;
+        EXPECT_TRUE(got == want) << what;
+    }
+}
+
+// A copy under way that is no longer steady (shown at another size) is not finished; the
+// new shape's is made from its own start.
+TEST(SteadyCopies, ABigCopyStopsWhenItsShapeDoes) {
+    Picture p;
+    p.name = "test";
+    p.w = 480;
+    p.h = 800;
+    p.px = Texels(p.w, p.h, 7);
+    SteadyCopies copies;
+    std::uint64_t frame = 1;
+    for (; frame < 8; ++frame) EXPECT_EQ(copies.Get(p, 1920, 3200, 0, frame, nullptr), nullptr);
+    // Another size from now on: the first one's bands are of no use.
+    std::vector<std::uint32_t> got;
+    bool opaque = false;
+    SteadyCopies fresh;
+    std::vector<std::uint32_t> freshPx;
+    std::uint64_t alone = FramesUntilCopy(fresh, p, 1900, 3000, 0, &freshPx, &opaque);
+    std::uint64_t after = 0;
+    for (std::uint64_t f = 1; f < 400 && !after; ++f) {
+        bool made = false;
+        if (copies.Get(p, 1900, 3000, 0, frame + f, &made)) after = f;
+    }
+    EXPECT_EQ(after, alone);
+    EXPECT_EQ(copies.Find(1920, 3200, 0, frame + after), nullptr);
+    ASSERT_NE(copies.Find(1900, 3000, 0, frame + after), nullptr);
+    EXPECT_TRUE(copies.Find(1900, 3000, 0, frame + after)->px == freshPx);
+}
+
+// Two tiles of one picture a pixel apart in height: both shapes steady in every frame, both
+// copies made side by side, each when it would be alone.
+TEST(SteadyCopies, TwoBigShapesOfOnePictureAreMadeSideBySide) {
+    Picture p;
+    p.name = "tile";
+    p.w = 480;
+    p.h = 800;
+    p.px = Texels(p.w, p.h, 11);
+    std::vector<std::uint32_t> px;
+    bool opaque = false;
+    SteadyCopies alone;
+    const std::uint64_t frames = FramesUntilCopy(alone, p, 968, 1383, 0, &px, &opaque);
+    ASSERT_GT(frames, 0u);
+    SteadyCopies both;
+    std::uint64_t done[2] = {0, 0};
+    const int heights[2] = {1383, 1384};
+    for (std::uint64_t frame = 1; frame < 100 && !(done[0] && done[1]); ++frame)
+        for (int k = 0; k < 2; ++k)
+            if (both.Get(p, 968, heights[k], 0, frame, nullptr) && !done[k]) done[k] = frame;
+    EXPECT_EQ(done[0], frames);
+    EXPECT_EQ(done[1], frames);
+    ASSERT_NE(both.Find(968, 1383, 0, frames), nullptr);
+    EXPECT_TRUE(both.Find(968, 1383, 0, frames)->px == px);
 }
 
 }  // namespace

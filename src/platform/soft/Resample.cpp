@@ -199,29 +199,74 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
         c->frames = c->last + 1 == drawnCount_ || c->frames == 0 ? c->frames + 1 : 1;
         c->last = drawnCount_;
     }
+    // A copy under way whose shape missed a frame the picture was shown in is dropped (it
+    // would start over once steady again); so is one whose shape is no longer a candidate.
+    std::erase_if(pending_, [&](const std::unique_ptr<Pending>& j) {
+        for (const Candidate& k : candidates_)
+            if (k.shape == j->copy.shape) return k.last + 1 < drawnCount_;
+        return true;
+    });
     if (c->frames < kSteadyFrames) return nullptr;
-    const std::uint32_t* src = p.px.data();
-    int sw = p.w, sh = p.h;
-    std::vector<std::uint32_t> turned;
-    if (turn != 0) {
-        // A quarter turn counter-clockwise (1) or clockwise (3) on screen.
-        turned.resize(p.px.size());
-        for (int y = 0; y < sh; ++y)
-            for (int x = 0; x < sw; ++x) {
-                int tx = turn == 1 ? y : sh - 1 - y, ty = turn == 1 ? sw - 1 - x : x;
-                turned[size_t(ty) * size_t(sh) + size_t(tx)] =
-                    src[size_t(y) * size_t(sw) + size_t(x)];
-            }
-        src = turned.data();
-        std::swap(sw, sh);
+    Pending* job = nullptr;
+    for (auto& j : pending_)
+        if (j->copy.shape == shape) job = j.get();
+    if (!job) {
+        const std::uint32_t* src = p.px.data();
+        int sw = p.w, sh = p.h;
+        std::vector<std::uint32_t> turned;
+        if (turn != 0) {
+            // A quarter turn counter-clockwise (1) or clockwise (3) on screen.
+            turned.resize(p.px.size());
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw; ++x) {
+                    int tx = turn == 1 ? y : sh - 1 - y, ty = turn == 1 ? sw - 1 - x : x;
+                    turned[size_t(ty) * size_t(sh) + size_t(tx)] =
+                        src[size_t(y) * size_t(sw) + size_t(x)];
+                }
+            src = turned.data();
+            std::swap(sw, sh);
+        }
+        Copy v;
+        v.shape = shape;
+        v.used = frame;
+        if (size_t(w) * size_t(h) <= size_t(kBandPixels)) {
+            v.px.resize(size_t(w) * size_t(h));
+            Resample(src, sw, sh, v.px.data(), w, h);
+            v.opaque = Opaque(v.px.data(), v.px.size());
+            MakeReady(v.px.data(), v.px.size(), rgba);
+            return Finish(std::move(v), made);
+        }
+        auto fresh = std::make_unique<Pending>();
+        fresh->copy = std::move(v);
+        // Untouched until each band is made: the pages come one band at a time, too.
+        fresh->copy.px.reserve(size_t(w) * size_t(h));
+        fresh->copy.opaque = true;
+        fresh->src = turn != 0 ? std::move(turned) : p.px;
+        fresh->resampler = std::make_unique<Resampler>(sw, sh, w, h);
+        fresh->rgba = rgba;
+        fresh->frame = frame - 1;
+        job = fresh.get();
+        pending_.push_back(std::move(fresh));
     }
-    Copy v;
-    v.shape = shape;
+    if (job->frame == frame) return nullptr;  // this frame's band is made
+    job->frame = frame;
+    const int to = std::min(h, job->rows + std::max(1, kBandPixels / w));
+    std::vector<std::uint32_t>& px = job->copy.px;
+    px.resize(size_t(to) * size_t(w));
+    std::uint32_t* band = px.data() + size_t(job->rows) * size_t(w);
+    const size_t n = size_t(to - job->rows) * size_t(w);
+    job->resampler->Rows(job->src.data(), px.data(), job->rows, to);
+    job->copy.opaque = job->copy.opaque && Opaque(band, n);
+    MakeReady(band, n, job->rgba);
+    job->rows = to;
+    if (to < h) return nullptr;
+    Copy v = std::move(job->copy);
     v.used = frame;
-    v.px.resize(size_t(w) * size_t(h));
-    Resample(src, sw, sh, v.px.data(), w, h);
-    v.opaque = Opaque(v.px.data(), v.px.size());
-    MakeReady(v.px.data(), v.px.size(), rgba);
+    std::erase_if(pending_, [&](const std::unique_ptr<Pending>& j) { return j.get() == job; });
+    return Finish(std::move(v), made);
+}
+
+const SteadyCopies::Copy* SteadyCopies::Finish(Copy v, bool* made) {
     if (made) *made = true;
     if (copies_.size() >= kMaxCopies) {
         auto oldest = std::min_element(copies_.begin(), copies_.end(),
@@ -229,6 +274,7 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
         copies_.erase(oldest);
         ++churn_;
     }
+    const Shape shape = v.shape;
     copies_.push_back(std::move(v));
     std::erase_if(candidates_, [&](auto& k) { return k.shape == shape; });
     return &copies_.back();
@@ -264,6 +310,7 @@ void SteadyCopies::DropOldest() {
 void SteadyCopies::Clear() {
     copies_.clear();
     candidates_.clear();
+    pending_.clear();
 }
 
 }  // namespace velmora::soft

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/render/Picture.h"
@@ -59,7 +60,10 @@ class SteadyCopies {
     // clockwise), made once that shape has held for a few of the frames the picture was shown
     // in (asked for once per frame for every item that shows it, drawn or not, so that when
     // a copy is made does not depend on what a partial redraw drew); nullptr while it has not
-    // (the caller stretches the original meanwhile). `made` is set when this call resampled.
+    // (the caller stretches the original meanwhile). A copy bigger than kBandPixels is made a
+    // band of rows in each frame it is asked for (a background at the size of a big window
+    // would take a whole frame and more at once), and is there once the last band is made.
+    // `made` is set when this call finished a copy.
     // `rgba`: ready for a target laid out R, G, B, A (soft::Target::rgba).
     const Copy* Get(const Picture& picture, int w, int h, int turn, std::uint64_t frame, bool* made,
                     bool rgba = false);
@@ -74,7 +78,22 @@ class SteadyCopies {
     void DropOldest();
     void Clear();
 
+    // The pixels one frame resamples for one picture's big copy.
+    static constexpr int kBandPixels = 1 << 18;
+
   private:
+    // A big copy under way: the source (turned, if it is) kept with it, since the bank may
+    // give a picture's pixels back between frames.
+    struct Pending {
+        Copy copy;
+        std::vector<std::uint32_t> src;
+        std::unique_ptr<Resampler> resampler;
+        int rows = 0;             // made so far
+        std::uint64_t frame = 0;  // the last frame a band was made in
+        bool rgba = false;
+    };
+    const Copy* Finish(Copy v, bool* made);
+
     struct Candidate {
         Shape shape;
         int frames = 0;
@@ -82,6 +101,9 @@ class SteadyCopies {
     };
     std::vector<Copy> copies_;
     std::vector<Candidate> candidates_;
+    // One per shape under way: a picture may be shown steadily at two sizes at once (two
+    // tiles a pixel apart).
+    std::vector<std::unique_ptr<Pending>> pending_;
     int churn_ = 0;  // copies thrown away to make room for another size
     std::uint64_t drawnFrame_ = 0, drawnCount_ = 0;  // frames it was drawn in
 };
