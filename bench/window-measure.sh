@@ -69,16 +69,18 @@ run() {  # $1 = case label, then peer-measure options and the command
   echo "$label $line" | tee -a "$OUT/runs.txt"
 }
 
-# The frames of entering the world map in a --frame-times record: the frame that changed the
-# scene (the first one the map ran in, and the one before it, where the click came) to the end
-# of the record, the map at rest. Prints entry_max_ms, entry_second_ms and entry_over33.
+# The frames of entering the world map in a --frame-times record: from a second before the
+# map's first frame (the click on Play, and the press drawn on the home screen) to six seconds
+# after it, the map built and at rest. Prints entry_max_ms, entry_second_ms and entry_over33.
 entry_frames() {
-  awk '!/^#/ { n++; w[n] = $2; s[n] = $4 }
+  awk '!/^#/ { n++; t[n] = $1; w[n] = $2; s[n] = $4 }
     END {
-      for (i = 1; i <= n; i++) if (s[i] == "MapScene") { from = i > 1 ? i - 1 : i; break }
+      for (i = 1; i <= n; i++) if (s[i] == "MapScene") { from = i; break }
+      while (from > 1 && t[from - 1] >= t[i] - 1000) from--
+      until = from ? t[i] + 6000 : 0
       if (!from) { print "entry_max_ms=NA entry_second_ms=NA entry_over33=NA"; exit }
       a = b = 0; over = 0
-      for (i = from; i <= n; i++) {
+      for (i = from; i <= n && t[i] <= until; i++) {
         if (w[i] > a) { b = a; a = w[i] } else if (w[i] > b) b = w[i]
         if (w[i] > 33) over++
       }
