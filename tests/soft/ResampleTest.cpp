@@ -266,6 +266,26 @@ TEST(SteadyCopies, ABigCopyStopsWhenItsShapeDoes) {
     EXPECT_TRUE(copies.Find(1900, 3000, 0, frame + after)->px == freshPx);
 }
 
+// A picture that leaves the screen before its big copy is whole gives the part made back.
+TEST(SteadyCopies, ACopyUnderWayIsGivenBackOnceItsPictureIsGone) {
+    Picture p;
+    p.name = "backdrop";
+    p.w = 480;
+    p.h = 800;
+    p.px = Texels(p.w, p.h, 5);
+    SteadyCopies copies;
+    std::uint64_t frame = 1;
+    for (; copies.PendingBytes() == 0 && frame < 20; ++frame)
+        EXPECT_EQ(copies.Get(p, 1920, 3200, 0, frame, nullptr), nullptr);
+    ASSERT_GT(copies.PendingBytes(), size_t(SteadyCopies::kBandPixels) * 4);
+    const std::uint64_t last = frame - 1;  // its last band
+    copies.DropStalled(last + 2);          // a frame or two without it: kept
+    EXPECT_GT(copies.PendingBytes(), 0u);
+    copies.DropStalled(last + 3);
+    EXPECT_EQ(copies.PendingBytes(), 0u);
+    EXPECT_TRUE(copies.Empty());
+}
+
 // Two tiles of one picture a pixel apart in height: both shapes steady in every frame, both
 // copies made side by side, each when it would be alone.
 TEST(SteadyCopies, TwoBigShapesOfOnePictureAreMadeSideBySide) {

@@ -129,6 +129,7 @@ void TextureCache::Trim(std::uint64_t nowMs, std::uint64_t frame) {
     // Once every 60 drawn frames rather than every second: what is given back (and so how
     // pictures look afterwards) then follows from the frames drawn, not from how fast they were.
     if (frame % 60 != 0) return;
+    for (auto& e : entries_) e.copies.DropStalled(frame);
     // Ready copies are memory on top of the bank: past a budget the least recently drawn go.
     for (;;) {
         size_t bytes = 0;

@@ -307,6 +307,18 @@ void SteadyCopies::DropOldest() {
     if (const Copy* o = Oldest()) copies_.erase(copies_.begin() + (o - copies_.data()));
 }
 
+size_t SteadyCopies::PendingBytes() const {
+    size_t bytes = 0;
+    for (const auto& j : pending_)
+        bytes += (j->copy.px.capacity() + j->src.capacity()) * sizeof(std::uint32_t);
+    return bytes;
+}
+
+void SteadyCopies::DropStalled(std::uint64_t frame) {
+    std::erase_if(pending_,
+                  [&](const std::unique_ptr<Pending>& j) { return j->frame + 2 < frame; });
+}
+
 void SteadyCopies::Clear() {
     copies_.clear();
     candidates_.clear();

@@ -77,6 +77,10 @@ class SteadyCopies {
     const Copy* Oldest() const;  // the least recently drawn copy, nullptr when there is none
     void DropOldest();
     void Clear();
+    // Gives back a big copy under way whose shape was not shown in the last frames (the
+    // picture went from the screen before its copy was whole).
+    void DropStalled(std::uint64_t frame);
+    size_t PendingBytes() const;  // held by copies under way
 
     // The pixels one frame resamples for one picture's big copy.
     static constexpr int kBandPixels = 1 << 18;

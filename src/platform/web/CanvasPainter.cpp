@@ -76,6 +76,7 @@ void CanvasPainter::TrimCopies() {
     // Once every 60 drawn frames: what is given back (and so how pictures look afterwards)
     // follows from the frames drawn, not from how fast they were.
     if (frame_ % 60 != 0) return;
+    for (Look& l : looks_) l.copies.DropStalled(frame_);
     for (;;) {
         size_t bytes = 0;
         Look* oldest = nullptr;
