@@ -1,12 +1,12 @@
 #include "jewels/Supporter.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 
 #include "audio/SoundController.h"
 #include "board/CellObj.h"
 #include "board/GribManager.h"
+#include "board/MoveSearch.h"
 #include "jewels/JewelObj.h"
 #include "jewels/JewelPlay.h"
 #include "jewels/JewelSpawner.h"
@@ -20,28 +20,7 @@ namespace velmora {
 namespace {
 constexpr int W = BoardGrid<int>::W;
 constexpr int H = BoardGrid<int>::H;
-constexpr int kNone = -1;  // no jewel stands in the cell
-// The snapshot keeps a frame of empty cells around the board, so no step needs a bounds test.
-constexpr int PH = H + 2;
-constexpr int kCells = (W + 2) * PH;
-constexpr int Index(int x, int y) {
-    return (x + 1) * PH + (y + 1);
-}
-// Up, down, right, left: the order in which getListPos lists the neighbours.
-constexpr int kStep[4] = {1, -1, PH, -PH};
-constexpr int kOpposite[4] = {1, 0, 3, 2};
 }  // namespace
-
-// What the search needs of each cell, read once: the line scans then touch no handles.
-// run[d][i] is the length of the line of one colour that starts at cell i and goes in
-// direction d, counting i itself; 0 where no uncovered jewel stands.
-struct Supporter::Snapshot {
-    int type[kCells];      // JewelType, or kNone
-    bool covered[kCells];  // the cell has a lock or ice
-    bool open[kCells];     // a cell exists and it has no effect: a jewel may be swapped in
-    JewelObj* jewel[kCells];
-    std::uint8_t run[4][kCells];
-};
 
 void Supporter::Awake() {
     sp = this;
@@ -89,57 +68,17 @@ bool Supporter::ShowPair() {
     return true;
 }
 
-void Supporter::Read(Snapshot& s) {
-    std::fill(std::begin(s.type), std::end(s.type), kNone);
-    std::fill(std::begin(s.covered), std::end(s.covered), false);
-    std::fill(std::begin(s.open), std::end(s.open), false);
-    std::fill(std::begin(s.jewel), std::end(s.jewel), nullptr);
+void Supporter::Read(CompactBoard& b) {
+    b.Clear();
     const JewelSpawner* spw = JewelSpawner::spawn;
     const GribManager* gm = GribManager::cell;
     for (int x = 0; x < W; ++x)
         for (int y = 0; y < H; ++y) {
-            const int i = Index(x, y);
-            JewelObj* j = spw ? spw->JewelGribScript(x, y).get() : nullptr;
+            const JewelObj* j = spw ? spw->JewelGribScript(x, y).get() : nullptr;
             const CellObj* c = gm ? gm->GribCellObj(x, y).get() : nullptr;
-            s.jewel[i] = j;
-            s.type[i] = j ? j->jewel.JewelType : kNone;
-            s.covered[i] = c && c->cell.CellEffect != 0;
-            s.open[i] = c && c->cell.CellEffect == 0;
+            b.Put(CompactBoard::Bit(x, y), c != nullptr, c ? c->cell.CellEffect : 0, j != nullptr,
+                  j ? j->jewel.JewelType : 0, j ? j->jewel.JewelPower : 0);
         }
-    // Each line is counted from its far end back, so every cell reads its successor once.
-    for (int d = 0; d < 4; ++d) {
-        std::uint8_t* run = s.run[d];
-        const int step = kStep[d];
-        std::fill(run, run + kCells, std::uint8_t(0));
-        auto one = [&](int i) {
-            const bool here = s.type[i] != kNone && !s.covered[i];
-            const bool same = s.type[i + step] == s.type[i];
-            run[i] = std::uint8_t(here ? 1 + (same ? run[i + step] : 0) : 0);
-        };
-        if (step > 0) {
-            for (int x = W - 1; x >= 0; --x)
-                for (int y = H - 1; y >= 0; --y) one(Index(x, y));
-        } else {
-            for (int x = 0; x < W; ++x)
-                for (int y = 0; y < H; ++y) one(Index(x, y));
-        }
-    }
-}
-
-// The member count of the swap list a jewel of `type` would make standing at cell i: its
-// column part, its row part and itself. The scans stop at the jewel's own cell, which lies
-// next to i in direction `toOwn`: that run is empty and no other run reaches the cell.
-int Supporter::CountLine(const Snapshot& s, int i, int type, int toOwn) {
-    int len[4];
-    for (int d = 0; d < 4; ++d) {
-        const int n = i + kStep[d];
-        len[d] = d != toOwn && s.type[n] == type ? s.run[d][n] : 0;
-    }
-    int col = len[0] + len[1];
-    if (col < 2) col = 0;
-    int row = len[2] + len[3];
-    if (row < 2) row = 0;
-    return col + row + 1;
 }
 
 const std::vector<Vec2>& Supporter::getListPos(int x, int y) {
@@ -157,41 +96,17 @@ const std::vector<Vec2>& Supporter::getListPos(int x, int y) {
     return vtmplist;
 }
 
-namespace {
-bool Combines(int power) {
-    return power == Power::BOOM || power == Power::ROW_LIGHTING ||
-           power == Power::COLLUMN_LIGHTING || power == Power::MAGIC;
-}
-}  // namespace
-
-bool Supporter::StarRefuses(const JewelObj& a, const JewelObj& b) {
-    const bool star =
-        a.jewel.JewelType == JewelKinds::STAR || b.jewel.JewelType == JewelKinds::STAR;
-    return star && (Combines(a.jewel.JewelPower) || Combines(b.jewel.JewelPower));
-}
-
-JewelObj* Supporter::MoveChecker(const Snapshot& s, int x, int y, JewelObj* o) {
-    obj = o;
-    const int own = Index(x, y);
-    const int type = o->jewel.JewelType;
-    for (int k = 0; k < 4; ++k) {
-        const int i = own + kStep[k];
-        if (!s.open[i]) continue;
-        // The swap test refuses the star with a bomb, a lightning or a magic jewel; counting
-        // such a swap as a move would leave a stuck board without its reshuffle.
-        if (s.jewel[i] && StarRefuses(*o, *s.jewel[i])) continue;
-        if (s.type[i] == JewelKinds::MAGIC) return s.jewel[i];
-        if (CountLine(s, i, type, kOpposite[k]) >= 3)
-            return s.jewel[i];  // an empty cell counts as no move
-    }
-    return nullptr;
-}
-
 JewelObj* Supporter::MoveChecker(int x, int y, JewelObj* o) {
     if (!o) return nullptr;
-    Snapshot s;
-    Read(s);
-    return MoveChecker(s, x, y, o);
+    obj = o;
+    CompactBoard b;
+    Read(b);
+    const Jewel& j = o->jewel;
+    const int to = b.FirstTaker(CompactBoard::Bit(x, y), j.JewelType,
+                                j.JewelType == JewelKinds::STAR, IsCombining(j.JewelPower));
+    if (to == CompactBoard::kNoCell) return nullptr;
+    // An empty cell counts as no move.
+    return JewelSpawner::spawn->JewelGribScript(CompactBoard::X(to), CompactBoard::Y(to)).get();
 }
 
 bool Supporter::isNoMoreMove() {
@@ -199,36 +114,24 @@ bool Supporter::isNoMoreMove() {
     AvaiableMove[0] = AvaiableMove[1] = Vec2();
     AvaiableObj[0].reset();
     AvaiableObj[1].reset();
-    Snapshot s;
-    Read(s);
-    for (int x = 0; x < W; ++x)
-        for (int y = 0; y < H; ++y) {
-            const int i = Index(x, y);
-            JewelObj* j = s.jewel[i];
-            if (!j || s.covered[i]) continue;
-            if (j->jewel.JewelType == JewelKinds::MAGIC) {
-                // A magic jewel fires with any neighbour but the star (left, right, down, up).
-                for (int step : {-PH, PH, -1, 1}) {
-                    const int t = s.type[i + step];
-                    if (t != kNone && t != JewelKinds::STAR) {
-                        isNomove = false;
-                        return true;
-                    }
-                }
-                continue;
-            }
-            if (JewelObj* found = MoveChecker(s, x, y, j)) {
-                AvaiableMove[0] = j->jewel.JewelPosition;
-                AvaiableMove[1] = found->jewel.JewelPosition;
-                const JewelSpawner* spw = JewelSpawner::spawn;
-                AvaiableObj[0] = spw->At(int(AvaiableMove[0].x), int(AvaiableMove[0].y));
-                AvaiableObj[1] = spw->At(int(AvaiableMove[1].x), int(AvaiableMove[1].y));
-                isNomove = false;
-                return true;
-            }
-        }
-    isNomove = true;
-    return false;
+    CompactBoard b;
+    Read(b);
+    const CompactBoard::Found f = b.Search();
+    if (!f.move) {
+        isNomove = true;
+        return false;
+    }
+    isNomove = false;
+    if (f.from == CompactBoard::kNoCell) return true;  // a magic jewel's move shows no pair
+    const JewelSpawner* spw = JewelSpawner::spawn;
+    const JewelObj* from =
+        spw->JewelGribScript(CompactBoard::X(f.from), CompactBoard::Y(f.from)).get();
+    const JewelObj* to = spw->JewelGribScript(CompactBoard::X(f.to), CompactBoard::Y(f.to)).get();
+    AvaiableMove[0] = from->jewel.JewelPosition;
+    AvaiableMove[1] = to->jewel.JewelPosition;
+    AvaiableObj[0] = spw->At(int(AvaiableMove[0].x), int(AvaiableMove[0].y));
+    AvaiableObj[1] = spw->At(int(AvaiableMove[1].x), int(AvaiableMove[1].y));
+    return true;
 }
 
 // --- hints ---------------------------------------------------------------------------------

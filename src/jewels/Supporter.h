@@ -8,6 +8,7 @@
 
 namespace velmora {
 
+class CompactBoard;
 class JewelObj;
 class UiText;
 
@@ -61,12 +62,7 @@ class Supporter : public Behaviour {
     // Shows the stored pair (wiggle and arrows); false when there is none.
     bool ShowPair();
     // The board as the search sees it, read once per search.
-    struct Snapshot;
-    static void Read(Snapshot& s);
-    static int CountLine(const Snapshot& s, int i, int type, int toOwn);
-    JewelObj* MoveChecker(const Snapshot& s, int x, int y, JewelObj* obj);
-    // True when the swap test refuses this pair: the star with a bomb, lightning or magic jewel.
-    static bool StarRefuses(const JewelObj& a, const JewelObj& b);
+    static void Read(CompactBoard& b);
 };
 
 }  // namespace velmora
