@@ -67,8 +67,7 @@ class CompactBoard {
         if (type == JewelKinds::MAGIC) magic_ |= b;
         if (covered) return;
         live_ |= b;
-        // A magic jewel makes no line of its own: it needs no colour set.
-        if (type != JewelKinds::MAGIC) Colour(type) |= b;
+        Colour(type) |= b;
     }
 
     // The first move in the search's order: the first cell whose jewel has one, and of its
@@ -109,8 +108,7 @@ class CompactBoard {
     // neighbour's cell may be empty.
     int FirstTaker(int at, int type, bool star, bool combining) const {
         Cells into[4] = {0, 0, 0, 0};
-        if (type != JewelKinds::MAGIC)
-            if (const int s = SlotOf(type); s >= 0) Lines(colour_[s], into);
+        if (const int s = SlotOf(type); s >= 0) Lines(colour_[s], into);
         const Cells b = Cells(1) << at;
         for (int k = 0; k < 4; ++k) {
             // The neighbour in direction k of `at`: the cell whose opposite neighbour it is.

@@ -9,6 +9,7 @@
 #include "play/GameController.h"
 #include "play/PLayerInfo.h"
 #include "support/PlayWorld.h"
+#include "support/ScanBoardOf.h"
 
 namespace velmora::test {
 namespace {
@@ -27,6 +28,7 @@ void CheckLevel(const std::string& name, bool arcade, int level) {
     w.Advance(1.1f);
     EXPECT_LE(GribManager::iCountReCreate, 30);
     EXPECT_TRUE(w.Support().isNoMoreMove());
+    ExpectSearchAsTheCellWalk(w);
     if (arcade) {
         EXPECT_GT(w.Game().CellNotEmpty, 0);
     }
