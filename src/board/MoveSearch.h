@@ -48,26 +48,47 @@ class CompactBoard {
         int to = kNoCell;
     };
 
-    void Clear() {
-        for (int& s : slotOf_) s = -1;
-        slots_ = 0;
-        open_ = jewel_ = live_ = magic_ = star_ = combining_ = 0;
-    }
+    // What Fill asks of each cell.
+    struct CellRead {
+        bool cell = false;  // the cell exists
+        int effect = 0;     // its cover, 0 none
+        bool jewel = false;
+        int type = 0;
+        int power = 0;
+    };
 
-    // One cell of the board, each cell once after Clear: whether the cell exists and its
-    // cover (0 none), whether a jewel stands in it and that jewel's type and power.
-    void Put(int bit, bool cell, int effect, bool jewel, int type, int power) {
-        const Cells b = Cells(1) << bit;
-        const bool covered = cell && effect != 0;
-        if (cell && !covered) open_ |= b;
-        if (!jewel) return;
-        jewel_ |= b;
-        if (type == JewelKinds::STAR) star_ |= b;
-        if (IsCombining(power)) combining_ |= b;
-        if (type == JewelKinds::MAGIC) magic_ |= b;
-        if (covered) return;
-        live_ |= b;
-        Colour(type) |= b;
+    // Reads the whole board: at(i) gives cell i's CellRead, for i = Bit(x, y) from 0 to 62.
+    // The sets are built in locals and stored once, so the loop keeps them in registers.
+    template <class At>
+    void Fill(At&& at) {
+        Cells open = 0, jewels = 0, live = 0, magic = 0, star = 0, combining = 0;
+        Cells quick[kQuick] = {};
+        others_ = 0;
+        for (int i = 0; i < W * H; ++i) {
+            const CellRead c = at(i);
+            const Cells b = Cells(1) << i;
+            const bool covered = c.cell && c.effect != 0;
+            // Without branches where the board's pattern changes from cell to cell.
+            open |= (c.cell && !covered) ? b : 0;
+            const Cells j = c.jewel ? b : 0;
+            jewels |= j;
+            star |= c.type == JewelKinds::STAR ? j : 0;
+            combining |= IsCombining(c.power) ? j : 0;
+            magic |= c.type == JewelKinds::MAGIC ? j : 0;
+            const Cells l = covered ? 0 : j;
+            live |= l;
+            if (const int q = QuickIndex(c.type); q >= 0)
+                quick[q] |= l;
+            else if (l)
+                Other(c.type) |= l;
+        }
+        open_ = open;
+        jewel_ = jewels;
+        live_ = live;
+        magic_ = magic;
+        star_ = star;
+        combining_ = combining;
+        for (int q = 0; q < kQuick; ++q) quick_[q] = quick[q];
     }
 
     // The first move in the search's order: the first cell whose jewel has one, and of its
@@ -76,12 +97,14 @@ class CompactBoard {
     Found Search() const {
         const Cells own = live_ & ~magic_;
         Cells line[4] = {0, 0, 0, 0};
-        for (int s = 0; s < slots_; ++s) {
-            const Cells m = colour_[s];
+        auto colour = [&](Cells m) {
             Cells into[4];
             Lines(m, into);
             for (int k = 0; k < 4; ++k) line[k] |= m & Toward(k, into[k]);
-        }
+        };
+        for (const Cells m : quick_)
+            if (m) colour(m);
+        for (int s = 0; s < others_; ++s) colour(other_[s]);
         Cells seen = 0;
         Cells found = 0;
         Cells fire[4];
@@ -108,7 +131,7 @@ class CompactBoard {
     // neighbour's cell may be empty.
     int FirstTaker(int at, int type, bool star, bool combining) const {
         Cells into[4] = {0, 0, 0, 0};
-        if (const int s = SlotOf(type); s >= 0) Lines(colour_[s], into);
+        Lines(LiveOf(type), into);
         const Cells b = Cells(1) << at;
         for (int k = 0; k < 4; ++k) {
             // The neighbour in direction k of `at`: the cell whose opposite neighbour it is.
@@ -171,41 +194,38 @@ class CompactBoard {
         return Toward(k, open_) & ~refused & (Toward(k, magic_) | line);
     }
 
-    // Colours 0-15 and the star have a slot by type; any other type is looked up.
-    static constexpr int kStarSlot = 16;
-    static constexpr int kQuick = 17;
-    int QuickIndex(int type) const {
-        if (type >= 0 && type < 16) return type;
+    // The colours, the magic jewel and the star have a set by type; any other type is
+    // looked up.
+    static constexpr int kStarSlot = JewelKinds::MAGIC + 1;
+    static constexpr int kQuick = kStarSlot + 1;
+    static constexpr int QuickIndex(int type) {
+        if (type >= 0 && type <= JewelKinds::MAGIC) return type;
         return type == JewelKinds::STAR ? kStarSlot : -1;
     }
-    int SlotOf(int type) const {
-        if (const int q = QuickIndex(type); q >= 0) return slotOf_[q];
-        for (int s = 0; s < slots_; ++s)
-            if (slotType_[s] == type) return s;
-        return -1;
+    Cells LiveOf(int type) const {
+        if (const int q = QuickIndex(type); q >= 0) return quick_[q];
+        for (int s = 0; s < others_; ++s)
+            if (otherType_[s] == type) return other_[s];
+        return 0;
     }
-    Cells& Colour(int type) {
-        const int q = QuickIndex(type);
-        int s = q >= 0 ? slotOf_[q] : SlotOf(type);
-        if (s < 0) {
-            s = slots_++;
-            slotType_[s] = type;
-            colour_[s] = 0;
-            if (q >= 0) slotOf_[q] = s;
-        }
-        return colour_[s];
+    Cells& Other(int type) {
+        for (int s = 0; s < others_; ++s)
+            if (otherType_[s] == type) return other_[s];
+        otherType_[others_] = type;
+        other_[others_] = 0;
+        return other_[others_++];
     }
 
-    Cells open_ = 0;       // the cell exists and has no cover
-    Cells jewel_ = 0;      // a jewel stands in the cell
-    Cells live_ = 0;       // a jewel stands in the cell and no cover holds it
-    Cells magic_ = 0;      // the jewel is a magic jewel
-    Cells star_ = 0;       // the jewel is the star
-    Cells combining_ = 0;  // the jewel's power acts with another special's
-    int slotOf_[kQuick] = {};
-    int slots_ = 0;
-    int slotType_[W * H] = {};
-    Cells colour_[W * H] = {};  // per slot: the uncovered jewels of that type
+    Cells open_ = 0;            // the cell exists and has no cover
+    Cells jewel_ = 0;           // a jewel stands in the cell
+    Cells live_ = 0;            // a jewel stands in the cell and no cover holds it
+    Cells magic_ = 0;           // the jewel is a magic jewel
+    Cells star_ = 0;            // the jewel is the star
+    Cells combining_ = 0;       // the jewel's power acts with another special's
+    Cells quick_[kQuick] = {};  // the uncovered jewels of each quick type
+    int others_ = 0;
+    int otherType_[W * H];  // the first others_ are set
+    Cells other_[W * H];    // the uncovered jewels of each other type
 };
 
 }  // namespace velmora

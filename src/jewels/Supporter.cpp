@@ -69,16 +69,23 @@ bool Supporter::ShowPair() {
 }
 
 void Supporter::Read(CompactBoard& b) {
-    b.Clear();
     const JewelSpawner* spw = JewelSpawner::spawn;
     const GribManager* gm = GribManager::cell;
-    for (int x = 0; x < W; ++x)
-        for (int y = 0; y < H; ++y) {
-            const JewelObj* j = spw ? spw->JewelGribScript(x, y).get() : nullptr;
-            const CellObj* c = gm ? gm->GribCellObj(x, y).get() : nullptr;
-            b.Put(CompactBoard::Bit(x, y), c != nullptr, c ? c->cell.CellEffect : 0, j != nullptr,
-                  j ? j->jewel.JewelType : 0, j ? j->jewel.JewelPower : 0);
+    b.Fill([&](int i) {
+        const int x = CompactBoard::X(i);
+        const int y = CompactBoard::Y(i);
+        CompactBoard::CellRead r;
+        if (const CellObj* c = gm ? gm->GribCellObj(x, y).get() : nullptr) {
+            r.cell = true;
+            r.effect = c->cell.CellEffect;
         }
+        if (const JewelObj* j = spw ? spw->JewelGribScript(x, y).get() : nullptr) {
+            r.jewel = true;
+            r.type = j->jewel.JewelType;
+            r.power = j->jewel.JewelPower;
+        }
+        return r;
+    });
 }
 
 const std::vector<Vec2>& Supporter::getListPos(int x, int y) {

@@ -22,11 +22,10 @@ constexpr int H = BoardSize::H;
 
 CompactBoard Pack(const ScanBoard& s) {
     CompactBoard b;
-    b.Clear();
-    for (int i = 0; i < W * H; ++i) {
+    b.Fill([&](int i) {
         const ScanCell& c = s[std::size_t(i)];
-        b.Put(i, c.cell, c.effect, c.jewel, c.type, c.power);
-    }
+        return CompactBoard::CellRead{c.cell, c.effect, c.jewel, c.type, c.power};
+    });
     return b;
 }
 
