@@ -23,8 +23,10 @@ constexpr std::uint64_t RowCells(int y) {
 // A swap counts as a move when the jewel, standing in its neighbour's cell, would end in a
 // line of three of its colour (the lines through its own old cell left out), or when the
 // neighbour is a magic jewel; the neighbour's cell must exist and have no lock or ice, and
-// the star never swaps with a bomb, a lightning or a magic jewel. A magic jewel moves with
-// any neighbour but the star. Jewels under a lock or ice do not move and make no line.
+// the star never swaps with a bomb, a lightning or a magic jewel (the swap test refuses
+// that pair; counting it as a move would leave a stuck board without its reshuffle). A
+// magic jewel moves with any neighbour but the star. Jewels under a lock or ice do not move
+// and make no line.
 class CompactBoard {
   public:
     using Cells = std::uint64_t;
@@ -144,8 +146,6 @@ class CompactBoard {
         }
         return kNoCell;
     }
-
-    Cells Jewels() const { return jewel_; }
 
   private:
     static constexpr Cells kAll = (Cells(1) << (W * H)) - 1;
