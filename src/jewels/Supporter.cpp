@@ -17,11 +17,6 @@
 
 namespace velmora {
 
-namespace {
-constexpr int W = BoardGrid<int>::W;
-constexpr int H = BoardGrid<int>::H;
-}  // namespace
-
 void Supporter::Awake() {
     sp = this;
     vtmplist.reserve(4);
