@@ -120,7 +120,9 @@ const std::vector<Group>& Groups() {
 
 bool Complete(const PictureBank& bank, const Group& g) {
     for (auto name : g.pictures) {
-        int id = bank.Id(name);
+        // Held, not Id: asked for a missing name, a bank with a source would paint it here,
+        // on the caller's thread, before the caller could paint it where it meant to.
+        int id = bank.Held(name);
         if (id < 0 || bank.Released(id)) return false;
     }
     return true;
@@ -202,7 +204,25 @@ struct BackgroundPainter::State {
 BackgroundPainter::BackgroundPainter(const PictureBank& bank) : state_(new State) {
     for (int i = 0; i < GroupCount(); ++i)
         if (!Complete(bank, Groups()[i])) state_->todo.push_back(i);
+    StartWorker();
+}
+
+BackgroundPainter::BackgroundPainter(const PictureBank& bank,
+                                     const std::vector<std::string_view>& pictures)
+    : state_(new State) {
+    for (int i = 0; i < GroupCount(); ++i) {
+        const Group& g = Groups()[i];
+        bool wanted = std::any_of(pictures.begin(), pictures.end(), [&](std::string_view name) {
+            return std::find(g.pictures.begin(), g.pictures.end(), name) != g.pictures.end();
+        });
+        if (wanted && !Complete(bank, g)) state_->todo.push_back(i);
+    }
+    StartWorker();
+}
+
+void BackgroundPainter::StartWorker() {
     if constexpr (!kHasThreads) return;
+    if (state_->todo.empty()) return;
     State* st = state_;
     st->worker = std::thread([st] {
         for (int g : st->todo) {

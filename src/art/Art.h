@@ -40,6 +40,8 @@ std::vector<Picture> PaintGroup(int group);
 class BackgroundPainter {
   public:
     explicit BackgroundPainter(const PictureBank& bank);
+    // Only the groups holding these pictures (those still missing from the bank).
+    BackgroundPainter(const PictureBank& bank, const std::vector<std::string_view>& pictures);
     ~BackgroundPainter();  // stops after the group in hand and waits for the thread
     BackgroundPainter(const BackgroundPainter&) = delete;
     BackgroundPainter& operator=(const BackgroundPainter&) = delete;
@@ -52,6 +54,7 @@ class BackgroundPainter {
   private:
     struct State;
     State* state_;
+    void StartWorker();
 };
 
 }  // namespace velmora::art

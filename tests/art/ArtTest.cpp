@@ -257,6 +257,45 @@ TEST(Art, BackgroundPainterCanBeDroppedEarly) {
     EXPECT_EQ(bank.Count(), static_cast<int>(art::AllPictureNames().size()));
 }
 
+// A painter for a few pictures paints their whole groups and nothing else, the same pixels
+// as painting on first use; what the bank holds already is not painted again.
+TEST(Art, BackgroundPainterForAFewPicturesPaintsOnlyTheirGroups) {
+    PictureBank bank;
+    art::PaintPicture(bank, n::kMapLevel[0]);  // the map's pieces, already there
+    const int pieces = bank.Count();
+    const int level = bank.Id(n::kMapLevel[0]);
+    {
+        art::BackgroundPainter painter(bank, {n::kBgMap, n::kMapMarker});
+        painter.Finish(bank);
+    }
+    EXPECT_EQ(bank.Count(), pieces + 1);  // the tile alone: its group has one picture
+    ASSERT_NE(bank.Find(n::kBgMap), nullptr);
+    EXPECT_EQ(bank.Find(n::kBgMap)->px, Bank().Find(n::kBgMap)->px);
+    EXPECT_EQ(bank.Revision(level), 0);
+    EXPECT_EQ(bank.Id(n::kBgHome), -1);  // nothing else (the bank has no source to ask)
+    // Nothing left to paint: it finishes at once.
+    art::BackgroundPainter none(bank, {n::kBgMap});
+    EXPECT_TRUE(none.Collect(bank));
+}
+
+// With the game's source behind the bank (pictures painted on first use), the painter does
+// not ask it: the caller's thread paints nothing, the worker paints it all.
+TEST(Art, BackgroundPainterLeavesTheBanksSourceAlone) {
+    PictureBank bank;
+    int asked = 0;
+    bank.SetSource([&asked](PictureBank& b, std::string_view name) {
+        ++asked;
+        art::PaintPicture(b, name);
+    });
+    art::BackgroundPainter painter(bank, {n::kBgMap, n::kMapMarker});
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(bank.Count(), 0);
+    painter.Finish(bank);
+    EXPECT_EQ(asked, 0);
+    EXPECT_NE(bank.Held(n::kBgMap), -1);
+    EXPECT_NE(bank.Held(n::kMapMarker), -1);
+}
+
 // The map tile must continue across its top and bottom edges.
 TEST(Art, MapTileStacksWithoutASeam) {
     const Picture& p = *Bank().Find(n::kBgMap);
