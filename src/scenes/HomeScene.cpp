@@ -8,6 +8,7 @@
 #include "play/PLayerInfo.h"
 #include "progress/ButtonActionController.h"
 #include "progress/Home.h"
+#include "progress/PaintAhead.h"
 #include "progress/SoundMusicButtonControll.h"
 #include "progress/TarvelBtnInfoScene.h"
 #include "progress/UiKit.h"
@@ -65,6 +66,9 @@ void BuildHomeScene() {
     CreatePersistentObjects();
     GameObject::Create("Main Camera")->AddComponent<Camera>().background = {0.1f, 0.1f, 0.2f, 1};
     GameObject::Create("Home")->AddComponent<Home>();
+    // Play leads to the world map: its landscape and pieces are painted while this shows.
+    GameObject::Create("PaintAhead")->AddComponent<PaintAhead>().pictures = {n::kBgMap,
+                                                                             n::kMapMarker};
     auto& buttons = GameObject::Create("Buttons")->AddComponent<TarvelBtnInfoScene>();
     Handle<TarvelBtnInfoScene> b(&buttons);
 
