@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -379,6 +381,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         }
         screen_.Invalidate();
         under_.Invalidate();
+        coverShown_ = false;
         return;
     }
     if (software_) NoteSteadyShapes(list);
@@ -396,21 +399,42 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     // there, and the cover is blended over a copy of it.
     size_t covers = software_ && retained_ && cards.empty() ? TrailingCovers(list, view) : 0;
     covers_ = covers;
+    bool sameCoverView =
+        coverShown_ && SameRect(coverView_, view) && coverW_ == ow && coverH_ == oh;
     if (covers > 0) {
         std::vector<std::uint32_t>& underPx = under_.Pixels(ow, oh);
+        const soft::Target under{underPx.data(), ow, ow, oh};
+        // A cover's first frame: the picture under it starts as a copy of what the target
+        // shows, and is drawn again only where that changed, instead of whole.
+        if (!under_.Valid() && screen_.Valid()) {
+            soft::Copy(under, target_, {0, 0, ow, oh});
+            under_.Adopt(screen_);
+        }
         soft::Target screen = target_;
-        target_ = {underPx.data(), ow, ow, oh};
-        DrawLayer(list, n - covers, masks, view, base, ow, oh, under_, cards);
+        target_ = under;
+        std::vector<soft::Rect> drawn =
+            DrawLayer(list, n - covers, masks, view, base, ow, oh, under_, cards);
         target_ = screen;
-        soft::Copy(target_, {underPx.data(), ow, ow, oh}, {0, 0, ow, oh});
         boxes_.clear();
         clipSet_ = false;
-        DrawItems(list, masks, view, n - covers, n);
+        CoverOver(list, masks, view, n - covers, under, drawn, ow, oh);
         screen_.Invalidate();  // it shows the cover now
-        redrawnPixels_ = long(view.w) * long(view.h);
         lastCoverMs_ = nowMs_;
     } else {
+        // The first frame after a cover: where the cover was not clear, the target gets the
+        // picture under it back, and then shows what that picture shows, so it is drawn again
+        // only where that changed.
+        std::vector<soft::Rect> uncovered;
+        if (sameCoverView && under_.Valid() && under_.Kept().size() == size_t(ow) * size_t(oh)) {
+            uncovered = OutsideHoles(view, coverHoles_);
+            const soft::Target under{const_cast<std::uint32_t*>(under_.Kept().data()), ow, ow, oh};
+            for (const soft::Rect& r : uncovered) soft::Copy(target_, under, r);
+            screen_.Adopt(under_);
+        }
+        coverShown_ = false;
         DrawLayer(list, n, masks, view, base, ow, oh, screen_, cards);
+        if (damage_.size() != 1 || !SameRect(damage_[0], {0, 0, ow, oh}))
+            damage_.insert(damage_.end(), uncovered.begin(), uncovered.end());
         under_.Invalidate();
         if (nowMs_ - lastCoverMs_ >= underHoldMs_) under_.Release();
     }
@@ -452,9 +476,96 @@ size_t Painter::TrailingCovers(const DrawList& list, const soft::Rect& view) {
     return covers;
 }
 
-void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<soft::Rect>& masks,
-                        const soft::Rect& view, std::uint64_t base, int ow, int oh,
-                        soft::KeptScreen& state, const std::vector<OverlayCard>& cards) {
+std::vector<soft::Span> Painter::CoverHoles(const DrawList& list, const soft::Rect& view,
+                                            size_t from) {
+    constexpr int kFar = 1 << 30;
+    std::vector<soft::Span> rows(size_t(view.h), soft::Span{-kFar, kFar});
+    bool known = true;
+    for (size_t i = from; i < list.items.size() && known; ++i) {
+        const DrawItem& d = list.items[i];
+        TextureCache::Entry* t =
+            d.kind == DrawItem::Kind::Picture ? textures_.For(d.picture, nowMs_) : nullptr;
+        known = t && soft::NarrowToClear(d, *PictureBank::Get().At(d.picture),
+                                         {t->opaque, t->uniform}, &t->copies, frame_, view.y, rows);
+    }
+    std::vector<soft::Span> holes(size_t((view.h + kCoverBand - 1) / kCoverBand));
+    if (!known) return holes;
+    for (size_t b = 0; b < holes.size(); ++b) {
+        soft::Span hole{view.x, view.x + view.w};
+        for (size_t y = b * kCoverBand; y < std::min(rows.size(), (b + 1) * kCoverBand); ++y)
+            hole = {std::max(hole.from, rows[y].from), std::min(hole.to, rows[y].to)};
+        if (hole.to > hole.from) holes[b] = hole;
+    }
+    return holes;
+}
+
+std::vector<soft::Rect> Painter::OutsideHoles(const soft::Rect& view,
+                                              const std::vector<soft::Span>& holes) {
+    std::vector<soft::Rect> out;
+    for (size_t b = 0; b < holes.size(); ++b) {
+        const int y = view.y + int(b) * kCoverBand;
+        const int h = std::min(kCoverBand, view.y + view.h - y);
+        const soft::Span& hole = holes[b];
+        if (hole.to <= hole.from) {
+            out.push_back({view.x, y, view.w, h});
+            continue;
+        }
+        if (hole.from > view.x) out.push_back({view.x, y, hole.from - view.x, h});
+        if (hole.to < view.x + view.w) out.push_back({hole.to, y, view.x + view.w - hole.to, h});
+    }
+    return out;
+}
+
+void Painter::CoverOver(const DrawList& list, const std::vector<soft::Rect>& masks,
+                        const soft::Rect& view, size_t from, const soft::Target& under,
+                        const std::vector<soft::Rect>& drawn, int ow, int oh) {
+    // Where every cover is clear (the middle of the red flash), the target shows the picture
+    // under them unchanged: after a frame with covers it already does there, and needs only
+    // what was drawn under them anew.
+    std::vector<soft::Span> holes = CoverHoles(list, view, from);
+    bool kept = coverShown_ && SameRect(coverView_, view) && coverW_ == ow && coverH_ == oh &&
+                coverHoles_.size() == holes.size();
+    std::vector<soft::Span> shown = holes;
+    if (kept) {
+        for (size_t b = 0; b < shown.size(); ++b) {
+            shown[b] = {std::max(holes[b].from, coverHoles_[b].from),
+                        std::min(holes[b].to, coverHoles_[b].to)};
+            if (shown[b].to <= shown[b].from) shown[b] = {0, 0};
+        }
+    }
+    std::vector<soft::Rect> around = OutsideHoles(view, shown);
+    redrawnPixels_ = 0;
+    if (kept) {
+        for (const soft::Rect& r : drawn) soft::Copy(target_, under, r);
+        for (const soft::Rect& r : drawn) redrawnPixels_ += long(r.w) * long(r.h);
+    } else {
+        soft::Copy(target_, under, {0, 0, ow, oh});
+        redrawnPixels_ = long(view.w) * long(view.h);
+    }
+    for (const soft::Rect& r : around) {
+        if (kept) soft::Copy(target_, under, r);
+        if (kept) redrawnPixels_ += long(r.w) * long(r.h);
+        // The covers are blended once over each pixel outside the holes; inside them they are
+        // clear and would change nothing.
+        DrawItems(list, masks, r, from, list.items.size());
+    }
+    clipSet_ = false;
+    redrawnPixels_ = std::min(redrawnPixels_, long(view.w) * long(view.h));
+    if (kept) {
+        damage_ = std::move(around);
+        damage_.insert(damage_.end(), drawn.begin(), drawn.end());
+    }
+    coverShown_ = true;
+    coverView_ = view;
+    coverW_ = ow, coverH_ = oh;
+    coverHoles_ = std::move(holes);
+}
+
+std::vector<soft::Rect> Painter::DrawLayer(const DrawList& list, size_t count,
+                                           const std::vector<soft::Rect>& masks,
+                                           const soft::Rect& view, std::uint64_t base, int ow,
+                                           int oh, soft::KeptScreen& state,
+                                           const std::vector<OverlayCard>& cards) {
     // The software path keeps two things from frame to frame. The unchanged front of the list
     // (the background, the board's squares and frame: whatever sorts below the first thing
     // that moved) as one picture, copied in instead of blending its items again; and the
@@ -507,6 +618,7 @@ void Painter::DrawLayer(const DrawList& list, size_t count, const std::vector<so
     boxes_.clear();
     cachedItems_ = start;
     if (retained_) state.Remember(base, !cards.empty(), keyed, textures_.Generation());
+    return regions;
 }
 
 }  // namespace velmora::sdl

@@ -15,6 +15,7 @@
 #include "platform/soft/FrameHash.h"
 #include "platform/soft/KeptScreen.h"
 #include "platform/soft/OverlayCards.h"
+#include "platform/soft/Shapes.h"
 #include "platform/soft/SoftBlit.h"
 #include "platform/soft/StillFront.h"
 
@@ -71,13 +72,18 @@ class Painter : private soft::CardCanvas {
     // How long the picture under a cover is kept once no cover shows (tests shorten it).
     void HoldUnderFor(std::uint64_t ms) { underHoldMs_ = ms; }
     // The next frame is drawn whole (the target lost what it showed).
-    void Invalidate() { screen_.Invalidate(); }
+    void Invalidate() {
+        screen_.Invalidate();
+        under_.Invalidate();
+        coverShown_ = false;
+    }
 
     // The union of the mask rectangles as disjoint whole-pixel rectangles. Neighbouring
     // squares share their rounded edge, so nothing at a seam is drawn twice.
     static std::vector<soft::Rect> DisjointMasks(const std::vector<PixelRect>& masks);
 
   private:
+    static constexpr int kCoverBand = 8;  // rows
     // Software path: counts the shape every picture is shown at this frame, and makes the
     // ready copies of those that held, before anything is drawn.
     void NoteSteadyShapes(const DrawList& list);
@@ -107,9 +113,21 @@ class Painter : private soft::CardCanvas {
     size_t KeepStillFront(const DrawList& list, const std::vector<soft::Rect>& masks,
                           const soft::Rect& view, std::uint64_t base, int ow, int oh);
     size_t TrailingCovers(const DrawList& list, const soft::Rect& view);
-    void DrawLayer(const DrawList& list, size_t count, const std::vector<soft::Rect>& masks,
-                   const soft::Rect& view, std::uint64_t base, int ow, int oh,
-                   soft::KeptScreen& state, const std::vector<OverlayCard>& cards);
+    // Returns the regions it drew (the whole view when it drew the frame whole).
+    std::vector<soft::Rect> DrawLayer(const DrawList& list, size_t count,
+                                      const std::vector<soft::Rect>& masks, const soft::Rect& view,
+                                      std::uint64_t base, int ow, int oh, soft::KeptScreen& state,
+                                      const std::vector<OverlayCard>& cards);
+    // The covers (items [from, n)) blended over the picture under them into the target.
+    void CoverOver(const DrawList& list, const std::vector<soft::Rect>& masks,
+                   const soft::Rect& view, size_t from, const soft::Target& under,
+                   const std::vector<soft::Rect>& drawn, int ow, int oh);
+    // The rows where the covers of this frame leave what is under them as it is, one run a
+    // band of kCoverBand rows; empty runs when that is not known.
+    std::vector<soft::Span> CoverHoles(const DrawList& list, const soft::Rect& view, size_t from);
+    // The view less the runs of `holes`, as rectangles (a band's left and right parts).
+    static std::vector<soft::Rect> OutsideHoles(const soft::Rect& view,
+                                                const std::vector<soft::Span>& holes);
     soft::Rect Bounds(const DrawItem& d, const soft::Rect& view);
     void SetClip(const soft::Rect& r);
     void Flush();
@@ -144,6 +162,13 @@ class Painter : private soft::CardCanvas {
     // A cover comes back soon in play (each match's flash): its picture is kept a while.
     std::uint64_t underHoldMs_ = 2000;
     std::uint64_t lastCoverMs_ = 0;
+    // After a frame with covers: the target shows the picture under them where the covers are
+    // clear, coverHoles_ (one run a band of rows of coverView_), and the covers over it
+    // elsewhere.
+    bool coverShown_ = false;
+    soft::Rect coverView_{0, 0, 0, 0};
+    int coverW_ = 0, coverH_ = 0;
+    std::vector<soft::Span> coverHoles_;
 };
 
 }  // namespace velmora::sdl

@@ -33,6 +33,16 @@ class KeptScreen {
     }
     std::uint64_t Generation() const { return generation_; }
     void Invalidate() { valid_ = false; }
+    bool Valid() const { return valid_; }
+    // This picture was made to show what `other` shows (a copy of its pixels): it is
+    // compared with the next frame as `other` would be.
+    void Adopt(const KeptScreen& other) {
+        valid_ = other.valid_;
+        base_ = other.base_;
+        hadCards_ = other.hadCards_;
+        keyed_ = other.keyed_;
+        generation_ = other.generation_;
+    }
     const std::vector<Keyed>& Items() const { return keyed_; }
 
     // The picture kept under a cover (empty for the target, which is its own picture); its
@@ -51,6 +61,8 @@ class KeptScreen {
         valid_ = false;
     }
     size_t Bytes() const { return px_.capacity() * sizeof(std::uint32_t); }
+    // The picture as it is, without resizing it (empty once given back).
+    const std::vector<std::uint32_t>& Kept() const { return px_; }
 
     // Where two frames can differ: the boxes of the items in one and not the other, merged
     // so that no two overlap (each region is drawn once, so nothing is blended twice) and

@@ -19,6 +19,27 @@ constexpr int kSteadyFrames = 4;
 constexpr size_t kMaxCopies = 4;
 constexpr size_t kMaxCandidates = 4;
 constexpr int kMaxChurn = 6;
+void NoteClearRuns(SteadyCopies::Copy& v) {
+    const int w = v.shape.w, h = v.shape.h;
+    v.clearFrom.assign(size_t(h), 0);
+    v.clearTo.assign(size_t(h), 0);
+    if (v.opaque) return;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = v.px.data() + size_t(y) * size_t(w);
+        int best = 0, bestFrom = 0;
+        for (int x = 0; x < w;) {
+            if ((row[x] >> 24) != 0) {
+                ++x;
+                continue;
+            }
+            int from = x;
+            while (x < w && (row[x] >> 24) == 0) ++x;
+            if (x - from > best) best = x - from, bestFrom = from;
+        }
+        v.clearFrom[size_t(y)] = bestFrom;
+        v.clearTo[size_t(y)] = bestFrom + best;
+    }
+}
 }  // namespace
 
 namespace {
@@ -267,6 +288,7 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
 }
 
 const SteadyCopies::Copy* SteadyCopies::Finish(Copy v, bool* made) {
+    NoteClearRuns(v);
     if (made) *made = true;
     if (copies_.size() >= kMaxCopies) {
         auto oldest = std::min_element(copies_.begin(), copies_.end(),

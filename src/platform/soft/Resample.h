@@ -54,6 +54,10 @@ class SteadyCopies {
         std::vector<std::uint32_t> px;  // ready to blend (Image::ready)
         bool opaque = false;
         std::uint64_t used = 0;  // frame
+        // Per row, the longest run of clear texels, [clearFrom, clearTo) (empty when the row
+        // has none): where a see-through cover drawn from this copy leaves what lies under
+        // it as it is.
+        std::vector<std::int32_t> clearFrom, clearTo;
     };
 
     // The copy of `picture` at w x h turned by `turn` quarters (1 counter-clockwise, 3

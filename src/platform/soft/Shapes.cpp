@@ -91,6 +91,43 @@ void DrawPicture(const Target& t, const DrawItem& d, const Picture& p, PictureKi
     }
 }
 
+bool NarrowToClear(const DrawItem& d, const Picture& p, PictureKind kind, SteadyCopies* copies,
+                   std::uint64_t frame, int y0, std::vector<Span>& runs) {
+    // The same steps as DrawPicture's, up to the ready copy it blends.
+    if (d.w <= 0 || d.h <= 0 || Clamp01(d.fill) <= 0) return true;  // nothing drawn
+    if (!copies || d.fill < 1.0f || kind.uniform) return false;
+    float turns = d.rotation / 90.0f;
+    if (std::fabs(turns - std::round(turns)) >= 1e-4f) return false;
+    int quarter = int(std::lround(turns)) & 3;
+    bool flipX = d.flipX, flipY = d.flipY;
+    if (quarter == 2) flipX = !flipX, flipY = !flipY, quarter = 0;
+    if (quarter != 0) return false;
+    int left = int(std::lround(d.cx - d.w * 0.5f)), top = int(std::lround(d.cy - d.h * 0.5f));
+    int w = int(std::lround(d.cx + d.w * 0.5f)) - left,
+        h = int(std::lround(d.cy + d.h * 0.5f)) - top;
+    if (w <= 0 || h <= 0) return true;
+    if (w == p.w && h == p.h && kind.opaque) return false;  // the picture itself, all solid
+    const SteadyCopies::Copy* v = copies->Find(w, h, 0, frame);
+    if (!v || v->clearFrom.size() != size_t(h)) return false;
+    if (ToRgba8(d.color).a == 0) return true;  // nothing blended
+    constexpr int kFar = 1 << 30;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        int y = y0 + int(i) - top;
+        // (a row the picture does not reach is counted as covered: covers span the screen)
+        if (y >= 0 && y < h && flipY) y = h - 1 - y;
+        int a = y >= 0 && y < h ? v->clearFrom[size_t(y)] : 0;
+        int b = y >= 0 && y < h ? v->clearTo[size_t(y)] : 0;
+        if (b <= a) {
+            runs[i] = {0, 0};
+            continue;
+        }
+        if (flipX) std::swap(a, b), a = w - a, b = w - b;
+        Span clear{a == 0 ? -kFar : left + a, b == w ? kFar : left + b};
+        runs[i] = {std::max(runs[i].from, clear.from), std::min(runs[i].to, clear.to)};
+    }
+    return true;
+}
+
 void FillRounded(const Target& t, float x, float y, float w, float h, float radius, Rgba8 c,
                  const Rect& clip) {
     const std::vector<std::uint32_t>& stamp = RoundedStamp();

@@ -29,6 +29,19 @@ bool CopyShape(const DrawItem& d, const Picture& p, PictureKind kind, int* w, in
 void DrawPicture(const Target& t, const DrawItem& d, const Picture& p, PictureKind kind,
                  SteadyCopies* copies, std::uint64_t frame, const Rect& clip);
 
+// A run of pixels along one row, [from, to); empty when to <= from.
+struct Span {
+    int from = 0, to = 0;
+};
+
+// Narrows `runs` (one a target row, from row `y0` down) to where drawing `d` as DrawPicture
+// draws it leaves the target as it is: within each row's clear run of the ready copy it is
+// drawn from, and beyond the picture's left or right edge where that run reaches it (a row
+// above or below the picture is left no run). False when that is not known (the item is not drawn
+// upright from a ready copy); `runs` is then as it was.
+bool NarrowToClear(const DrawItem& d, const Picture& p, PictureKind kind, SteadyCopies* copies,
+                   std::uint64_t frame, int y0, std::vector<Span>& runs);
+
 // The nine pieces of a rounded rectangle cut from RoundedStamp(): corners, sides and middle,
 // each as (stamp x, y, w, h) drawn at (x, y, w, h) on screen.
 template <class Piece>

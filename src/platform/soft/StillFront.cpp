@@ -8,6 +8,9 @@ namespace {
 // The front of the list is kept as one picture once this many items in a row held still.
 constexpr size_t kMinCachedItems = 2;
 constexpr size_t kGrowStep = 16;
+// A longer front is kept only once it has held this many frames: mid-cascade, jewels come to
+// rest one after another and start again, and each remake draws the whole screen.
+constexpr size_t kGrowFrames = 30;
 }  // namespace
 
 StillFront::Plan StillFront::Update(const std::vector<std::uint64_t>& own, std::uint64_t base,
@@ -31,7 +34,12 @@ StillFront::Plan StillFront::Update(const std::vector<std::uint64_t>& own, std::
     // column would otherwise remake it every frame).
     size_t held = std::min(stable, lastStable_);
     lastStable_ = stable;
-    if ((!valid && held >= kMinCachedItems) || (valid && held >= len_ + kGrowStep)) {
+    // What held for the last kGrowFrames frames (fewer at first) outlasts a cascade.
+    recent_.push_back(stable);
+    if (recent_.size() > kGrowFrames) recent_.erase(recent_.begin());
+    const size_t heldLong = *std::min_element(recent_.begin(), recent_.end());
+    if (!valid && heldLong >= kMinCachedItems) held = heldLong;
+    if ((!valid && held >= kMinCachedItems) || (valid && heldLong >= len_ + kGrowStep)) {
         // Keep (again, or more of) the front that held still.
         if (!fits) {
             px_.assign(size_t(ow) * size_t(oh), 0);

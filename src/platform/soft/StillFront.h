@@ -35,6 +35,7 @@ class StillFront {
     std::uint64_t hash_ = 0;  // running hash of the list up to len_
     std::vector<std::uint64_t> running_, lastRunning_;
     size_t lastStable_ = 0;
+    std::vector<size_t> recent_;  // the last frames' stable lengths, oldest first
 };
 
 }  // namespace velmora::soft
