@@ -403,6 +403,79 @@ TEST(Offscreen, FadingCoverOverTheWholeScreenDrawsWhatAFreshFrameDraws) {
     }
 }
 
+// A cover over the whole screen that is clear off its middle (the red flash's look), turned
+// or mirrored every way, fading over a scene where something moves under its clear part and
+// under its edge, going and coming back: every frame equals the same frame drawn whole, and
+// once the cover has its ready copy its clear part is left as it is.
+struct ClearMiddleCase {
+    const char* what;
+    bool flipX, flipY;
+    float rotation;
+};
+
+class ClearMiddleCover : public ::testing::TestWithParam<ClearMiddleCase> {};
+
+TEST_P(ClearMiddleCover, DrawsWhatAFreshFrameDraws) {
+    const ClearMiddleCase& c = GetParam();
+    test::TestWorld w;
+    MakeCamera(5);
+    int stripes = Stripes("test_stripes", 10, 10);
+    for (int i = 0; i < 4; ++i) MakeSprite(stripes, {-3.0f + i * 2.0f, 3.5f, 0}, false);
+    Sprite& inner = MakeSprite(Stripes("test_inner", 10, 10), {-1, 0, 0}, false);
+    Sprite& edge = MakeSprite(Stripes("test_edge", 10, 10), {-4.5f, -2, 0}, false);
+    // Clear in a box off the middle (left 30..70, rows 20..60 of the picture), so a mirror or a
+    // half turn moves the clear part; see-through stripes elsewhere.
+    Picture veil;
+    veil.name = "test_veil";
+    veil.w = veil.h = 100;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            bool clear = x >= 20 && x < 70 && y >= 20 && y < 60;
+            veil.px.push_back(clear ? 0u
+                                    : MakeRgba(std::uint8_t(200 + x % 50), std::uint8_t(y * 2), 40,
+                                               std::uint8_t(90 + (x + y) % 100)));
+        }
+    veil.pixelsPerUnit = 10;
+    Sprite& cover = MakeSprite(PictureBank::Get().Add(std::move(veil)), {0, 0, 0}, false);
+    cover.sortingOrder = 9;
+    cover.flipX = c.flipX;
+    cover.flipY = c.flipY;
+    cover.gameObject().transform.localRotation = c.rotation;
+    // Two painters shown the same frames (so with the same copies): one draws only what
+    // changed, the other everything.
+    sdl::Offscreen kept(100, 100), fresh(100, 100);
+    const long view = 100 * 100;
+    long leftAlone = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+        const bool flash = frame < 14 || frame >= 17;  // the flash ends, and a second comes
+        cover.gameObject().SetActive(flash);
+        cover.color.a = 0.3f + 0.03f * float(frame);
+        inner.gameObject().transform.localPosition.x = -1.0f + 0.2f * float(frame % 7);
+        edge.gameObject().transform.localPosition.y = -2.0f + 0.3f * float(frame % 5);
+        kept.Render();
+        fresh.Invalidate();
+        fresh.Render();
+        ASSERT_EQ(kept.Covers(), flash ? 1u : 0u) << c.what << ", frame " << frame;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(kept.Pixel(x, y), fresh.Pixel(x, y))
+                    << c.what << ", frame " << frame << " at " << x << "," << y;
+        if (kept.RedrawnPixels() < view) ++leftAlone;
+    }
+    EXPECT_GT(leftAlone, 10) << c.what << ": the clear middle was drawn again every frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClearMiddleCover,
+                         ::testing::Values(ClearMiddleCase{"upright", false, false, 0},
+                                           ClearMiddleCase{"mirrored", true, false, 0},
+                                           ClearMiddleCase{"upside down", false, true, 0},
+                                           ClearMiddleCase{"both flips", true, true, 0},
+                                           ClearMiddleCase{"half turn", false, false, 180},
+                                           ClearMiddleCase{"half turn mirrored", true, false, 180}),
+                         [](const ::testing::TestParamInfo<ClearMiddleCase>& i) {
+                             return test::ParamName(i.param.what);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeptFrames,
     ::testing::Values(RedrawCase{"a small mover", 1.0f, true},
