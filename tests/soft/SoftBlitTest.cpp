@@ -199,5 +199,48 @@ TEST(SoftBlit, AnRgbaTargetGetsTheSamePixelsWithRAndBTraded) {
     }
 }
 
+// A row is blended four pixels at a time and its last pixels one at a time: the same texel over
+// the same pixel must come out the same either way, bit for bit, for every kind of blend (clear,
+// solid, see-through texels; plain, tinted, faded; straight or ready pictures; either byte
+// order).
+TEST(SoftBlit, FourAtATimeAndOneAtATimeAgreeBitForBit) {
+    std::uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const Rgba8 tints[] = {{255, 255, 255, 255},
+                           {255, 255, 255, 90},
+                           {200, 40, 255, 255},
+                           {13, 250, 128, 7},
+                           {255, 255, 255, 1}};
+    int differ = 0, changed = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        std::uint32_t texel = next();
+        switch (trial % 4) {
+            case 0:
+                texel |= 0xFF000000u;
+                break;  // solid
+            case 1:
+                texel &= 0x00FFFFFFu;
+                break;  // clear
+            default:
+                break;
+        }
+        const bool ready = trial % 3 == 0, rgba = trial % 5 == 0;
+        const Rgba8 tint = tints[size_t(trial / 4) % std::size(tints)];
+        std::vector<std::uint32_t> pic(5, texel);
+        if (ready) MakeReady(pic.data(), pic.size(), rgba);
+        const std::uint32_t under = 0xFF000000u | (next() & 0xFFFFFFu);
+        std::vector<std::uint32_t> row(5, under);
+        Target t{row.data(), 5, 5, 1};
+        t.rgba = rgba;
+        const bool opaque = (texel >> 24) == 255;
+        Blit(t, {pic.data(), 5, 1, ready}, {0, 0, 5, 1}, {0, 0, 5, 1}, {0, 0, 5, 1}, tint, false,
+             false, opaque);
+        for (int x = 0; x < 4; ++x) differ += row[size_t(x)] != row[4];
+        changed += row[4] != under;
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(changed, 1000);  // the blends did something
+}
+
 }  // namespace
 }  // namespace velmora::soft

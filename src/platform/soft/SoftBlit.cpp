@@ -39,6 +39,15 @@ inline std::uint32_t Div255Lanes(std::uint32_t v) {
     return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
+#if defined(__SSE2__)
+// Div255Lanes for eight 16-bit lanes of byte products (at most 255 * 255 each): (v + 128) *
+// 257 >> 16 is (v + 128 + ((v + 128) >> 8)) >> 8 exactly for every such v, in two steps
+// instead of four.
+inline __m128i Div255x8(__m128i v, __m128i half) {
+    return _mm_mulhi_epu16(_mm_add_epi16(v, half), _mm_set1_epi16(257));
+}
+#endif
+
 // One pixel of the rule: the picture's R,G,B,A texel, tinted and faded, over a 0x00RRGGBB one
 // (kSwizzle: R and B trade places), or over one laid out as the texel is (a browser's R, G, B,
 // A bytes), the tint then coming with R and B traded instead.
@@ -78,10 +87,7 @@ void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 tint) {
     const __m128i fade = _mm_set1_epi16(short(tint.a));
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     bool faded = tint.a != 255;
-    auto div255 = [&](__m128i v) {
-        v = _mm_add_epi16(v, half);
-        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-    };
+    auto div255 = [&](__m128i v) { return Div255x8(v, half); };
     const __m128i ga = _mm_set1_epi32(int(0xFF00FF00u)), lo = _mm_set1_epi32(0xFF);
     bool plain = !faded && !tinted;
     for (; x + 4 <= n; x += 4) {
@@ -142,10 +148,7 @@ void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 ti
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     const __m128i k = _mm_set_epi16(short(ka), short(kr), short(kg), short(kb), short(ka),
                                     short(kr), short(kg), short(kb));
-    auto div255 = [&](__m128i v) {
-        v = _mm_add_epi16(v, half);
-        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-    };
+    auto div255 = [&](__m128i v) { return Div255x8(v, half); };
     for (; x + 4 <= n; x += 4) {
         __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
         __m128i alpha = _mm_and_si128(sp, alphaMask);
