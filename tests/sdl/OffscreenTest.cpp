@@ -404,9 +404,9 @@ TEST(Offscreen, FadingCoverOverTheWholeScreenDrawsWhatAFreshFrameDraws) {
 }
 
 // A cover over the whole screen that is clear off its middle (the red flash's look), turned
-// or mirrored every way, fading over a scene where something moves under its clear part and
-// under its edge, going and coming back: every frame equals the same frame drawn whole, and
-// once the cover has its ready copy its clear part is left as it is.
+// or mirrored every way, fading and shifting over a scene where something moves under its clear
+// part and under its edge, going and coming back: every frame equals the same frame drawn whole,
+// and once the cover has its ready copy its clear part is left as it is.
 struct ClearMiddleCase {
     const char* what;
     bool flipX, flipY;
@@ -423,14 +423,15 @@ TEST_P(ClearMiddleCover, DrawsWhatAFreshFrameDraws) {
     for (int i = 0; i < 4; ++i) MakeSprite(stripes, {-3.0f + i * 2.0f, 3.5f, 0}, false);
     Sprite& inner = MakeSprite(Stripes("test_inner", 10, 10), {-1, 0, 0}, false);
     Sprite& edge = MakeSprite(Stripes("test_edge", 10, 10), {-4.5f, -2, 0}, false);
-    // Clear in a box off the middle (left 30..70, rows 20..60 of the picture), so a mirror or a
-    // half turn moves the clear part; see-through stripes elsewhere.
+    // Larger than the screen, clear in a box off the middle (columns 30..80, rows 30..70 of
+    // the picture), so a mirror or a half turn moves the clear part; see-through stripes
+    // elsewhere.
     Picture veil;
     veil.name = "test_veil";
-    veil.w = veil.h = 100;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) {
-            bool clear = x >= 20 && x < 70 && y >= 20 && y < 60;
+    veil.w = veil.h = 120;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) {
+            bool clear = x >= 30 && x < 80 && y >= 30 && y < 70;
             veil.px.push_back(clear ? 0u
                                     : MakeRgba(std::uint8_t(200 + x % 50), std::uint8_t(y * 2), 40,
                                                std::uint8_t(90 + (x + y) % 100)));
@@ -450,6 +451,8 @@ TEST_P(ClearMiddleCover, DrawsWhatAFreshFrameDraws) {
         const bool flash = frame < 14 || frame >= 17;  // the flash ends, and a second comes
         cover.gameObject().SetActive(flash);
         cover.color.a = 0.3f + 0.03f * float(frame);
+        // now and then three pixels sideways, so what was under its edge shows in its clear part
+        cover.gameObject().transform.localPosition.x = frame % 6 < 3 ? 0.0f : 0.3f;
         inner.gameObject().transform.localPosition.x = -1.0f + 0.2f * float(frame % 7);
         edge.gameObject().transform.localPosition.y = -2.0f + 0.3f * float(frame % 5);
         kept.Render();

@@ -475,17 +475,21 @@ size_t Painter::TrailingCovers(const DrawList& list, const soft::Rect& view) {
 }
 
 std::vector<soft::Span> Painter::CoverHoles(const DrawList& list, const soft::Rect& view,
-                                            size_t from) {
+                                            size_t from, bool* overAll) {
     constexpr int kFar = 1 << 30;
     std::vector<soft::Span> rows(size_t(view.h), soft::Span{-kFar, kFar});
     bool known = true;
+    soft::Rect blended{0, 0, 0, 0};
     for (size_t i = from; i < list.items.size() && known; ++i) {
         const DrawItem& d = list.items[i];
         TextureCache::Entry* t =
             d.kind == DrawItem::Kind::Picture ? textures_.For(d.picture, nowMs_) : nullptr;
-        known = t && soft::NarrowToClear(d, *PictureBank::Get().At(d.picture),
-                                         {t->opaque, t->uniform}, &t->copies, frame_, view.y, rows);
+        known =
+            t && soft::NarrowToClear(d, *PictureBank::Get().At(d.picture), {t->opaque, t->uniform},
+                                     &t->copies, frame_, view.y, rows, &blended);
     }
+    // One cover blended from its ready copy over every pixel of the view.
+    *overAll = known && from + 1 == list.items.size() && SameRect(Intersect(blended, view), view);
     std::vector<soft::Span> holes(size_t((view.h + kCoverBand - 1) / kCoverBand));
     if (!known) return holes;
     for (size_t b = 0; b < holes.size(); ++b) {
@@ -520,7 +524,8 @@ void Painter::CoverOver(const DrawList& list, const std::vector<soft::Rect>& mas
     // Where every cover is clear (the middle of the red flash), the target shows the picture
     // under them unchanged: after a frame with covers it already does there, and needs only
     // what was drawn under them anew.
-    std::vector<soft::Span> holes = CoverHoles(list, view, from);
+    bool overAll = false;
+    std::vector<soft::Span> holes = CoverHoles(list, view, from, &overAll);
     bool kept = coverShown_ && SameRect(coverView_, view) && coverW_ == ow && coverH_ == oh &&
                 coverHoles_.size() == holes.size();
     std::vector<soft::Span> shown = holes;
@@ -540,13 +545,18 @@ void Painter::CoverOver(const DrawList& list, const std::vector<soft::Rect>& mas
         soft::Copy(target_, under, {0, 0, ow, oh});
         redrawnPixels_ = long(view.w) * long(view.h);
     }
+    // The one cover over the whole view takes each pixel from the picture under it as it
+    // blends (one pass instead of a copy and then a blend).
+    const bool oneGo = kept && overAll;
+    if (oneGo) target_.from = under.px, target_.fromPitch = under.pitch;
     for (const soft::Rect& r : around) {
-        if (kept) soft::Copy(target_, under, r);
+        if (kept && !oneGo) soft::Copy(target_, under, r);
         if (kept) redrawnPixels_ += long(r.w) * long(r.h);
         // The covers are blended once over each pixel outside the holes; inside them they are
         // clear and would change nothing.
         DrawItems(list, masks, r, from, list.items.size());
     }
+    target_.from = nullptr;
     clipSet_ = false;
     redrawnPixels_ = std::min(redrawnPixels_, long(view.w) * long(view.h));
     if (kept) {

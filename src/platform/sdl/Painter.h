@@ -123,8 +123,10 @@ class Painter : private soft::CardCanvas {
                    const soft::Rect& view, size_t from, const soft::Target& under,
                    const std::vector<soft::Rect>& drawn, int ow, int oh);
     // The rows where the covers of this frame leave what is under them as it is, one run a
-    // band of kCoverBand rows; empty runs when that is not known.
-    std::vector<soft::Span> CoverHoles(const DrawList& list, const soft::Rect& view, size_t from);
+    // band of kCoverBand rows; empty runs when that is not known. `overAll`: there is one
+    // cover, blended from its ready copy over the whole view.
+    std::vector<soft::Span> CoverHoles(const DrawList& list, const soft::Rect& view, size_t from,
+                                       bool* overAll);
     // The view less the runs of `holes`, as rectangles (a band's left and right parts).
     static std::vector<soft::Rect> OutsideHoles(const soft::Rect& view,
                                                 const std::vector<soft::Span>& holes);

@@ -92,8 +92,9 @@ void DrawPicture(const Target& t, const DrawItem& d, const Picture& p, PictureKi
 }
 
 bool NarrowToClear(const DrawItem& d, const Picture& p, PictureKind kind, SteadyCopies* copies,
-                   std::uint64_t frame, int y0, std::vector<Span>& runs) {
+                   std::uint64_t frame, int y0, std::vector<Span>& runs, Rect* blended) {
     // The same steps as DrawPicture's, up to the ready copy it blends.
+    if (blended) *blended = {0, 0, 0, 0};
     if (d.w <= 0 || d.h <= 0 || Clamp01(d.fill) <= 0) return true;  // nothing drawn
     if (!copies || d.fill < 1.0f || kind.uniform) return false;
     float turns = d.rotation / 90.0f;
@@ -110,6 +111,7 @@ bool NarrowToClear(const DrawItem& d, const Picture& p, PictureKind kind, Steady
     const SteadyCopies::Copy* v = copies->Find(w, h, 0, frame);
     if (!v || v->clearFrom.size() != size_t(h)) return false;
     if (ToRgba8(d.color).a == 0) return true;  // nothing blended
+    if (blended) *blended = {left, top, w, h};
     constexpr int kFar = 1 << 30;
     for (size_t i = 0; i < runs.size(); ++i) {
         int y = y0 + int(i) - top;

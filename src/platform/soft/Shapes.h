@@ -38,9 +38,10 @@ struct Span {
 // draws it leaves the target as it is: within each row's clear run of the ready copy it is
 // drawn from, and beyond the picture's left or right edge where that run reaches it (a row
 // above or below the picture is left no run). False when that is not known (the item is not drawn
-// upright from a ready copy); `runs` is then as it was.
+// upright from a ready copy); `runs` is then as it was. `blended`, when given, is set to where
+// the ready copy is blended (empty when nothing is).
 bool NarrowToClear(const DrawItem& d, const Picture& p, PictureKind kind, SteadyCopies* copies,
-                   std::uint64_t frame, int y0, std::vector<Span>& runs);
+                   std::uint64_t frame, int y0, std::vector<Span>& runs, Rect* blended = nullptr);
 
 // The nine pieces of a rounded rectangle cut from RoundedStamp(): corners, sides and middle,
 // each as (stamp x, y, w, h) drawn at (x, y, w, h) on screen.

@@ -134,7 +134,10 @@ void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 tint) {
 
 // Blends a row of ready (premultiplied, target-order) texels: the texel plus what shows
 // through it.
-void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 tint) {
+// `under`: where the pixels blended over are read from (dst itself when null).
+void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 tint,
+                   const std::uint32_t* under = nullptr) {
+    const std::uint32_t* back = under ? under : dst;
     bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     // a tint on premultiplied colour: each channel by its tint and the fade, alpha by the fade
     std::uint32_t kr = Div255Lanes(std::uint32_t(tint.r) * tint.a),
@@ -152,12 +155,17 @@ void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 ti
     for (; x + 4 <= n; x += 4) {
         __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
         __m128i alpha = _mm_and_si128(sp, alphaMask);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {  // all clear
+            if (under)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + x)));
+            continue;
+        }
         if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), sp);  // all solid
             continue;
         }
-        __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back + x));
         __m128i out[2];
         for (int part = 0; part < 2; ++part) {
             __m128i s16 =
@@ -173,12 +181,15 @@ void BlendRowReady(const std::uint32_t* src, std::uint32_t* dst, int n, Rgba8 ti
 #endif
     for (; x < n; ++x) {
         std::uint32_t sp = src[x];
-        if ((sp >> 24) == 0) continue;
+        if ((sp >> 24) == 0) {
+            if (under) dst[x] = under[x];
+            continue;
+        }
         std::uint32_t rb = sp & 0x00FF00FFu, g = (sp >> 8) & 0xFFu, a = sp >> 24;
         if (!plain)
             rb = Div255Lanes(((rb >> 16) * kr) << 16 | ((rb & 0xFFu) * kb)),
             g = Div255Lanes(g * kg), a = Div255Lanes(a * ka);
-        std::uint32_t dp = dst[x], na = 255 - a;
+        std::uint32_t dp = back[x], na = 255 - a;
         std::uint32_t orb = rb + Div255Lanes((dp & 0x00FF00FFu) * na);
         std::uint32_t og = g + Div255Lanes(((dp >> 8) & 0xFFu) * na);
         dst[x] = 0xFF000000u | orb | (og << 8);
@@ -269,11 +280,15 @@ void Blit(const Target& t, const Image& img, Source src, Rect dst, const Rect& c
             s = row.data();
         }
         std::uint32_t* d = t.px + size_t(out.y + y) * size_t(t.pitch) + out.x;
+        const std::uint32_t* u =
+            t.from ? t.from + size_t(out.y + y) * size_t(t.fromPitch) + out.x : nullptr;
+        if (img.ready && !(opaque && plain)) {
+            BlendRowReady(s, d, out.w, tint, u);
+            continue;
+        }
+        if (u) std::memcpy(d, u, size_t(out.w) * 4);
         if (img.ready) {
-            if (opaque && plain)
-                std::memcpy(d, s, size_t(out.w) * 4);
-            else
-                BlendRowReady(s, d, out.w, tint);
+            std::memcpy(d, s, size_t(out.w) * 4);
         } else if (opaque && plain) {
             CopyRow(s, d, out.w, !t.rgba);
         } else {

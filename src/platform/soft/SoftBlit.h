@@ -17,6 +17,11 @@ struct Target {
     // Laid out as the bank's texels instead, bytes R, G, B, A (what a browser's ImageData
     // takes): the same rule, the same results, with R and B where the page wants them.
     bool rgba = false;
+    // Where set, Blit takes each pixel it writes from here first (the same place in another
+    // picture of this size, `fromPitch` pixels a row) instead of from the target itself: the
+    // picture under a cover, blended over and written in one pass.
+    const std::uint32_t* from = nullptr;
+    int fromPitch = 0;
     explicit operator bool() const { return px != nullptr; }
 };
 
