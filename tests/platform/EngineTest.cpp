@@ -396,11 +396,11 @@ TEST(CurveTest, SearchFromTheLastPairAgreesWithASearchFromScratch) {
         heads.push_back(t);
     for (const Case& c : cases) {
         Curve curve{"", AnimProp::PosX, c.keys, c.smooth};
-        std::uint32_t hint = 1;
+        keys::Cursor cursor;
         for (size_t i = 0; i < heads.size(); ++i) {
             const float t = heads[i];
             const float expected = curve.Eval(t);
-            const float got = curve.EvalFrom(t, hint);
+            const float got = curve.EvalFrom(t, cursor);
             EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected))
                 << c.name << ", head " << i << " at " << t << ": " << got << " vs " << expected;
         }

@@ -172,17 +172,19 @@ void Animator::Resolve() {
 
 void Animator::Apply(float t) {
     if (targets_.size() != current_->curves.size()) Resolve();
-    // The size is read again each time round: making an object active or not may start
-    // another clip here, and the walk goes on along that one's targets.
-    for (size_t i = 0; i < targets_.size(); ++i) {
+    size_t n = targets_.size();
+    for (size_t i = 0; i < n; ++i) {
         Target& target = targets_[i];
         GameObject* o = target.Object();
         if (!o) continue;
         const float v = target.ordered
-                            ? keys::From(target.keys, target.count, target.smooth, t, target.key)
+                            ? keys::At(target.keys, target.count, target.smooth, t, target.cursor)
                             : current_->curves[i].Eval(t);
         if (target.active) {
+            // Making an object active or not may start another clip here; the walk goes on
+            // along that one's targets.
             o->SetActive(v > 0.5f);
+            n = targets_.size();
             continue;
         }
         for (float* p : target.value) {

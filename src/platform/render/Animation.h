@@ -36,20 +36,31 @@ inline float Between(const Keyframe& a, const Keyframe& b, float t, bool smooth)
     return a.v + (b.v - a.v) * u;
 }
 
-// The value at t of `n` keys in time order, searched from the pair `hint` names (the index of
-// the later key): from one frame to the next the play head is still there or a little further
-// on. The pair found is left in `hint`.
-inline float From(const Keyframe* k, std::uint32_t n, bool smooth, float t, std::uint32_t& hint) {
+// Where the play head was among a curve's keys, so that the next frame, most often between
+// the same two keys or the next two, takes no search.
+struct Cursor {
+    std::uint32_t key = 1;  // the index of the later key of the pair last found
+    float lo = 1, hi = 0;   // a and b hold for lo < t < hi (an empty span at first)
+    Keyframe a{}, b{};
+};
+
+// The value at t of `n` keys in time order, found from the cursor, which is moved on.
+inline float At(const Keyframe* k, std::uint32_t n, bool smooth, float t, Cursor& c) {
+    if (t > c.lo && t < c.hi) return Between(c.a, c.b, t, smooth);
     if (n == 0) return 0;
     if (t <= k[0].t) return k[0].v;
     if (t >= k[n - 1].t) return k[n - 1].v;
     // The first key after t, as a binary search finds it: k[j - 1].t <= t < k[j].t. The first
     // key is before t and the last after it, so both walks stop inside the keys.
-    std::uint32_t j = hint < 1 ? 1 : hint > n - 1 ? n - 1 : hint;
+    std::uint32_t j = c.key < 1 ? 1 : c.key > n - 1 ? n - 1 : c.key;
     while (j > 1 && k[j - 1].t > t) --j;
     while (k[j].t <= t) ++j;
-    hint = j;
-    return Between(k[j - 1], k[j], t, smooth);
+    c.key = j;
+    c.a = k[j - 1];
+    c.b = k[j];
+    c.lo = c.a.t;
+    c.hi = c.b.t;
+    return Between(c.a, c.b, t, smooth);
 }
 }  // namespace keys
 
@@ -61,9 +72,9 @@ struct Curve {
     std::vector<Keyframe> keys;
     bool smooth = false;  // ease in and out between keys instead of straight lines
     float Eval(float t) const;
-    // The same value for keys in time order, searched from `hint` (see keys::From).
-    float EvalFrom(float t, std::uint32_t& hint) const {
-        return keys::From(keys.data(), std::uint32_t(keys.size()), smooth, t, hint);
+    // The same value for keys in time order, found from where the cursor was (keys::At).
+    float EvalFrom(float t, keys::Cursor& cursor) const {
+        return keys::At(keys.data(), std::uint32_t(keys.size()), smooth, t, cursor);
     }
 };
 
@@ -117,7 +128,7 @@ class Animator : public Component {
         float* value[3] = {nullptr, nullptr, nullptr};
         const Keyframe* keys = nullptr;  // the curve's, which the current clip holds
         std::uint32_t count = 0;
-        std::uint32_t key = 1;  // the key pair the play head was last between
+        keys::Cursor cursor;  // where the play head was among them
         bool smooth = false;
         bool active = false;  // the object's active flag, set through SetActive
         bool ordered = true;  // keys in time order: the pair can be searched from `key`
