@@ -284,8 +284,14 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
 }
 
 void Engine::CallOnDestroy(GameObject* obj) {
-    std::vector<GameObject*> stack{obj};
-    std::vector<GameObject*> all;
+    // The walk's lists are kept from one destroy to the next; a destroy inside another (a
+    // scene loaded from OnDestroy) makes its own.
+    std::vector<GameObject*> ownStack, ownAll;
+    const bool outermost = destroyDepth_++ == 0;
+    std::vector<GameObject*>& stack = outermost ? destroyStack_ : ownStack;
+    std::vector<GameObject*>& all = outermost ? destroyAll_ : ownAll;
+    stack.assign(1, obj);
+    all.clear();
     while (!stack.empty()) {
         auto* o = stack.back();
         stack.pop_back();
@@ -300,6 +306,7 @@ void Engine::CallOnDestroy(GameObject* obj) {
                 if (b->awoken_) b->OnDestroy();
                 b->StopAllSequences();
             }
+    --destroyDepth_;
 }
 
 void Engine::DestroyNow(GameObject* obj) {

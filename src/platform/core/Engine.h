@@ -171,6 +171,8 @@ class Engine {
         double at;
     };
     std::vector<PendingDestroy> destroys_, dueDestroys_;
+    std::vector<GameObject*> destroyStack_, destroyAll_;  // CallOnDestroy's, kept for reuse
+    int destroyDepth_ = 0;
     std::map<std::string, std::function<void()>> scenes_;
     std::string activeScene_, pendingScene_;
     std::vector<FrameHook> inputHooks_, lateFrameHooks_;

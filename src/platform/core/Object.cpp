@@ -130,6 +130,9 @@ void GameObject::ActivationChanged(bool wasActive) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    // Most objects carry a picture and its player, or a behaviour and its collider: room for
+    // two at once spares growing the list on the second.
+    if (components_.empty()) components_.reserve(2);
     components_.push_back(std::move(c));
     Engine& e = Engine::Get();
     e.Register(raw);

@@ -135,6 +135,7 @@ void Animator::Resolve() {
     holdClip_ = false;
     if (!current_) return;
     holdClip_ = !current_->events.empty();
+    targets_.reserve(current_->curves.size());
     for (auto& c : current_->curves) {
         Target t;
         t.keys = c.keys.data();
