@@ -311,5 +311,44 @@ TEST(SteadyCopies, TwoBigShapesOfOnePictureAreMadeSideBySide) {
     EXPECT_TRUE(both.Find(968, 1383, 0, frames)->px == px);
 }
 
+// One painter's pictures share one band a frame: the first asked for in each frame is made
+// first, as soon as alone; the next starts when it is done, and waits meanwhile without
+// being given back.
+TEST(SteadyCopies, PicturesOfOnePainterTakeTurnsAtTheirBands) {
+    Picture tile, backdrop;
+    tile.name = "tile";
+    backdrop.name = "backdrop";
+    tile.w = backdrop.w = 480;
+    tile.h = backdrop.h = 800;
+    tile.px = Texels(480, 800, 3);
+    backdrop.px = Texels(480, 800, 4);
+    std::vector<std::uint32_t> tilePx, backdropPx;
+    bool opaque = false;
+    SteadyCopies aloneTile, aloneBackdrop;
+    const std::uint64_t tileFrames =
+        FramesUntilCopy(aloneTile, tile, 968, 1383, 0, &tilePx, &opaque);
+    const std::uint64_t backdropFrames =
+        FramesUntilCopy(aloneBackdrop, backdrop, 1920, 3200, 0, &backdropPx, &opaque);
+    const std::uint64_t steady =
+        tileFrames -
+        (1383 + SteadyCopies::kBandPixels / 968 - 1) / (SteadyCopies::kBandPixels / 968) +
+        1;  // the frame its first band was made in
+    BandBudget bands;
+    SteadyCopies tiles, backdrops;
+    std::uint64_t done[2] = {0, 0};
+    for (std::uint64_t frame = 1; frame < 200 && !(done[0] && done[1]); ++frame) {
+        if (tiles.Get(tile, 968, 1383, 0, frame, nullptr, false, &bands) && !done[0])
+            done[0] = frame;
+        if (backdrops.Get(backdrop, 1920, 3200, 0, frame, nullptr, false, &bands) && !done[1])
+            done[1] = frame;
+        if (frame % 60 == 0) backdrops.DropStalled(frame);  // as a painter's trim does
+    }
+    EXPECT_EQ(done[0], tileFrames);
+    EXPECT_EQ(done[1], tileFrames + (backdropFrames - steady + 1));
+    ASSERT_NE(backdrops.Find(1920, 3200, 0, done[1]), nullptr);
+    EXPECT_TRUE(backdrops.Find(1920, 3200, 0, done[1])->px == backdropPx);
+    EXPECT_TRUE(tiles.Find(968, 1383, 0, done[1])->px == tilePx);
+}
+
 }  // namespace
 }  // namespace velmora::soft

@@ -108,7 +108,7 @@ const soft::SteadyCopies::Copy* TextureCache::Steady(Entry& e, int picture, int 
                                                      std::uint64_t frame) {
     bool made = false;
     const soft::SteadyCopies::Copy* c =
-        e.copies.Get(*PictureBank::Get().At(picture), w, h, turn, frame, &made);
+        e.copies.Get(*PictureBank::Get().At(picture), w, h, turn, frame, &made, false, &bands_);
     if (made) {
         ++uploads_;
         // A copy at the picture's own size only blends faster: it looks the same.

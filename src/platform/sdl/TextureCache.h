@@ -68,6 +68,7 @@ class TextureCache {
     SDL_Renderer* r_;
     Uint32 format_;  // texture format the target blits fastest
     std::vector<Entry> entries_;
+    soft::BandBudget bands_;  // big copies: one band a frame between all pictures
     std::vector<std::uint32_t> convert_;
     int uploads_ = 0;
     std::uint64_t generation_ = 0;

@@ -185,7 +185,8 @@ void Resample(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int 
 }
 
 const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int turn,
-                                            std::uint64_t frame, bool* made, bool rgba) {
+                                            std::uint64_t frame, bool* made, bool rgba,
+                                            BandBudget* bands) {
     Shape shape{w, h, turn};
     for (auto& v : copies_)
         if (v.shape == shape) {
@@ -269,7 +270,13 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
         job = fresh.get();
         pending_.push_back(std::move(fresh));
     }
+    job->asked = frame;
     if (job->frame == frame) return nullptr;  // this frame's band is made
+    if (bands) {
+        if (bands->frame != frame) *bands = {frame, 1};
+        if (bands->left == 0) return nullptr;  // another picture's band took this frame
+        --bands->left;
+    }
     job->frame = frame;
     const int to = std::min(h, job->rows + std::max(1, kBandPixels / w));
     std::vector<std::uint32_t>& px = job->copy.px;
@@ -338,7 +345,7 @@ size_t SteadyCopies::PendingBytes() const {
 
 void SteadyCopies::DropStalled(std::uint64_t frame) {
     std::erase_if(pending_,
-                  [&](const std::unique_ptr<Pending>& j) { return j->frame + 2 < frame; });
+                  [&](const std::unique_ptr<Pending>& j) { return j->asked + 2 < frame; });
 }
 
 void SteadyCopies::Clear() {

@@ -40,6 +40,13 @@ class Resampler {
     std::vector<float> acc_;    // the output row being summed
 };
 
+// The bands of big copies one painter still makes in a frame (one), whichever pictures they
+// are of: pictures asked for first in a frame (lower in the list) get it first.
+struct BandBudget {
+    std::uint64_t frame = 0;
+    int left = 0;
+};
+
 // The software path's copies of one picture resampled to the sizes (and quarter turns) it is
 // drawn at steadily, ready to blend (premultiplied, in the target's order), and the shapes it
 // was lately asked for that may become steady.
@@ -69,8 +76,10 @@ class SteadyCopies {
     // would take a whole frame and more at once), and is there once the last band is made.
     // `made` is set when this call finished a copy.
     // `rgba`: ready for a target laid out R, G, B, A (soft::Target::rgba).
+    // `bands`, when given, is shared by all of one painter's pictures: one band a frame
+    // between them.
     const Copy* Get(const Picture& picture, int w, int h, int turn, std::uint64_t frame, bool* made,
-                    bool rgba = false);
+                    bool rgba = false, BandBudget* bands = nullptr);
 
     // The copy at that shape if one was made; nullptr otherwise.
     const Copy* Find(int w, int h, int turn, std::uint64_t frame);
@@ -98,6 +107,7 @@ class SteadyCopies {
         std::unique_ptr<Resampler> resampler;
         int rows = 0;             // made so far
         std::uint64_t frame = 0;  // the last frame a band was made in
+        std::uint64_t asked = 0;  // the last frame it was asked for
         bool rgba = false;
     };
     const Copy* Finish(Copy v, bool* made);

@@ -66,7 +66,7 @@ void CanvasPainter::NoteSteadyShapes(const DrawList& list) {
         int w = 0, h = 0, quarter = 0;
         if (!soft::CopyShape(d, p, l->kind, &w, &h, &quarter)) continue;
         bool made = false;
-        l->copies.Get(p, w, h, quarter, frame_, &made, true);
+        l->copies.Get(p, w, h, quarter, frame_, &made, true, &bands_);
         // A copy at the picture's own size only blends faster: it looks the same.
         if (made && (quarter != 0 || w != p.w || h != p.h)) ++generation_;
     }

@@ -92,6 +92,7 @@ class CanvasPainter : private soft::CardCanvas {
     soft::KeptScreen kept_;  // what the canvas shows: the last frame's items and their boxes
     std::vector<soft::Rect> damage_;
     std::vector<Look> looks_;
+    soft::BandBudget bands_;  // big copies: one band a frame between all pictures
     std::uint64_t generation_ = 0, frontGeneration_ = 0;  // a picture's look changed
     std::vector<std::uint32_t> rgba_;                     // R, G, B, A bytes in memory
     soft::Target target_;
