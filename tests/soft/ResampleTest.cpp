@@ -311,9 +311,10 @@ TEST(SteadyCopies, TwoBigShapesOfOnePictureAreMadeSideBySide) {
     EXPECT_TRUE(both.Find(968, 1383, 0, frames)->px == px);
 }
 
-// One painter's pictures share one band a frame: the first asked for in each frame is made
-// first, as soon as alone; the next starts when it is done, and waits meanwhile without
-// being given back.
+// One painter's pictures share its bands: two big copies under way at once with room for
+// one band a frame between them take turns, the first asked for in each frame made as soon
+// as alone, the next when it is done (waiting meanwhile without being given back); with
+// room for two, each is made as if alone.
 TEST(SteadyCopies, PicturesOfOnePainterTakeTurnsAtTheirBands) {
     Picture tile, backdrop;
     tile.name = "tile";
@@ -333,21 +334,27 @@ TEST(SteadyCopies, PicturesOfOnePainterTakeTurnsAtTheirBands) {
         tileFrames -
         (1383 + SteadyCopies::kBandPixels / 968 - 1) / (SteadyCopies::kBandPixels / 968) +
         1;  // the frame its first band was made in
-    BandBudget bands;
-    SteadyCopies tiles, backdrops;
-    std::uint64_t done[2] = {0, 0};
-    for (std::uint64_t frame = 1; frame < 200 && !(done[0] && done[1]); ++frame) {
-        if (tiles.Get(tile, 968, 1383, 0, frame, nullptr, false, &bands) && !done[0])
-            done[0] = frame;
-        if (backdrops.Get(backdrop, 1920, 3200, 0, frame, nullptr, false, &bands) && !done[1])
-            done[1] = frame;
-        if (frame % 60 == 0) backdrops.DropStalled(frame);  // as a painter's trim does
+    for (int perFrame : {1, 2}) {
+        BandBudget bands;
+        bands.perFrame = perFrame;
+        SteadyCopies tiles, backdrops;
+        std::uint64_t done[2] = {0, 0};
+        for (std::uint64_t frame = 1; frame < 200 && !(done[0] && done[1]); ++frame) {
+            if (tiles.Get(tile, 968, 1383, 0, frame, nullptr, false, &bands) && !done[0])
+                done[0] = frame;
+            if (backdrops.Get(backdrop, 1920, 3200, 0, frame, nullptr, false, &bands) && !done[1])
+                done[1] = frame;
+            if (frame % 60 == 0) backdrops.DropStalled(frame);  // as a painter's trim does
+        }
+        EXPECT_EQ(done[0], tileFrames) << perFrame;
+        // Room for both: each as if alone; room for one: the second after the first.
+        EXPECT_EQ(done[1],
+                  perFrame == 2 ? backdropFrames : tileFrames + (backdropFrames - steady + 1))
+            << perFrame;
+        ASSERT_NE(backdrops.Find(1920, 3200, 0, done[1]), nullptr);
+        EXPECT_TRUE(backdrops.Find(1920, 3200, 0, done[1])->px == backdropPx);
+        EXPECT_TRUE(tiles.Find(968, 1383, 0, done[1])->px == tilePx);
     }
-    EXPECT_EQ(done[0], tileFrames);
-    EXPECT_EQ(done[1], tileFrames + (backdropFrames - steady + 1));
-    ASSERT_NE(backdrops.Find(1920, 3200, 0, done[1]), nullptr);
-    EXPECT_TRUE(backdrops.Find(1920, 3200, 0, done[1])->px == backdropPx);
-    EXPECT_TRUE(tiles.Find(968, 1383, 0, done[1])->px == tilePx);
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
     job->asked = frame;
     if (job->frame == frame) return nullptr;  // this frame's band is made
     if (bands) {
-        if (bands->frame != frame) *bands = {frame, 1};
+        if (bands->frame != frame) bands->frame = frame, bands->left = bands->perFrame;
         if (bands->left == 0) return nullptr;  // another picture's band took this frame
         --bands->left;
     }

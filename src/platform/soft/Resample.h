@@ -40,11 +40,13 @@ class Resampler {
     std::vector<float> acc_;    // the output row being summed
 };
 
-// The bands of big copies one painter still makes in a frame (one), whichever pictures they
-// are of: pictures asked for first in a frame (lower in the list) get it first.
+// The bands of big copies one painter makes in a frame (one picture makes at most one),
+// whichever pictures they are of: pictures asked for first in a frame (lower in the list) get
+// them first.
 struct BandBudget {
+    int perFrame = 2;
     std::uint64_t frame = 0;
-    int left = 0;
+    int left = 0;  // in `frame`
 };
 
 // The software path's copies of one picture resampled to the sizes (and quarter turns) it is
@@ -95,7 +97,7 @@ class SteadyCopies {
     void DropStalled(std::uint64_t frame);
     size_t PendingBytes() const;  // held by copies under way
 
-    // The pixels one frame resamples for one picture's big copy.
+    // The pixels one band of a big copy resamples.
     static constexpr int kBandPixels = 1 << 18;
 
   private:
