@@ -25,6 +25,12 @@ namespace {
 constexpr size_t kCopyBudget = 4u << 20;
 // A picture not drawn for this many frames gives its copies back.
 constexpr std::uint64_t kCopyLife = 480;
+// A copy as big as a good part of the canvas (a background, a panel) goes as soon as its
+// picture has left the screen for a couple of frames: one is a canvas's worth of memory, and
+// the next screen's are made a few frames after it comes, so kept longer the old screen's and
+// the new one's would all be held at once (wasm memory never shrinks: that peak stays).
+constexpr std::uint64_t kBigCopyGone = 2;
+constexpr size_t kBigCopyCanvasShare = 4;  // a quarter of the canvas's pixels or more
 }  // namespace
 
 CanvasPainter::CanvasPainter(std::string regularFontFile, std::string boldFontFile)
@@ -58,6 +64,15 @@ CanvasPainter::Look* CanvasPainter::LookOf(int picture) {
 }
 
 void CanvasPainter::NoteSteadyShapes(const DrawList& list) {
+    for (const DrawItem& d : list.items)
+        if (d.kind == DrawItem::Kind::Picture) LookOf(d.picture);
+    // Before this frame makes any copy: the big ones of pictures that have left.
+    const size_t big = size_t(w_) * size_t(h_) * 4 / kBigCopyCanvasShare;
+    for (Look& l : looks_)
+        if (l.used + kBigCopyGone <= frame_ && !l.copies.Empty() && l.copies.Bytes() >= big) {
+            l.copies.Clear();
+            ++generation_;
+        }
     for (const DrawItem& d : list.items) {
         if (d.kind != DrawItem::Kind::Picture) continue;
         Look* l = LookOf(d.picture);
