@@ -84,5 +84,29 @@ TEST(CanvasCopies, ABigCopyGoesSoonAfterItsPictureLeavesTheScreenASmallOneStays)
     EXPECT_EQ(painter.HeldBytes(), held - bigCopy + otherCopy);
 }
 
+TEST(CanvasCopies, ABigCopyUnderWayGoesWhenItsPictureLeavesTheScreen) {
+    Screen::SetWindow(480, 800);
+    web::CanvasPainter painter("", "");
+    const int backdrop = AddPicture("copies test backdrop made in bands", 120, 200);
+    const std::vector<OverlayCard> none;
+    auto draw = [&](const DrawList& list, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            painter.Invalidate();
+            ASSERT_TRUE(painter.Draw(list, none));
+        }
+    };
+    DrawList empty;
+    draw(empty, 1);
+    const size_t bare = painter.HeldBytes();  // the canvas (and no front: nothing to keep)
+    DrawList shown;
+    shown.items = {Shown(backdrop, 240, 400, 480, 800)};
+    // Steady for four frames: the copy is begun, and too big to be made in one frame.
+    static_assert(480 * 800 > soft::SteadyCopies::kBandPixels);
+    draw(shown, 4);
+    EXPECT_GE(painter.HeldBytes(), bare + size_t(480) * 800 * 4) << "the copy under way counts";
+    draw(empty, 2);
+    EXPECT_EQ(painter.HeldBytes(), bare) << "given back with the picture gone";
+}
+
 }  // namespace
 }  // namespace velmora

@@ -40,7 +40,7 @@ CanvasPainter::~CanvasPainter() = default;
 
 size_t CanvasPainter::HeldBytes() const {
     size_t bytes = rgba_.size() * 4 + size_t(front_.Width()) * size_t(front_.Height()) * 4;
-    for (const Look& l : looks_) bytes += l.copies.Bytes();
+    for (const Look& l : looks_) bytes += l.copies.Bytes() + l.copies.PendingBytes();
     return bytes + text_.Bytes();
 }
 
@@ -69,9 +69,10 @@ void CanvasPainter::NoteSteadyShapes(const DrawList& list) {
     // Before this frame makes any copy: the big ones of pictures that have left.
     const size_t big = size_t(w_) * size_t(h_) * 4 / kBigCopyCanvasShare;
     for (Look& l : looks_)
-        if (l.used + kBigCopyGone <= frame_ && !l.copies.Empty() && l.copies.Bytes() >= big) {
+        if (l.used + kBigCopyGone <= frame_ && l.copies.Bytes() + l.copies.PendingBytes() >= big) {
+            const bool looked = !l.copies.Empty();  // a copy under way showed nothing yet
             l.copies.Clear();
-            ++generation_;
+            if (looked) ++generation_;
         }
     for (const DrawItem& d : list.items) {
         if (d.kind != DrawItem::Kind::Picture) continue;

@@ -50,7 +50,8 @@ class CanvasPainter : private soft::CardCanvas {
     // Items of the last frame that came from the kept still front rather than being drawn.
     size_t CachedItems() const { return cachedItems_; }
     int TextCount() const { return text_.Count(); }
-    // Bytes the painter holds: the canvas, the kept front, the pictures' ready copies, texts.
+    // Bytes the painter holds: the canvas, the kept front, the pictures' copies (ready and
+    // under way), texts.
     size_t HeldBytes() const;
 
   private:
