@@ -1,6 +1,8 @@
 // The offscreen path: the same drawing as the window, into a picture in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <set>
 
@@ -447,6 +449,7 @@ TEST_P(ClearMiddleCover, DrawsWhatAFreshFrameDraws) {
     sdl::Offscreen kept(100, 100), fresh(100, 100);
     const long view = 100 * 100;
     long leftAlone = 0;
+    std::vector<std::uint32_t> before;
     for (int frame = 0; frame < 24; ++frame) {
         const bool flash = frame < 14 || frame >= 17;  // the flash ends, and a second comes
         cover.gameObject().SetActive(flash);
@@ -464,6 +467,20 @@ TEST_P(ClearMiddleCover, DrawsWhatAFreshFrameDraws) {
                 ASSERT_EQ(kept.Pixel(x, y), fresh.Pixel(x, y))
                     << c.what << ", frame " << frame << " at " << x << "," << y;
         if (kept.RedrawnPixels() < view) ++leftAlone;
+        // Only what the frame says it changed is shown anew in a window.
+        const std::vector<std::uint32_t> now = kept.Pixels();
+        if (!before.empty()) {
+            const std::vector<soft::Rect> damage = kept.Damage();
+            for (int i = 0; i < view; ++i) {
+                if (now[size_t(i)] == before[size_t(i)]) continue;
+                const soft::Rect at{i % 100, i / 100, 1, 1};
+                ASSERT_TRUE(std::any_of(damage.begin(), damage.end(),
+                                        [&](const soft::Rect& r) { return soft::Overlaps(r, at); }))
+                    << c.what << ", frame " << frame << ": " << at.x << "," << at.y
+                    << " changed outside what is shown anew";
+            }
+        }
+        before = now;
     }
     EXPECT_GT(leftAlone, 10) << c.what << ": the clear middle was drawn again every frame";
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Picture.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/soft/PixelMath.h"
 #include "support/PlayWorld.h"
 
 namespace velmora {
@@ -17,6 +18,22 @@ namespace {
 struct Size {
     int w, h;
 };
+
+// The first pixel that changed from `before` to `now` outside every rectangle of `damage` (what a
+// window is shown anew), as "x,y"; empty when there is none.
+std::string ChangedUnshown(const std::vector<std::uint32_t>& before,
+                           const std::vector<std::uint32_t>& now,
+                           const std::vector<soft::Rect>& damage, int w) {
+    if (before.size() != now.size()) return "";
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i] == before[i]) continue;
+        const soft::Rect at{int(i) % w, int(i) / w, 1, 1};
+        bool shown = false;
+        for (const soft::Rect& r : damage) shown = shown || soft::Overlaps(r, at);
+        if (!shown) return std::to_string(at.x) + "," + std::to_string(at.y);
+    }
+    return "";
+}
 
 // The first pixel where two pictures differ, as "x,y"; empty when they are the same.
 std::string FirstDifference(const std::vector<std::uint32_t>& a,
@@ -39,6 +56,7 @@ TEST_P(PartialRedraw, EqualsAWholeRedrawAfterSwapsAndCascades) {
     ASSERT_TRUE(kept.ok() && whole.ok()) << kept.error();
     ASSERT_TRUE(kept.LoadFonts() && whole.LoadFonts()) << kept.error();
     long partialFrames = 0;
+    std::vector<std::uint32_t> shown;  // the last frame kept drew
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             w.Step();
@@ -46,8 +64,12 @@ TEST_P(PartialRedraw, EqualsAWholeRedrawAfterSwapsAndCascades) {
             whole.Invalidate();
             whole.Render();
             if (kept.RedrawnPixels() < long(size.w) * size.h / 2) ++partialFrames;
-            ASSERT_EQ(FirstDifference(kept.Pixels(), whole.Pixels(), size.w), "")
+            const std::vector<std::uint32_t> now = kept.Pixels();
+            ASSERT_EQ(FirstDifference(now, whole.Pixels(), size.w), "")
                 << size.w << " x " << size.h << ", frame " << i;
+            ASSERT_EQ(ChangedUnshown(shown, now, kept.Damage(), size.w), "")
+                << size.w << " x " << size.h << ", frame " << i << ": changed, not shown anew";
+            shown = now;
         }
     };
     frames(20);  // the board settles, its still front is kept

@@ -77,6 +77,9 @@ size_t Offscreen::KeptBytes() const {
 void Offscreen::HoldUnderFor(std::uint64_t ms) {
     if (impl_->painter) impl_->painter->HoldUnderFor(ms);
 }
+std::vector<soft::Rect> Offscreen::Damage() const {
+    return impl_->painter ? impl_->painter->Damage() : std::vector<soft::Rect>{};
+}
 long Offscreen::RedrawnPixels() const {
     return impl_->painter ? impl_->painter->RedrawnPixels() : 0;
 }

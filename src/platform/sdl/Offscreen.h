@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Picture.h"
+#include "platform/soft/PixelMath.h"
 
 namespace velmora {
 class OverlayLayer;
@@ -47,12 +48,13 @@ class Offscreen : public FrameRenderer {
     void Invalidate();
     bool SavePng(const std::string& path, std::string* error) const;
     int TextureCount() const;
-    int Uploads() const;                  // textures made so far
-    size_t CachedItems() const;           // see Painter::CachedItems
-    long RedrawnPixels() const;           // see Painter::RedrawnPixels
-    size_t Covers() const;                // see Painter::Covers
-    size_t KeptBytes() const;             // see Painter::KeptBytes
-    void HoldUnderFor(std::uint64_t ms);  // see Painter::HoldUnderFor
+    int Uploads() const;                     // textures made so far
+    size_t CachedItems() const;              // see Painter::CachedItems
+    long RedrawnPixels() const;              // see Painter::RedrawnPixels
+    std::vector<soft::Rect> Damage() const;  // see Painter::Damage
+    size_t Covers() const;                   // see Painter::Covers
+    size_t KeptBytes() const;                // see Painter::KeptBytes
+    void HoldUnderFor(std::uint64_t ms);     // see Painter::HoldUnderFor
 
   private:
     struct Impl;

@@ -431,8 +431,10 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         }
         coverShown_ = false;
         DrawLayer(list, n, masks, view, base, ow, oh, screen_, cards);
-        if (damage_.size() != 1 || !SameRect(damage_[0], {0, 0, ow, oh}))
-            damage_.insert(damage_.end(), uncovered.begin(), uncovered.end());
+        if (!uncovered.empty() && (damage_.size() != 1 || !SameRect(damage_[0], {0, 0, ow, oh}))) {
+            const std::vector<soft::Rect> shown = OutsideHolesToShow(view, coverHoles_);
+            damage_.insert(damage_.end(), shown.begin(), shown.end());
+        }
         under_.Invalidate();
         if (nowMs_ - lastCoverMs_ >= underHoldMs_) under_.Release();
     }
@@ -501,12 +503,24 @@ std::vector<soft::Span> Painter::CoverHoles(const DrawList& list, const soft::Re
     return holes;
 }
 
+std::vector<soft::Rect> Painter::OutsideHolesToShow(const soft::Rect& view,
+                                                    const std::vector<soft::Span>& holes) {
+    std::vector<soft::Span> coarse((holes.size() + kShownBands - 1) / kShownBands);
+    for (size_t g = 0; g < coarse.size(); ++g) {
+        soft::Span hole{view.x, view.x + view.w};
+        for (size_t b = g * kShownBands; b < std::min(holes.size(), (g + 1) * kShownBands); ++b)
+            hole = {std::max(hole.from, holes[b].from), std::min(hole.to, holes[b].to)};
+        if (hole.to > hole.from) coarse[g] = hole;
+    }
+    return OutsideHoles(view, coarse, kCoverBand * kShownBands);
+}
+
 std::vector<soft::Rect> Painter::OutsideHoles(const soft::Rect& view,
-                                              const std::vector<soft::Span>& holes) {
+                                              const std::vector<soft::Span>& holes, int band) {
     std::vector<soft::Rect> out;
     for (size_t b = 0; b < holes.size(); ++b) {
-        const int y = view.y + int(b) * kCoverBand;
-        const int h = std::min(kCoverBand, view.y + view.h - y);
+        const int y = view.y + int(b) * band;
+        const int h = std::min(band, view.y + view.h - y);
         const soft::Span& hole = holes[b];
         if (hole.to <= hole.from) {
             out.push_back({view.x, y, view.w, h});
@@ -560,7 +574,7 @@ void Painter::CoverOver(const DrawList& list, const std::vector<soft::Rect>& mas
     clipSet_ = false;
     redrawnPixels_ = std::min(redrawnPixels_, long(view.w) * long(view.h));
     if (kept) {
-        damage_ = std::move(around);
+        damage_ = OutsideHolesToShow(view, shown);
         damage_.insert(damage_.end(), drawn.begin(), drawn.end());
     }
     coverShown_ = true;

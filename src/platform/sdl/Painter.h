@@ -83,7 +83,8 @@ class Painter : private soft::CardCanvas {
     static std::vector<soft::Rect> DisjointMasks(const std::vector<PixelRect>& masks);
 
   private:
-    static constexpr int kCoverBand = 8;  // rows
+    static constexpr int kCoverBand = 8;   // rows
+    static constexpr int kShownBands = 8;  // cover bands to a rectangle shown
     // Software path: counts the shape every picture is shown at this frame, and makes the
     // ready copies of those that held, before anything is drawn.
     void NoteSteadyShapes(const DrawList& list);
@@ -127,9 +128,15 @@ class Painter : private soft::CardCanvas {
     // cover, blended from its ready copy over the whole view.
     std::vector<soft::Span> CoverHoles(const DrawList& list, const soft::Rect& view, size_t from,
                                        bool* overAll);
-    // The view less the runs of `holes`, as rectangles (a band's left and right parts).
+    // The view less the runs of `holes` (one a band of `band` rows), as rectangles (a band's
+    // left and right parts).
     static std::vector<soft::Rect> OutsideHoles(const soft::Rect& view,
-                                                const std::vector<soft::Span>& holes);
+                                                const std::vector<soft::Span>& holes,
+                                                int band = kCoverBand);
+    // The same region in fewer, larger rectangles (a superset of it), for the display: each
+    // rectangle shown is a request to the window system.
+    static std::vector<soft::Rect> OutsideHolesToShow(const soft::Rect& view,
+                                                      const std::vector<soft::Span>& holes);
     soft::Rect Bounds(const DrawItem& d, const soft::Rect& view);
     void SetClip(const soft::Rect& r);
     void Flush();
