@@ -11,6 +11,10 @@ constexpr size_t kGrowStep = 16;
 // A longer front is kept only once it has held this many frames: mid-cascade, jewels come to
 // rest one after another and start again, and each remake draws the whole screen.
 constexpr size_t kGrowFrames = 30;
+// A front broken within this many frames of being made was grown over something restless;
+// the front is grown over it again only after it has held still this long.
+constexpr std::uint64_t kShortLived = 120;
+constexpr int kRestHold = 60;
 }  // namespace
 
 StillFront::Plan StillFront::Update(const std::vector<std::uint64_t>& own, std::uint64_t base,
@@ -28,6 +32,19 @@ StillFront::Plan StillFront::Update(const std::vector<std::uint64_t>& own, std::
     while (stable < n && stable + 1 < lastRunning_.size() &&
            running_[stable + 1] == lastRunning_[stable + 1])
         ++stable;
+    ++frames_;
+    if (!fits) restless_ = false;
+    if (fits && len_ > 0 && !valid) {  // something kept in the front changed
+        len_ = 0;
+        if (frames_ - madeAt_ < kShortLived) {
+            restlessAt_ = restless_ ? std::min(restlessAt_, stable) : stable;
+            restless_ = true;
+            restFrames_ = 0;
+        }
+    } else if (restless_) {
+        restFrames_ = stable > restlessAt_ ? restFrames_ + 1 : 0;
+        if (restFrames_ >= kRestHold) restless_ = false;
+    }
     Plan plan{valid ? len_ : 0, false};
     // Remaking the kept front draws all of it, so it is remade only for a front that has
     // held for three frames, and grown only by a good step (jewels settling column after
@@ -37,8 +54,12 @@ StillFront::Plan StillFront::Update(const std::vector<std::uint64_t>& own, std::
     // What held for the last kGrowFrames frames (fewer at first) outlasts a cascade.
     recent_.push_back(stable);
     if (recent_.size() > kGrowFrames) recent_.erase(recent_.begin());
-    const size_t heldLong = *std::min_element(recent_.begin(), recent_.end());
+    size_t heldLong = *std::min_element(recent_.begin(), recent_.end());
     if (!valid && heldLong >= kMinCachedItems) held = heldLong;
+    if (restless_) {
+        held = std::min(held, restlessAt_);
+        heldLong = std::min(heldLong, restlessAt_);
+    }
     if ((!valid && held >= kMinCachedItems) || (valid && heldLong >= len_ + kGrowStep)) {
         // Keep (again, or more of) the front that held still.
         if (!fits) {
@@ -47,6 +68,7 @@ StillFront::Plan StillFront::Update(const std::vector<std::uint64_t>& own, std::
         }
         len_ = held;
         hash_ = running_[held];
+        madeAt_ = frames_;
         plan = {held, true};
     }
     lastRunning_.swap(running_);

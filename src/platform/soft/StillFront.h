@@ -36,6 +36,13 @@ class StillFront {
     std::vector<std::uint64_t> running_, lastRunning_;
     size_t lastStable_ = 0;
     std::vector<size_t> recent_;  // the last frames' stable lengths, oldest first
+    // An item that moved again soon after the front was grown over it (a hint's wiggle, a
+    // marker's bounce: a pause, then the next beat) is restless: the front stops short of it
+    // until it has held still for a good while, instead of being remade on every beat.
+    std::uint64_t frames_ = 0, madeAt_ = 0;
+    bool restless_ = false;
+    size_t restlessAt_ = 0;  // the first restless item
+    int restFrames_ = 0;     // frames in a row the items up to it held still
 };
 
 }  // namespace velmora::soft
