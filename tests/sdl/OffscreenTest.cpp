@@ -523,6 +523,36 @@ TEST(Offscreen, PictureShownAtTwoSteadySizesKeepsACopyForEach) {
     EXPECT_EQ(off.TextureCount(), 2);   // a copy for each size, and no original any more
 }
 
+// A picture that takes on a new look (its resampled copy made once it held a size) is drawn
+// whole, but what moved is still only the small mover: the window's loop paces itself by that.
+TEST(Offscreen, ANewLookRedrawsWholeButCountsOnlyWhatMoved) {
+    test::TestWorld w;
+    MakeCamera(5);
+    Sprite& big = MakeSprite(Stripes("test_new_look", 10, 10), {0, 1, 0}, false);
+    big.size = {3.3f, 3.3f};  // stretched until its copy at this size is made
+    Sprite& mover = MakeSprite(Stripes("test_small_mover", 5, 5), {0, -3, 0}, false);
+    mover.sortingOrder = 5;
+    sdl::Offscreen off(100, 100);
+    const long view = 100 * 100;
+    int looks = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        mover.gameObject().transform.localPosition.x = -3.0f + frame * 0.2f;
+        const int before = off.Uploads();
+        off.Render();
+        if (frame == 0) {
+            EXPECT_EQ(off.MovedPixels(), view);  // nothing to compare with: all of it is new
+            continue;
+        }
+        EXPECT_LT(off.MovedPixels(), view / 10) << "frame " << frame;
+        EXPECT_LE(off.MovedPixels(), off.RedrawnPixels()) << "frame " << frame;
+        if (off.Uploads() > before) {
+            ++looks;
+            EXPECT_EQ(off.RedrawnPixels(), view) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(looks, 1);  // the big picture's copy, made once
+}
+
 // A tinted, fading picture over a plain background: every pixel as the blend rule says,
 // whether it is drawn at its own size (four pixels at a time) or stretched.
 TEST(Offscreen, TintedFadingPictureBlendsByTheRule) {

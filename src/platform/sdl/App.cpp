@@ -94,7 +94,7 @@ class WindowFrames : public FrameRenderer {
         painter_.Invalidate();
     }
     bool Presented() const { return presented_; }
-    // The part of the window the last presented frame changed.
+    // The part of the window the last presented frame changed (where its items moved).
     long ChangedPixels() const { return changed_; }
 
     void Render() override {
@@ -106,9 +106,9 @@ class WindowFrames : public FrameRenderer {
         if (!force_ && h == shown_) return;
         painter_.Draw(list_, cards_);
         const std::vector<soft::Rect>& damage = painter_.Damage();
-        changed_ = 0;
-        for (const soft::Rect& d : damage) changed_ += long(d.w) * long(d.h);
-        if (damage.empty()) changed_ = long(Screen::width) * long(Screen::height);
+        // What moved sets the pace, not what was redrawn: a frame drawn whole for a picture's
+        // new look (a resampled copy made once it held a size) is still a small change.
+        changed_ = painter_.MovedPixels();
         if (software_ && !damage.empty()) {
             // Only what changed goes to the display (the X server copies less, too).
             rects_.clear();

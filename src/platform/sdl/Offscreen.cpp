@@ -83,6 +83,9 @@ std::vector<soft::Rect> Offscreen::Damage() const {
 long Offscreen::RedrawnPixels() const {
     return impl_->painter ? impl_->painter->RedrawnPixels() : 0;
 }
+long Offscreen::MovedPixels() const {
+    return impl_->painter ? impl_->painter->MovedPixels() : 0;
+}
 int Offscreen::Uploads() const {
     return impl_->painter ? impl_->painter->Uploads() : 0;
 }

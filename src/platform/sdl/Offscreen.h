@@ -51,6 +51,7 @@ class Offscreen : public FrameRenderer {
     int Uploads() const;                     // textures made so far
     size_t CachedItems() const;              // see Painter::CachedItems
     long RedrawnPixels() const;              // see Painter::RedrawnPixels
+    long MovedPixels() const;                // see Painter::MovedPixels
     std::vector<soft::Rect> Damage() const;  // see Painter::Damage
     size_t Covers() const;                   // see Painter::Covers
     size_t KeptBytes() const;                // see Painter::KeptBytes

@@ -361,6 +361,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         SDL_GetRendererOutputSize(r_, &ow, &oh);
     }
     damage_.assign(1, soft::Rect{0, 0, ow, oh});
+    moved_ = long(ow) * long(oh);
     struct Unlock {
         SDL_Surface* s;
         ~Unlock() {
@@ -609,12 +610,13 @@ std::vector<soft::Rect> Painter::DrawLayer(const DrawList& list, size_t count,
         // When a picture's look changed (a ready copy made or given back), what stays on
         // screen shows the old look, and a redrawn region would meet it in a seam: the frame
         // is drawn whole.
-        if (state.Comparable(base, !cards.empty()) &&
-            state.Generation() == textures_.Generation()) {
+        if (state.Comparable(base, !cards.empty())) {
             std::vector<soft::Rect> dirty = soft::KeptScreen::ChangedRegion(state.Items(), keyed);
             long area = 0;
             for (auto& r : dirty) area += long(r.w) * long(r.h);
-            if (area * 4 < long(view.w) * long(view.h) * 3) {
+            if (&state == &screen_) moved_ = area;
+            if (state.Generation() == textures_.Generation() &&
+                area * 4 < long(view.w) * long(view.h) * 3) {
                 regions = std::move(dirty);
                 partial = true;
                 if (&state == &screen_) damage_ = regions;

@@ -65,6 +65,10 @@ class Painter : private soft::CardCanvas {
     // Where the last frame changed the target (software path): the window need only be
     // shown anew in these rectangles. The whole target after a frame drawn whole.
     const std::vector<soft::Rect>& Damage() const { return damage_; }
+    // The pixels the last frame's changed items cover, even when the frame was drawn whole for
+    // a picture's new look: how much of the screen moved (the whole target when that is not
+    // known, as after a cover or with cards).
+    long MovedPixels() const { return moved_; }
     // See-through covers of the last frame blended over the kept picture of what is under them.
     size_t Covers() const { return covers_; }
     // The kept pictures' bytes (software path): the still front and the picture under a cover.
@@ -165,6 +169,7 @@ class Painter : private soft::CardCanvas {
     std::vector<int> indices_;
     std::vector<soft::Rect> boxes_;   // this frame's item bounds while redrawing regions
     std::vector<soft::Rect> damage_;  // see Damage()
+    long moved_ = 0;                  // see MovedPixels()
     size_t cachedItems_ = 0;
     long redrawnPixels_ = 0;
     size_t covers_ = 0;
