@@ -72,6 +72,39 @@ TEST(FramePacer, InputOrABigChangeMakesACalmOrSlowLoopFastAtOnce) {
     }
 }
 
+TEST(FramePacer, ABigChangeAloneOnASlowScreenKeepsItsPace) {
+    const Frame still{false, 0, false}, step{true, 1.0, false}, small{true, 0.01, false},
+        tap{false, 0, true};
+    struct Case {
+        std::string what;
+        double before;             // the pace before the step
+        std::vector<Frame> after;  // the frames after it
+        double pace;               // the pace then
+    } cases[] = {
+        // A card's countdown or a new score over a still screen: drawn whole once, then
+        // nothing.
+        {"a still screen, then nothing", FramePacer::kStillFrame, {still}, FramePacer::kStillFrame},
+        {"a slow screen, then nothing", FramePacer::kSlowFrame, {still}, FramePacer::kSlowFrame},
+        {"and again a second later",
+         FramePacer::kStillFrame,
+         {still, still, still, still, step, still},
+         FramePacer::kStillFrame},
+        // Something starting to move: drawn again in the next frame.
+        {"a panel sliding in", FramePacer::kStillFrame, {step}, FramePacer::kFrame},
+        {"an animation starting small", FramePacer::kStillFrame, {small}, FramePacer::kFrame},
+        {"a tap", FramePacer::kStillFrame, {tap}, FramePacer::kFrame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramePacer pacer;
+        ASSERT_EQ(PaceAfter(pacer, {still}, c.before == FramePacer::kStillFrame ? 60 : 40),
+                  c.before);
+        pacer.Note(step.drawn, step.changed, step.input);
+        EXPECT_EQ(pacer.Period(), FramePacer::kFrame);  // fast at once, to see what follows
+        EXPECT_EQ(PaceAfter(pacer, c.after, int(c.after.size())), c.pace);
+    }
+}
+
 TEST(FramePacer, SomethingStartingToMoveEndsTheSlowLoop) {
     FramePacer pacer;
     ASSERT_EQ(PaceAfter(pacer, {{false, 0, false}}, 130), FramePacer::kStillFrame);

@@ -9,7 +9,9 @@ namespace velmora::sdl {
 //    at most kSlowDrawn were drawn, each changing at most kSmallChange of the view, and no
 //    input came (a level's board at rest still moves its time bar a pixel every 0.4 s and its
 //    clock once a second; at ten frames a second their steps of a pixel and a second do not
-//    show). It goes fast again at once on input, a bigger change, or two drawn frames in a row.
+//    show). It goes fast again at once on input, a bigger change, or two drawn frames in a row;
+//    after a bigger change alone (a card's countdown, a score text: the next frame draws
+//    nothing and no input came) it is slow again at once, at the pace it had.
 //  - Still, five a second, once a slow loop has drawn nothing for kStillAfter frames (two
 //    seconds): a home screen or a panel at rest. Its frames stay under the longest step the
 //    game takes at once (0.25 s), so no game time is lost; input still wakes it at once.
@@ -49,6 +51,8 @@ class FramePacer {
     int undrawn_ = 0;  // slow frames in a row with nothing drawn
     bool slow_ = false;
     bool calm_ = false;
+    bool lone_ = false;    // the last frame woke a slow loop with a big change alone
+    int loneUndrawn_ = 0;  // undrawn_ before it
 };
 
 }  // namespace velmora::sdl
