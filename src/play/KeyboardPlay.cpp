@@ -95,6 +95,12 @@ void KeyboardPlay::Update() {
     if (Input::GetMouseButtonDown() && !busy_) shown_ = false;  // the finger again
     if (Input::GetKeyDown(Key::P) && !PressButton("Pause")) PressButton("Resume");
     if (Input::GetKeyDown(Key::H)) PressButton("Hint");
+    // Whether the board has the keys walks every widget on screen: asked only when one of its
+    // keys is pressed.
+    const bool boardKey = Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space) ||
+                          Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::Right) ||
+                          Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::Down);
+    if (!boardKey) return;
     FocusRing* ring = FocusRing::ring;
     if ((ring && ring->HasFocus()) || !BoardTakesKeys()) return;
     BoardKeys();

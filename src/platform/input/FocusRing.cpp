@@ -285,8 +285,12 @@ void FocusRing::Update() {
     }
     if (HasFocus() && !Valid(Target{button_.get(), collider_.get(), {}, {}})) Clear();
     if (Input::GetKeyDown(Key::Tab)) Next();
-    const bool worldKeys = !HasFocus() && worldTakesKeys && worldTakesKeys();
-    if (!worldKeys) {
+    // Whether the world has the arrows is asked only when one is pressed: the question walks
+    // every widget on screen.
+    const bool arrow = Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::Right) ||
+                       Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::Down);
+    const bool worldKeys = arrow && !HasFocus() && worldTakesKeys && worldTakesKeys();
+    if (arrow && !worldKeys) {
         if (Input::GetKeyDown(Key::Left)) Move({-1, 0});
         if (Input::GetKeyDown(Key::Right)) Move({1, 0});
         if (Input::GetKeyDown(Key::Up)) Move({0, 1});
