@@ -1,8 +1,12 @@
 // What the draw list hands the backend for pivots, held buttons, scroll bars and scroll views.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Picture.h"
@@ -64,6 +68,89 @@ INSTANTIATE_TEST_SUITE_P(
         PrintTo(i.param, &words);
         return test::ParamName(words.str());
     });
+
+// The pictures of the sprites, in the order the list draws them.
+std::vector<int> Drawn() {
+    DrawList list;
+    BuildDrawList(list);
+    std::vector<int> out;
+    for (const DrawItem& d : list.items) out.push_back(d.picture);
+    return out;
+}
+
+// Between two lists anything may happen to a sprite: each list shows exactly the sprites that
+// are there, switched on and under active objects, in the order they came.
+TEST(DrawList, FollowsSpritesThatComeGoAndChangeActivity) {
+    test::TestWorld w;
+    Screen::SetWindow(480, 800);
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform.localPosition = {0, 0, -10};
+    cam->AddComponent<Camera>().orthographicSize = 4;
+    const int a = PictureWithPivot(0.5f, 0.5f), b = PictureWithPivot(0.5f, 0.5f),
+              c = PictureWithPivot(0.5f, 0.5f), d = PictureWithPivot(0.5f, 0.5f);
+    GameObject* band = GameObject::Create("Band");
+    GameObject* inBand = GameObject::Create("InBand", band);
+    inBand->AddComponent<Sprite>().picture = a;
+    GameObject* alone = GameObject::Create("Alone");
+    Sprite& aloneSprite = alone->AddComponent<Sprite>();
+    aloneSprite.picture = b;
+    GameObject* holder = GameObject::Create("Holder");
+    Sprite* held = nullptr;
+    GameObject* later = nullptr;
+    struct Step {
+        std::string what;
+        std::function<void()> change;
+        std::vector<int> drawn;
+    } steps[] = {
+        {"both shown", [] {}, {a, b}},
+        {"the band goes off", [&] { band->SetActive(false); }, {b}},
+        {"nothing changes", [] {}, {b}},
+        {"a sprite comes under an inactive object",
+         [&] {
+             later = GameObject::Create("Later", band);
+             later->AddComponent<Sprite>().picture = c;
+         },
+         {b}},
+        {"the band comes back", [&] { band->SetActive(true); }, {a, b, c}},
+        {"a sprite switched off", [&] { aloneSprite.enabled = false; }, {a, c}},
+        {"and on again", [&] { aloneSprite.enabled = true; }, {a, b, c}},
+        {"a sprite moved under an inactive parent",
+         [&] {
+             band->SetActive(false);
+             alone->SetParent(band);
+         },
+         {}},
+        {"the parent back, a new sprite beside it",
+         [&] {
+             band->SetActive(true);
+             GameObject::Create("New")->AddComponent<Sprite>().picture = d;
+         },
+         {a, b, c, d}},
+        {"a sprite added to an object that was there",
+         [&] {
+             held = &holder->AddComponent<Sprite>();
+             held->picture = c;
+         },
+         {a, b, c, d, c}},
+        {"that sprite destroyed",
+         [&] {
+             Engine::Get().Destroy(held);
+             w.Step();
+         },
+         {a, b, c, d}},
+        {"one destroyed",
+         [&] {
+             Engine::Get().Destroy(later);
+             w.Step();
+         },
+         {a, b, d}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(Drawn(), s.drawn);
+    }
+}
 
 TEST(DrawList, HeldButtonLooksPressed) {
     test::TestWorld w;

@@ -48,6 +48,7 @@ void Engine::Reset() {
     e.update_.clear();
     e.late_.clear();
     e.sprites_.clear();
+    ++e.spriteEdits_;
     e.masks_.clear();
     e.colliders_.clear();
     e.canvases_.clear();
@@ -78,6 +79,7 @@ template <int L, class T>
 void Engine::Enlist(std::vector<T*>& v, T* p) {
     static_cast<Component*>(p)->slots_[L] = std::uint32_t(v.size());
     v.push_back(p);
+    if constexpr (L == kSprites) ++spriteEdits_;
 }
 
 template <int L, class T>
@@ -87,6 +89,7 @@ void Engine::Delist(std::vector<T*>& v, T* p) {
     if (at < v.size() && v[at] == p) v[at] = nullptr;
     at = Component::kNoSlot;
     holes_ |= 1u << L;
+    if constexpr (L == kSprites) ++spriteEdits_;
     needsCompact_ = true;
 }
 
@@ -176,7 +179,10 @@ void Engine::Compact() {
     if (holes & (1u << kFixed)) Close<kFixed>(fixed_);
     if (holes & (1u << kUpdate)) Close<kUpdate>(update_);
     if (holes & (1u << kLate)) Close<kLate>(late_);
-    if (holes & (1u << kSprites)) Close<kSprites>(sprites_);
+    if (holes & (1u << kSprites)) {
+        Close<kSprites>(sprites_);
+        ++spriteEdits_;
+    }
     if (holes & (1u << kMasks)) Close<kMasks>(masks_);
     if (holes & (1u << kColliders)) Close<kColliders>(colliders_);
     if (holes & (1u << kCanvases)) Close<kCanvases>(canvases_);

@@ -65,6 +65,9 @@ class Engine {
 
     // Registries the render/input modules walk (entries may be null between compactions).
     const std::vector<Sprite*>& Sprites() const { return sprites_; }
+    // Counts the changes of Sprites() (a sprite listed or delisted, the holes closed): a list
+    // derived from it holds while this and GameObject's activity epoch stay the same.
+    std::uint64_t SpriteEdits() const { return spriteEdits_; }
     const std::vector<SpriteMask*>& Masks() const { return masks_; }
     const std::vector<BoxCollider2D*>& Colliders() const { return colliders_; }
     const std::vector<Canvas*>& Canvases() const { return canvases_; }
@@ -163,6 +166,7 @@ class Engine {
     std::vector<Animator*> animators_;
     std::vector<Animator*> playing_;
     std::uint64_t animatorOrder_ = 0, playingEdits_ = 0;
+    std::uint64_t spriteEdits_ = 0;  // never reset: see SpriteEdits()
     std::vector<std::shared_ptr<SeqSlot>> slots_;
     std::vector<Behaviour*> awakeQueue_;
     struct PendingDestroy {

@@ -142,6 +142,8 @@ class GameObject : public Object {
         }
         return activeCached_;
     }
+    // Changes whenever any object's activity may have changed.
+    static std::uint64_t ActivityEpoch() { return activityEpoch_; }
     void SetActive(bool on);
     bool IsDestroying() const { return destroying_; }
 

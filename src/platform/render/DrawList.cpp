@@ -173,11 +173,26 @@ void BuildDrawList(DrawList& out) {
     if (cam) {
         out.clear = cam->background;
         const float pxPerUnit = cam->PixelsPerUnit();
+        // Most sprites of a big scene sit under inactive objects (the world map's bands off
+        // screen): the ones under active objects are listed once, with their places in the
+        // engine's list, until a sprite comes or goes or any object's activity changes.
+        static struct {
+            std::uint64_t edits = ~0ull, epoch = 0;
+            std::vector<std::pair<Sprite*, size_t>> live;
+        } under;
+        if (under.edits != e.SpriteEdits() || under.epoch != GameObject::ActivityEpoch()) {
+            under.edits = e.SpriteEdits();
+            under.epoch = GameObject::ActivityEpoch();
+            under.live.clear();
+            size_t seq = 0;
+            for (auto* s : e.Sprites()) {
+                ++seq;
+                if (s && s->owner()->activeInHierarchy()) under.live.push_back({s, seq});
+            }
+        }
         std::vector<SortKey> keys;
-        keys.reserve(e.Sprites().size());
-        size_t seq = 0;
-        for (auto* s : e.Sprites()) {
-            ++seq;
+        keys.reserve(under.live.size());
+        for (auto [s, seq] : under.live) {
             if (!Visible(s) || s->picture < 0 || s->color.a <= 0) continue;
             keys.push_back(
                 {s->sortingLayer, s->sortingOrder, s->owner()->WorldPosition().z, seq, s});
