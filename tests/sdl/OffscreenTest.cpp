@@ -551,6 +551,22 @@ TEST(Offscreen, ANewLookRedrawsWholeButCountsOnlyWhatMoved) {
         }
     }
     EXPECT_EQ(looks, 1);  // the big picture's copy, made once
+    // Under a see-through cover over everything, and when it goes, what moved is what the
+    // display is sent anew.
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto& cover = GameObject::Create("Cover", canvas)->AddComponent<UiImage>();
+    cover.picture = Stripes("test_new_look_cover", 60, 100);
+    cover.size = {480, 800};
+    for (int frame = 0; frame < 4; ++frame) {
+        cover.gameObject().SetActive(frame < 3);
+        mover.gameObject().transform.localPosition.x = frame * 0.2f;
+        off.Render();
+        long sent = 0;
+        for (const soft::Rect& r : off.Damage()) sent += long(r.w) * long(r.h);
+        EXPECT_EQ(off.MovedPixels(), sent) << "frame " << frame;
+        EXPECT_GT(off.MovedPixels(), 0) << "frame " << frame;
+    }
 }
 
 // A tinted, fading picture over a plain background: every pixel as the blend rule says,

@@ -17,6 +17,14 @@ using soft::Round;
 using soft::SameRect;
 using soft::ToRgba8;
 
+namespace {
+long Area(const std::vector<soft::Rect>& rects) {
+    long a = 0;
+    for (const soft::Rect& r : rects) a += long(r.w) * long(r.h);
+    return a;
+}
+}  // namespace
+
 Painter::Painter(SDL_Renderer* renderer, bool software, Uint32 targetFormat,
                  std::function<SDL_Surface*()> target)
     : r_(renderer),
@@ -417,7 +425,8 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         boxes_.clear();
         clipSet_ = false;
         CoverOver(list, masks, view, n - covers, under, drawn, ow, oh);
-        screen_.Invalidate();  // it shows the cover now
+        moved_ = Area(damage_);  // under a cover: what the display is sent anew
+        screen_.Invalidate();    // it shows the cover now
         lastCoverMs_ = nowMs_;
     } else {
         // The first frame after a cover: where the cover was not clear, the target gets the
@@ -436,6 +445,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
             const std::vector<soft::Rect> shown = OutsideHolesToShow(view, coverHoles_);
             damage_.insert(damage_.end(), shown.begin(), shown.end());
         }
+        if (!uncovered.empty()) moved_ = Area(damage_);  // the cover went: that moved too
         under_.Invalidate();
         if (nowMs_ - lastCoverMs_ >= underHoldMs_) under_.Release();
     }
