@@ -413,6 +413,7 @@ struct ClearMiddleCase {
     const char* what;
     bool flipX, flipY;
     float rotation;
+    int stretch = 1;  // screen pixels to a texel each way
 };
 
 class ClearMiddleCover : public ::testing::TestWithParam<ClearMiddleCase> {};
@@ -430,15 +431,16 @@ TEST_P(ClearMiddleCover, DrawsWhatAFreshFrameDraws) {
     // elsewhere.
     Picture veil;
     veil.name = "test_veil";
-    veil.w = veil.h = 120;
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 120; ++x) {
-            bool clear = x >= 30 && x < 80 && y >= 30 && y < 70;
+    const int k = c.stretch, side = 120 / k;
+    veil.w = veil.h = side;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            bool clear = x >= 30 / k && x < 81 / k && y >= 30 / k && y < 71 / k;
             veil.px.push_back(clear ? 0u
                                     : MakeRgba(std::uint8_t(200 + x % 50), std::uint8_t(y * 2), 40,
                                                std::uint8_t(90 + (x + y) % 100)));
         }
-    veil.pixelsPerUnit = 10;
+    veil.pixelsPerUnit = 10.0f / float(k);
     Sprite& cover = MakeSprite(PictureBank::Get().Add(std::move(veil)), {0, 0, 0}, false);
     cover.sortingOrder = 9;
     cover.flipX = c.flipX;
@@ -491,7 +493,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClearMiddleCover,
                                            ClearMiddleCase{"upside down", false, true, 0},
                                            ClearMiddleCase{"both flips", true, true, 0},
                                            ClearMiddleCase{"half turn", false, false, 180},
-                                           ClearMiddleCase{"half turn mirrored", true, false, 180}),
+                                           ClearMiddleCase{"half turn mirrored", true, false, 180},
+                                           ClearMiddleCase{"stretched", false, false, 0, 3},
+                                           ClearMiddleCase{"stretched, mirrored", true, true, 0,
+                                                           3}),
                          [](const ::testing::TestParamInfo<ClearMiddleCase>& i) {
                              return test::ParamName(i.param.what);
                          });

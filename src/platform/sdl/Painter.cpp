@@ -567,8 +567,10 @@ void Painter::CoverOver(const DrawList& list, const std::vector<soft::Rect>& mas
         for (const soft::Rect& r : drawn) soft::Copy(target_, under, r);
         for (const soft::Rect& r : drawn) redrawnPixels_ += long(r.w) * long(r.h);
     } else {
+        // Drawn whole, as if nothing were known of the covers' clear parts.
         soft::Copy(target_, under, {0, 0, ow, oh});
         redrawnPixels_ = long(view.w) * long(view.h);
+        around.assign(1, view);
     }
     // The one cover over the whole view takes each pixel from the picture under it as it
     // blends (one pass instead of a copy and then a blend).

@@ -19,13 +19,12 @@ constexpr int kSteadyFrames = 4;
 constexpr size_t kMaxCopies = 4;
 constexpr size_t kMaxCandidates = 4;
 constexpr int kMaxChurn = 6;
-void NoteClearRuns(SteadyCopies::Copy& v) {
-    const int w = v.shape.w, h = v.shape.h;
-    v.clearFrom.assign(size_t(h), 0);
-    v.clearTo.assign(size_t(h), 0);
-    if (v.opaque) return;
+void ClearRuns(const std::uint32_t* px, int w, int h, std::vector<std::int32_t>& runFrom,
+               std::vector<std::int32_t>& runTo) {
+    runFrom.assign(size_t(h), 0);
+    runTo.assign(size_t(h), 0);
     for (int y = 0; y < h; ++y) {
-        const std::uint32_t* row = v.px.data() + size_t(y) * size_t(w);
+        const std::uint32_t* row = px + size_t(y) * size_t(w);
         int best = 0, bestFrom = 0;
         for (int x = 0; x < w;) {
             if ((row[x] >> 24) != 0) {
@@ -36,9 +35,18 @@ void NoteClearRuns(SteadyCopies::Copy& v) {
             while (x < w && (row[x] >> 24) == 0) ++x;
             if (x - from > best) best = x - from, bestFrom = from;
         }
-        v.clearFrom[size_t(y)] = bestFrom;
-        v.clearTo[size_t(y)] = bestFrom + best;
+        runFrom[size_t(y)] = bestFrom;
+        runTo[size_t(y)] = bestFrom + best;
     }
+}
+
+void NoteClearRuns(SteadyCopies::Copy& v) {
+    if (v.opaque) {
+        v.clearFrom.assign(size_t(v.shape.h), 0);
+        v.clearTo.assign(size_t(v.shape.h), 0);
+        return;
+    }
+    ClearRuns(v.px.data(), v.shape.w, v.shape.h, v.clearFrom, v.clearTo);
 }
 }  // namespace
 
@@ -352,6 +360,16 @@ void SteadyCopies::Clear() {
     copies_.clear();
     candidates_.clear();
     pending_.clear();
+    originalClear_ = {};
+    originalClearKnown_ = false;
+}
+
+const SteadyCopies::ClearRows& SteadyCopies::ClearRowsOf(const Picture& p) {
+    if (!originalClearKnown_ && p.w > 0 && p.h > 0 && p.px.size() >= size_t(p.w) * size_t(p.h)) {
+        ClearRuns(p.px.data(), p.w, p.h, originalClear_.from, originalClear_.to);
+        originalClearKnown_ = true;
+    }
+    return originalClear_;
 }
 
 }  // namespace velmora::soft

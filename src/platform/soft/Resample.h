@@ -92,6 +92,13 @@ class SteadyCopies {
     const Copy* Oldest() const;  // the least recently drawn copy, nullptr when there is none
     void DropOldest();
     void Clear();
+
+    // Per row of the picture itself, its longest run of clear texels (as a Copy's), worked out
+    // the first time it is asked for.
+    struct ClearRows {
+        std::vector<std::int32_t> from, to;
+    };
+    const ClearRows& ClearRowsOf(const Picture& p);
     // Gives back a big copy under way whose shape was not shown in the last frames (the
     // picture went from the screen before its copy was whole).
     void DropStalled(std::uint64_t frame);
@@ -120,6 +127,8 @@ class SteadyCopies {
         std::uint64_t last = 0;  // in drawn frames
     };
     std::vector<Copy> copies_;
+    ClearRows originalClear_;
+    bool originalClearKnown_ = false;
     std::vector<Candidate> candidates_;
     // One per shape under way: a picture may be shown steadily at two sizes at once (two
     // tiles a pixel apart).

@@ -108,23 +108,36 @@ bool NarrowToClear(const DrawItem& d, const Picture& p, PictureKind kind, Steady
         h = int(std::lround(d.cy + d.h * 0.5f)) - top;
     if (w <= 0 || h <= 0) return true;
     if (w == p.w && h == p.h && kind.opaque) return false;  // the picture itself, all solid
+    // From the ready copy at this size, or else the picture itself stretched to it (nearest
+    // texel: target column x shows texel (x - left) * p.w / w of row (y - top) * p.h / h).
     const SteadyCopies::Copy* v = copies->Find(w, h, 0, frame);
-    if (!v || v->clearFrom.size() != size_t(h)) return false;
+    const bool stretched = !v;
+    const std::vector<std::int32_t>* runFrom = v ? &v->clearFrom : nullptr;
+    const std::vector<std::int32_t>* runTo = v ? &v->clearTo : nullptr;
+    if (stretched) {
+        const SteadyCopies::ClearRows& rows = copies->ClearRowsOf(p);
+        runFrom = &rows.from, runTo = &rows.to;
+    }
+    const int sw = stretched ? p.w : w, sh = stretched ? p.h : h;
+    if (runFrom->size() != size_t(sh) || runTo->size() != size_t(sh)) return false;
     if (ToRgba8(d.color).a == 0) return true;  // nothing blended
     if (blended) *blended = {left, top, w, h};
+    // The first target column (from the picture's left) that shows texel column c or one after.
+    auto column = [&](std::int64_t c) { return stretched ? int((c * w + sw - 1) / sw) : int(c); };
     constexpr int kFar = 1 << 30;
     for (size_t i = 0; i < runs.size(); ++i) {
         int y = y0 + int(i) - top;
         // (a row the picture does not reach is counted as covered: covers span the screen)
-        if (y >= 0 && y < h && flipY) y = h - 1 - y;
-        int a = y >= 0 && y < h ? v->clearFrom[size_t(y)] : 0;
-        int b = y >= 0 && y < h ? v->clearTo[size_t(y)] : 0;
+        const bool inside = y >= 0 && y < h;
+        if (inside && stretched) y = int(std::int64_t(y) * sh / h);
+        if (inside && flipY) y = sh - 1 - y;
+        int a = inside ? (*runFrom)[size_t(y)] : 0, b = inside ? (*runTo)[size_t(y)] : 0;
         if (b <= a) {
             runs[i] = {0, 0};
             continue;
         }
-        if (flipX) std::swap(a, b), a = w - a, b = w - b;
-        Span clear{a == 0 ? -kFar : left + a, b == w ? kFar : left + b};
+        if (flipX) std::swap(a, b), a = sw - a, b = sw - b;
+        Span clear{a == 0 ? -kFar : left + column(a), b == sw ? kFar : left + column(b)};
         runs[i] = {std::max(runs[i].from, clear.from), std::min(runs[i].to, clear.to)};
     }
     return true;

@@ -36,10 +36,10 @@ struct Span {
 
 // Narrows `runs` (one a target row, from row `y0` down) to where drawing `d` as DrawPicture
 // draws it leaves the target as it is: within each row's clear run of the ready copy it is
-// drawn from, and beyond the picture's left or right edge where that run reaches it (a row
-// above or below the picture is left no run). False when that is not known (the item is not drawn
-// upright from a ready copy); `runs` is then as it was. `blended`, when given, is set to where
-// the ready copy is blended (empty when nothing is).
+// drawn from (or of the picture itself where it is stretched), and beyond the picture's left or
+// right edge where that run reaches it (a row above or below the picture is left no run). False
+// when that is not known (the item is not drawn upright); `runs` is then as it was. `blended`,
+// when given, is set to where the picture is blended (empty when nothing is).
 bool NarrowToClear(const DrawItem& d, const Picture& p, PictureKind kind, SteadyCopies* copies,
                    std::uint64_t frame, int y0, std::vector<Span>& runs, Rect* blended = nullptr);
 
