@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
         // Pictures are painted when a scene first asks for them, so only what is shown
         // takes memory (all of them together are some 20 MB).
         PictureBank::Get().SetSource(
-            [](PictureBank& bank, std::string_view name) { art::PaintPicture(bank, name); });
+            [](PictureBank& bank, std::string_view name) { art::PaintPicture(bank, name); },
+            art::Paints);
         RegisterAllScenes();
         InstallAccessibility();  // keys, gamepad and the comfort settings on every screen
         Engine::Get().LoadSceneNow(FirstScene());

@@ -277,6 +277,13 @@ bool PaintPicture(PictureBank& bank, std::string_view name) {
     return false;
 }
 
+bool Paints(std::string_view name) {
+    for (const auto& g : Groups())
+        for (auto p : g.pictures)
+            if (p == name) return true;
+    return false;
+}
+
 std::vector<std::string_view> AllPictureNames() {
     std::vector<std::string_view> all;
     for (const auto& g : Groups()) all.insert(all.end(), g.pictures.begin(), g.pictures.end());

@@ -25,6 +25,8 @@ bool PaintNext(PictureBank& bank);
 void PaintAll(PictureBank& bank, int threads = 1);
 // Paints the group holding `name`; false when no group paints that name.
 bool PaintPicture(PictureBank& bank, std::string_view name);
+// Whether a group paints `name` (so a picture of that name given back can be painted again).
+bool Paints(std::string_view name);
 
 // Every picture name the painters produce, in painting order.
 std::vector<std::string_view> AllPictureNames();

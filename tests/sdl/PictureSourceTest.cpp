@@ -2,7 +2,9 @@
 // installs art::PaintPicture as the source).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art/Art.h"
@@ -105,6 +107,129 @@ TEST_F(BankSource, GivenBackArtIsPaintedAgainAloneAndTheSame) {
     // The group's other pictures are not replaced: whoever reads them is not disturbed.
     EXPECT_EQ(bank.At(logo)->px.data(), logoPixels);
     EXPECT_EQ(bank.Revision(logo), logoRevision);
+}
+
+Picture Sized(const std::string& name, int w, int h) {
+    Picture p = Named(name);
+    p.w = w;
+    p.h = h;
+    p.px.assign(size_t(w) * size_t(h), MakeRgba(4, 5, 6));
+    return p;
+}
+
+// Given back by ReleaseUnread, counted over the whole bank (earlier tests' pictures included).
+int ReleaseCounted(PictureBank& bank, std::uint64_t since, std::uint64_t idleMs, size_t minBytes) {
+    auto released = [&bank] {
+        int n = 0;
+        for (int id = 0; id < bank.Count(); ++id) n += bank.Released(id);
+        return n;
+    };
+    const int before = released();
+    const int n = bank.ReleaseUnread(since, idleMs, minBytes);
+    EXPECT_EQ(n, released() - before);
+    return n;
+}
+
+TEST_F(BankSource, GivesBackOnlyBigPaintedPicturesUnreadInThisSceneAndForAWhile) {
+    PictureBank& bank = PictureBank::Get();
+    bank.SetSource([this](PictureBank& b, std::string_view name) {
+        asked.emplace_back(name);
+        if (name == "idle_big" || name == "idle_read" || name == "idle_shown")
+            b.Add(Sized(std::string(name), 64, 64));
+        if (name == "idle_small") b.Add(Sized("idle_small", 4, 4));
+    });
+    // Painted while a scene is built: looked up (Id) but not necessarily drawn.
+    bank.SetClock(100000);
+    const int big = bank.Id("idle_big"), read = bank.Id("idle_read");
+    const int small = bank.Id("idle_small"), shown = bank.Id("idle_shown");
+    // Downloaded, not painted: nothing could make it again.
+    const int fetched = bank.Add(Sized("idle_fetched", 64, 64));
+    ASSERT_GE(big, 0);
+    ASSERT_GE(read, 0);
+    ASSERT_GE(small, 0);
+    ASSERT_GE(shown, 0);
+    const std::uint64_t scene = 100001;  // the scene shows from here on
+    const size_t minBytes = 64 * 64 * sizeof(Rgba);
+
+    bank.SetClock(100002);
+    EXPECT_NE(bank.At(shown), nullptr);  // drawn once in this scene: it stays while it lasts
+    bank.SetClock(102999);
+    ReleaseCounted(bank, scene, 3000, minBytes);
+    EXPECT_FALSE(bank.Released(big));       // not unread for 3 s yet
+    EXPECT_EQ(bank.Id("idle_read"), read);  // a look-up by name is not a read of the pixels
+    EXPECT_NE(bank.At(read), nullptr);      // drawn by this scene's last frame...
+    const std::uint64_t next = 103000;      // ...and the next scene shows from here on
+    bank.SetClock(103000);
+    EXPECT_GE(ReleaseCounted(bank, scene, 3000, minBytes), 1);
+    EXPECT_TRUE(bank.Released(big));
+    EXPECT_FALSE(bank.Released(read));
+    EXPECT_FALSE(bank.Released(shown));
+    EXPECT_FALSE(bank.Released(small));  // too small to be worth painting again
+    EXPECT_FALSE(bank.Released(fetched));
+    bank.SetClock(200000);
+    ReleaseCounted(bank, next, 3000, minBytes);  // the next scene drew neither of them
+    EXPECT_TRUE(bank.Released(read));
+    EXPECT_TRUE(bank.Released(shown));
+    ReleaseCounted(bank, next, 0, 0);  // the small one too, given no size limit
+    EXPECT_TRUE(bank.Released(small));
+    EXPECT_FALSE(bank.Released(fetched));
+    EXPECT_EQ(bank.At(fetched)->px.size(), size_t(64 * 64));
+
+    // Shown again: painted again, under the same id, and read in that scene.
+    asked.clear();
+    bank.SetClock(300000);
+    ASSERT_NE(bank.At(big), nullptr);
+    EXPECT_EQ(bank.At(big)->px.size(), size_t(64 * 64));
+    EXPECT_EQ(bank.Id("idle_big"), big);
+    EXPECT_EQ(asked, std::vector<std::string>{"idle_big"});
+    bank.SetClock(900000);
+    ReleaseCounted(bank, 299999, 3000, minBytes);
+    EXPECT_FALSE(bank.Released(big));
+    ReleaseCounted(bank, 300001, 3000, minBytes);
+    EXPECT_TRUE(bank.Released(big));
+}
+
+TEST_F(BankSource, WhatTheSourceMakesIsGivenBackWhoeverAddedIt) {
+    PictureBank& bank = PictureBank::Get();
+    bank.SetSource(
+        [this](PictureBank& b, std::string_view name) {
+            asked.emplace_back(name);
+            if (name == "makes_ahead") b.Add(Sized("makes_ahead", 64, 64));
+        },
+        [](std::string_view name) { return name == "makes_ahead"; });
+    bank.SetClock(400000);
+    // Painted ahead on a worker and moved in by the scene, not asked of the source.
+    const int ahead = bank.Add(Sized("makes_ahead", 64, 64));
+    const int fetched = bank.Add(Sized("makes_fetched", 64, 64));
+    bank.SetClock(500000);
+    ReleaseCounted(bank, 400001, 3000, 0);
+    EXPECT_TRUE(bank.Released(ahead));
+    EXPECT_FALSE(bank.Released(fetched));
+    EXPECT_EQ(bank.At(ahead)->px.size(), size_t(64 * 64));
+    EXPECT_EQ(asked, std::vector<std::string>{"makes_ahead"});
+}
+
+TEST_F(BankSource, EveryPictureGivenBackIsPaintedAgainTheSame) {
+    PictureBank& bank = PictureBank::Get();
+    bank.SetSource([](PictureBank& b, std::string_view name) { art::PaintPicture(b, name); },
+                   art::Paints);
+    bank.SetClock(200000);
+    std::vector<std::pair<int, std::vector<Rgba>>> before;
+    for (std::string_view name : art::AllPictureNames()) {
+        const int id = bank.Id(name);
+        ASSERT_GE(id, 0) << name;
+        before.emplace_back(id, bank.At(id)->px);
+    }
+    bank.SetClock(200001);
+    ReleaseCounted(bank, 200001, 0, 0);
+    for (const auto& [id, px] : before) EXPECT_TRUE(bank.Released(id)) << id;
+    // Read in any order: the first read of a group paints all of its pictures again.
+    for (const auto& [id, px] : before) {
+        const Picture* p = bank.At(id);
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(bank.Released(id)) << p->name;
+        EXPECT_TRUE(p->px == px) << p->name;
+    }
 }
 
 TEST_F(BankSource, WithoutASourceNothingIsGivenBack) {

@@ -13,6 +13,8 @@ int PictureBank::Add(Picture p) {
         pictures_[it->second] = std::move(p);
         ++revisions_[it->second];
         released_[it->second] = false;
+        painted_[it->second] = asking_;
+        read_[it->second] = clock_;
         return it->second;
     }
     int id = static_cast<int>(pictures_.size());
@@ -21,6 +23,8 @@ int PictureBank::Add(Picture p) {
     pictures_.push_back(std::move(p));
     revisions_.push_back(0);
     released_.push_back(false);
+    painted_.push_back(asking_);
+    read_.push_back(clock_);
     return id;
 }
 
@@ -42,13 +46,15 @@ int PictureBank::Id(std::string_view name) const {
     return -1;
 }
 
-void PictureBank::SetSource(Source source) {
+void PictureBank::SetSource(Source source, std::function<bool(std::string_view)> makes) {
     source_ = std::move(source);
+    makes_ = std::move(makes);
     missing_.clear();
 }
 
 const Picture* PictureBank::At(int id) const {
     if (id < 0 || id >= Count()) return nullptr;
+    read_[id] = clock_;
     Repaint(id);
     return &pictures_[id];
 }
@@ -58,6 +64,18 @@ void PictureBank::Release(int id) {
     std::vector<Rgba>().swap(pictures_[id].px);
     ++revisions_[id];  // what a backend made of the old pixels goes too
     released_[id] = true;
+}
+
+int PictureBank::ReleaseUnread(std::uint64_t since, std::uint64_t idleMs, std::size_t minBytes) {
+    int n = 0;
+    for (int id = 0; id < Count(); ++id) {
+        if (released_[id] || read_[id] >= since || clock_ < read_[id] + idleMs || !Makes(id))
+            continue;
+        if (pictures_[id].px.size() * sizeof(Rgba) < minBytes) continue;
+        Release(id);
+        n += released_[id];
+    }
+    return n;
 }
 
 int PictureBank::Held(std::string_view name) const {

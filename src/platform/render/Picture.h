@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,7 +46,10 @@ class PictureBank {
     // source once, which may Add it (the game paints its pictures when they are first used,
     // so only what is shown takes memory). Without a source a missing name stays missing.
     using Source = std::function<void(PictureBank& bank, std::string_view name)>;
-    void SetSource(Source source);
+    // `makes` (may be empty) says which names the source can paint again, wherever the
+    // picture came from (a worker thread may have painted it ahead); without it only what the
+    // source itself painted counts as its own.
+    void SetSource(Source source, std::function<bool(std::string_view name)> makes = {});
 
     // Gives back a picture's pixels while keeping its id (a scene shown once, like the
     // splash, has no use for them afterwards). The next Id() or At() asks the source to paint
@@ -55,16 +59,30 @@ class PictureBank {
     // The id of a picture the bank holds (given back or not), without asking the source.
     int Held(std::string_view name) const;
 
+    // What reads of a picture's pixels (At) are stamped with: the caller's clock, in ms.
+    void SetClock(std::uint64_t nowMs) { clock_ = nowMs; }
+    // Gives back the pixels of every picture its source makes, of at least `minBytes`, that
+    // nothing read since `since` nor for `idleMs` (an earlier scene's backdrop, the
+    // backgrounds a level looked up but did not pick); one that shows again is painted again.
+    // Pictures that came from elsewhere (a download) stay: the source could not make them
+    // again. Returns how many were given back.
+    int ReleaseUnread(std::uint64_t since, std::uint64_t idleMs, std::size_t minBytes);
+
   private:
     std::vector<Picture> pictures_;
     std::vector<int> revisions_;
-    mutable std::vector<bool> released_;  // cleared by Repaint, which a const read may run
+    mutable std::vector<bool> released_;       // cleared by Repaint, which a const read may run
+    std::vector<bool> painted_;                // made by the source, which can make it again
+    mutable std::vector<std::uint64_t> read_;  // clock_ at the last At() or replacement
+    std::uint64_t clock_ = 0;
     std::unordered_map<std::string, int> byName_;
     Source source_;
+    std::function<bool(std::string_view)> makes_;
     mutable std::unordered_set<std::string> missing_;  // asked for, and the source had none
     mutable bool asking_ = false;
 
     void Repaint(int id) const;
+    bool Makes(int id) const { return makes_ ? makes_(pictures_[id].name) : bool(painted_[id]); }
 };
 
 }  // namespace velmora

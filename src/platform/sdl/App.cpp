@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/headless/Headless.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Picture.h"
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/FrameTimes.h"
@@ -317,6 +319,16 @@ int RunWindow(bool fullscreen, const AppHooks& hooks, const std::string& frameTi
     FramePacer pacer;
     std::string shownScene;
     std::int64_t trimAt = -1;
+    // The big pictures the scene on show has not drawn and nothing drew for a few seconds
+    // (the last scene's backdrop, the backgrounds a level did not pick) are given back; one
+    // that shows again is painted again (some 30 ms for a backdrop), so what the scene on
+    // show drew once stays while it lasts.
+    PictureBank& bank = PictureBank::Get();
+    constexpr double kReleaseEvery = 1.0;
+    constexpr std::uint64_t kPictureIdleMs = 3000;
+    constexpr std::size_t kReleasedPictureBytes = 256 * 1024;
+    std::uint64_t sceneShownMs = 0;
+    double releaseAt = now() + kReleaseEvery;
     bool running = true;
     bool isFullscreen = fullscreen;
     // A window manager takes a moment to resize a window for full screen; then the sizes
@@ -360,6 +372,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks, const std::string& frameTi
             }
         }
         UpdateScreen(sdl.window, sdl.renderer, input, hooks.overlays);
+        bank.SetClock(SDL_GetTicks64());
 
         double dt = std::min(frameStart - last, kLongestFrame);
         last = frameStart;
@@ -379,8 +392,14 @@ int RunWindow(bool fullscreen, const AppHooks& hooks, const std::string& frameTi
         if (engine.ActiveScene() != shownScene) {
             shownScene = engine.ActiveScene();
             trimAt = Time::frameCount + 10;
+            sceneShownMs = SDL_GetTicks64();
         }
         if (stillFrames == FramePacer::kWindow || Time::frameCount == trimAt) GiveBackMemory();
+        if (frameStart >= releaseAt) {
+            releaseAt = frameStart + kReleaseEvery;
+            if (bank.ReleaseUnread(sceneShownMs, kPictureIdleMs, kReleasedPictureBytes) > 0)
+                GiveBackMemory();
+        }
         if (frames.Presented() && vsync) continue;  // the present waited for the display
         double period = pacer.Period();
         double wait = frameStart + period - now();
