@@ -67,9 +67,56 @@ std::vector<soft::Rect> Painter::DisjointMasks(const std::vector<PixelRect>& mas
     return soft::DisjointMasks(masks);
 }
 
-void Painter::NoteSteadyShapes(const DrawList& list) {
-    for (const DrawItem& d : list.items) {
+bool Painter::OpaqueCover(const DrawItem& d, const soft::Rect& view, soft::Rect* cover) {
+    // Drawn upright from an opaque picture (or its ready copy) at full alpha, a picture is
+    // copied or blended with its own alpha of 255 over every pixel of its whole-pixel box
+    // within its clip, whatever lay there (soft::DrawPicture, soft::Blit).
+    if (d.kind != DrawItem::Kind::Picture || d.masked || d.rotation != 0.0f || d.fill < 1.0f)
+        return false;
+    if (ToRgba8(d.color).a != 255) return false;
+    TextureCache::Entry* t = textures_.For(d.picture, nowMs_);
+    if (!t) return false;
+    TextureCache::LearnPixels(*t, *PictureBank::Get().At(d.picture));
+    if (!t->opaque || t->uniform) return false;
+    const int left = int(std::lround(d.cx - d.w * 0.5f)), top = int(std::lround(d.cy - d.h * 0.5f));
+    const int w = int(std::lround(d.cx + d.w * 0.5f)) - left;
+    const int h = int(std::lround(d.cy + d.h * 0.5f)) - top;
+    const soft::Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
+    *cover = Intersect({left, top, w, h}, clip);
+    return cover->w > 0 && cover->h > 0;
+}
+
+void Painter::FindHidden(const DrawList& list, const soft::Rect& view) {
+    const size_t n = list.items.size();
+    hidden_.assign(n, false);
+    hiddenItems_ = 0;
+    coverRects_.clear();
+    // Only big covers are looked for: a picture hidden under a small one saves little.
+    const long big = long(view.w) * long(view.h) / 4;
+    for (size_t i = n; i-- > 0;) {
+        const DrawItem& d = list.items[i];
         if (d.kind != DrawItem::Kind::Picture) continue;
+        if (!coverRects_.empty()) {
+            const soft::Rect box = Bounds(d, view);
+            for (const soft::Rect& c : coverRects_) {
+                if (box.w > 0 && box.h > 0 && box.x >= c.x && box.y >= c.y &&
+                    box.x + box.w <= c.x + c.w && box.y + box.h <= c.y + c.h) {
+                    hidden_[i] = true;
+                    ++hiddenItems_;
+                    break;
+                }
+            }
+            if (hidden_[i]) continue;
+        }
+        soft::Rect c;
+        if (OpaqueCover(d, view, &c) && long(c.w) * long(c.h) >= big) coverRects_.push_back(c);
+    }
+}
+
+void Painter::NoteSteadyShapes(const DrawList& list) {
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& d = list.items[i];
+        if (d.kind != DrawItem::Kind::Picture || hidden_[i]) continue;
         TextureCache::Entry* t = textures_.For(d.picture, nowMs_);
         if (!t) continue;
         const Picture& p = *PictureBank::Get().At(d.picture);
@@ -262,6 +309,7 @@ void Painter::DrawItems(const DrawList& list, const std::vector<soft::Rect>& mas
                         const soft::Rect& view, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
         const DrawItem& d = list.items[i];
+        if (i < hidden_.size() && hidden_[i]) continue;  // nothing of it would show
         soft::Rect clip = d.clipped ? Intersect(view, Round(d.clip)) : view;
         if (!boxes_.empty()) {
             // Redrawing a changed region only: what does not reach into it stays as it is.
@@ -391,7 +439,13 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         coverShown_ = false;
         return;
     }
-    if (software_) NoteSteadyShapes(list);
+    if (software_) {
+        FindHidden(list, view);
+        NoteSteadyShapes(list);
+    } else {
+        hidden_.clear();
+        hiddenItems_ = 0;
+    }
     std::vector<soft::Rect> masks = DisjointMasks(list.masks);
     size_t n = list.items.size();
     soft::Hasher bh;

@@ -71,6 +71,9 @@ class Painter : private soft::CardCanvas {
     long MovedPixels() const { return moved_; }
     // See-through covers of the last frame blended over the kept picture of what is under them.
     size_t Covers() const { return covers_; }
+    // Pictures of the last frame left out (software path): an opaque picture later in the list
+    // covers every pixel they could touch (the play screen's backdrop under its background).
+    size_t HiddenItems() const { return hiddenItems_; }
     // The kept pictures' bytes (software path): the still front and the picture under a cover.
     size_t KeptBytes() const;
     // How long the picture under a cover is kept once no cover shows (tests shorten it).
@@ -92,6 +95,10 @@ class Painter : private soft::CardCanvas {
     // Software path: counts the shape every picture is shown at this frame, and makes the
     // ready copies of those that held, before anything is drawn.
     void NoteSteadyShapes(const DrawList& list);
+    // Software path: marks the pictures an opaque picture later in the list covers whole.
+    void FindHidden(const DrawList& list, const soft::Rect& view);
+    // Where an upright, untinted-alpha, opaque picture item certainly overwrites every pixel.
+    bool OpaqueCover(const DrawItem& d, const soft::Rect& view, soft::Rect* cover);
     // drawing one item or primitive
     void SoftPicture(const DrawItem& d);
     void DrawPicture(const DrawItem& d);
@@ -170,6 +177,9 @@ class Painter : private soft::CardCanvas {
     std::vector<soft::Rect> boxes_;   // this frame's item bounds while redrawing regions
     std::vector<soft::Rect> damage_;  // see Damage()
     long moved_ = 0;                  // see MovedPixels()
+    std::vector<bool> hidden_;        // this frame's items FindHidden left out
+    std::vector<soft::Rect> coverRects_;
+    size_t hiddenItems_ = 0;
     size_t cachedItems_ = 0;
     long redrawnPixels_ = 0;
     size_t covers_ = 0;
