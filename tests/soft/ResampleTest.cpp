@@ -109,6 +109,16 @@ std::vector<std::uint32_t> Texels(int w, int h, unsigned seed) {
     return px;
 }
 
+// A picture of such texels, as the bank would hold it.
+Picture TestPicture(const char* name, int w, int h, unsigned seed) {
+    Picture p;
+    p.name = name;
+    p.w = w;
+    p.h = h;
+    p.px = Texels(w, h, seed);
+    return p;
+}
+
 TEST(Resample, MatchesTheTwoPassReferenceBitForBit) {
     struct Case {
         int sw, sh, dw, dh;
@@ -199,11 +209,7 @@ TEST(SteadyCopies, ABigCopyComesABandAFrameAndIsTheSamePicture) {
     };
     std::uint64_t small = 0;
     for (const Case& c : cases) {
-        Picture p;
-        p.name = "test";
-        p.w = c.sw;
-        p.h = c.sh;
-        p.px = Texels(c.sw, c.sh, unsigned(c.w));
+        Picture p = TestPicture("test", c.sw, c.sh, unsigned(c.w));
         if (!c.clear)
             for (auto& t : p.px) t |= 0xff000000u;
         SteadyCopies copies;
@@ -241,16 +247,11 @@ TEST(SteadyCopies, ABigCopyComesABandAFrameAndIsTheSamePicture) {
 // A copy under way that is no longer steady (shown at another size) is not finished; the
 // new shape's is made from its own start.
 TEST(SteadyCopies, ABigCopyStopsWhenItsShapeDoes) {
-    Picture p;
-    p.name = "test";
-    p.w = 480;
-    p.h = 800;
-    p.px = Texels(p.w, p.h, 7);
+    Picture p = TestPicture("test", 480, 800, 7);
     SteadyCopies copies;
     std::uint64_t frame = 1;
     for (; frame < 8; ++frame) EXPECT_EQ(copies.Get(p, 1920, 3200, 0, frame, nullptr), nullptr);
     // Another size from now on: the first one's bands are of no use.
-    std::vector<std::uint32_t> got;
     bool opaque = false;
     SteadyCopies fresh;
     std::vector<std::uint32_t> freshPx;
@@ -268,11 +269,7 @@ TEST(SteadyCopies, ABigCopyStopsWhenItsShapeDoes) {
 
 // A picture that leaves the screen before its big copy is whole gives the part made back.
 TEST(SteadyCopies, ACopyUnderWayIsGivenBackOnceItsPictureIsGone) {
-    Picture p;
-    p.name = "backdrop";
-    p.w = 480;
-    p.h = 800;
-    p.px = Texels(p.w, p.h, 5);
+    Picture p = TestPicture("backdrop", 480, 800, 5);
     SteadyCopies copies;
     std::uint64_t frame = 1;
     for (; copies.PendingBytes() == 0 && frame < 20; ++frame)
@@ -289,11 +286,7 @@ TEST(SteadyCopies, ACopyUnderWayIsGivenBackOnceItsPictureIsGone) {
 // Two tiles of one picture a pixel apart in height: both shapes steady in every frame, both
 // copies made side by side, each when it would be alone.
 TEST(SteadyCopies, TwoBigShapesOfOnePictureAreMadeSideBySide) {
-    Picture p;
-    p.name = "tile";
-    p.w = 480;
-    p.h = 800;
-    p.px = Texels(p.w, p.h, 11);
+    Picture p = TestPicture("tile", 480, 800, 11);
     std::vector<std::uint32_t> px;
     bool opaque = false;
     SteadyCopies alone;
@@ -316,13 +309,8 @@ TEST(SteadyCopies, TwoBigShapesOfOnePictureAreMadeSideBySide) {
 // as alone, the next when it is done (waiting meanwhile without being given back); with
 // room for two, each is made as if alone.
 TEST(SteadyCopies, PicturesOfOnePainterTakeTurnsAtTheirBands) {
-    Picture tile, backdrop;
-    tile.name = "tile";
-    backdrop.name = "backdrop";
-    tile.w = backdrop.w = 480;
-    tile.h = backdrop.h = 800;
-    tile.px = Texels(480, 800, 3);
-    backdrop.px = Texels(480, 800, 4);
+    Picture tile = TestPicture("tile", 480, 800, 3);
+    Picture backdrop = TestPicture("backdrop", 480, 800, 4);
     std::vector<std::uint32_t> tilePx, backdropPx;
     bool opaque = false;
     SteadyCopies aloneTile, aloneBackdrop;
