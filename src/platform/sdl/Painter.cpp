@@ -667,12 +667,7 @@ std::vector<soft::Rect> Painter::DrawLayer(const DrawList& list, size_t count,
     if (retained_) {
         keyed.reserve(count);
         const std::vector<std::uint64_t>& own = hashes_.Items(list);
-        std::uint64_t below = base;
-        for (size_t i = 0; i < count; ++i) {
-            keyed.push_back(
-                {own[i] ^ (below * 0x9E3779B97F4A7C15ull), Bounds(list.items[i], view)});
-            below = own[i];
-        }
+        for (size_t i = 0; i < count; ++i) keyed.push_back({own[i], Bounds(list.items[i], view)});
         // When a picture's look changed (a ready copy made or given back), what stays on
         // screen shows the old look, and a redrawn region would meet it in a seam: the frame
         // is drawn whole.

@@ -1,6 +1,7 @@
 #include "platform/soft/KeptScreen.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace velmora::soft {
 
@@ -11,25 +12,55 @@ constexpr size_t kMaxDirtyRects = 12;
 
 std::vector<Rect> KeptScreen::ChangedRegion(const std::vector<Keyed>& before,
                                             const std::vector<Keyed>& now) {
-    // Items that are in one frame and not the other (by key, which holds what an item shows,
-    // where, and what it sits on) mark where the two frames can differ.
-    std::vector<Keyed> a = before, b = now;
-    auto byKey = [](const Keyed& x, const Keyed& y) { return x.key < y.key; };
-    std::sort(a.begin(), a.end(), byKey);
-    std::sort(b.begin(), b.end(), byKey);
+    // Items that are in one frame and not the other (by key, which holds what an item shows
+    // and where) mark where the two frames can differ. The k-th copy of a key in one frame
+    // pairs with the k-th in the other.
+    auto order = [](const std::vector<Keyed>& items) {
+        std::vector<std::uint32_t> at(items.size());
+        for (size_t i = 0; i < at.size(); ++i) at[i] = std::uint32_t(i);
+        std::stable_sort(at.begin(), at.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return items[x].key < items[y].key;
+        });
+        return at;
+    };
+    const std::vector<std::uint32_t> a = order(before), b = order(now);
+    constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    std::vector<std::uint32_t> was(now.size(), kNone);  // each item's place in `before`
     std::vector<Rect> dirty;
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
-        if (j == b.size() || (i < a.size() && a[i].key < b[j].key)) {
-            if (a[i].box.w > 0) dirty.push_back(a[i].box);
+        if (j == b.size() || (i < a.size() && before[a[i]].key < now[b[j]].key)) {
+            if (before[a[i]].box.w > 0) dirty.push_back(before[a[i]].box);
             ++i;
-        } else if (i == a.size() || b[j].key < a[i].key) {
-            if (b[j].box.w > 0) dirty.push_back(b[j].box);
+        } else if (i == a.size() || now[b[j]].key < before[a[i]].key) {
+            if (now[b[j]].box.w > 0) dirty.push_back(now[b[j]].box);
             ++j;
         } else {
+            was[b[j]] = a[i];
             ++i, ++j;
         }
     }
+    // An item kept but drawn in another order among the kept ones changes the pixels it shares
+    // with those it passed. The longest run of kept items still in their old order stays; every
+    // other kept item is redrawn over its box, which holds every pixel it shares with another.
+    std::vector<std::uint32_t> tails, tailAt, prev(now.size(), kNone);
+    for (std::uint32_t k = 0; k < now.size(); ++k) {
+        if (was[k] == kNone) continue;
+        size_t len = size_t(std::lower_bound(tails.begin(), tails.end(), was[k]) - tails.begin());
+        if (len == tails.size()) {
+            tails.push_back(was[k]);
+            tailAt.push_back(k);
+        } else {
+            tails[len] = was[k];
+            tailAt[len] = k;
+        }
+        if (len > 0) prev[k] = tailAt[len - 1];
+    }
+    std::vector<bool> inOrder(now.size(), false);
+    for (std::uint32_t k = tailAt.empty() ? kNone : tailAt.back(); k != kNone; k = prev[k])
+        inOrder[k] = true;
+    for (size_t k = 0; k < now.size(); ++k)
+        if (was[k] != kNone && !inOrder[k] && now[k].box.w > 0) dirty.push_back(now[k].box);
     // Each region is drawn once, so nothing is blended twice: overlapping ones become one;
     // and a few rectangles are cheaper to redraw than many small ones.
     auto area = [](const Rect& r) { return long(r.w) * long(r.h); };

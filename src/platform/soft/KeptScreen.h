@@ -8,7 +8,7 @@
 namespace velmora::soft {
 
 // What a kept picture shows (software path): the items of its last frame, each by a key that
-// holds what it shows, where, and what it sits on, with the box it covers. One is kept for the
+// holds what it shows and where, with the box it covers, in drawing order. One is kept for the
 // target itself, which still shows the last frame, and one for the picture of what lies under
 // a see-through cover; comparing the next frame's items with them says where to redraw.
 class KeptScreen {
@@ -64,7 +64,9 @@ class KeptScreen {
     // The picture as it is, without resizing it (empty once given back).
     const std::vector<std::uint32_t>& Kept() const { return px_; }
 
-    // Where two frames can differ: the boxes of the items in one and not the other, merged
+    // Where two frames can differ: the boxes of the items in one and not the other, and of
+    // kept items drawn in another order among the kept ones (not the longest run that kept
+    // its order), merged
     // so that no two overlap (each region is drawn once, so nothing is blended twice) and
     // few enough to be cheap.
     static std::vector<Rect> ChangedRegion(const std::vector<Keyed>& before,

@@ -173,16 +173,13 @@ void CanvasPainter::DrawFrame(const DrawList& list, const std::vector<OverlayCar
     }
     cachedItems_ = plan.start;
     // The canvas still shows the last frame: only where an item came, went or changed (by
-    // its key, which holds what it shows, where, and what it sits on) is drawn again. When a
-    // picture's look changed, what stays would show the old look beside the new: drawn whole.
+    // its key, which holds what it shows and where, or moved in the drawing order) is drawn again.
+    // When a picture's look changed, what stays would show the old look beside the new: drawn
+    // whole.
     std::vector<soft::KeptScreen::Keyed> keyed;
     keyed.reserve(n);
     const std::vector<std::uint64_t>& own = hashes_.Items(list);
-    std::uint64_t below = base;
-    for (size_t i = 0; i < n; ++i) {
-        keyed.push_back({own[i] ^ (below * 0x9E3779B97F4A7C15ull), Bounds(list.items[i], view)});
-        below = own[i];
-    }
+    for (size_t i = 0; i < n; ++i) keyed.push_back({own[i], Bounds(list.items[i], view)});
     std::vector<soft::Rect> regions{view};
     std::vector<soft::Rect> boxes;
     if (kept_.Comparable(base, !cards.empty()) && kept_.Generation() == generation_) {
