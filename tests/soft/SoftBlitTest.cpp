@@ -199,10 +199,10 @@ TEST(SoftBlit, AnRgbaTargetGetsTheSamePixelsWithRAndBTraded) {
     }
 }
 
-// A row is blended four pixels at a time and its last pixels one at a time: the same texel over
-// the same pixel must come out the same either way, bit for bit, for every kind of blend (clear,
-// solid, see-through texels; plain, tinted, faded; straight or ready pictures; either byte
-// order).
+// A row is blended four pixels at a time and its last pixels one at a time: the same texel
+// over the same pixel must come out the same either way, bit for bit, for every kind of blend
+// (clear, solid, see-through texels; plain, tinted, faded; straight or ready pictures; either byte
+// order; blended in place or taken from the picture under a cover).
 TEST(SoftBlit, FourAtATimeAndOneAtATimeAgreeBitForBit) {
     std::uint32_t seed = 777;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
@@ -226,17 +226,20 @@ TEST(SoftBlit, FourAtATimeAndOneAtATimeAgreeBitForBit) {
         }
         const bool ready = trial % 3 == 0, rgba = trial % 5 == 0;
         const Rgba8 tint = tints[size_t(trial / 4) % std::size(tints)];
-        std::vector<std::uint32_t> pic(5, texel);
+        constexpr int kN = 13, kLast = kN - 1;  // three fours and one
+        std::vector<std::uint32_t> pic(kN, texel);
         if (ready) MakeReady(pic.data(), pic.size(), rgba);
         const std::uint32_t under = 0xFF000000u | (next() & 0xFFFFFFu);
-        std::vector<std::uint32_t> row(5, under);
-        Target t{row.data(), 5, 5, 1};
+        const bool fromUnder = trial % 7 < 3;
+        std::vector<std::uint32_t> row(kN, fromUnder ? next() : under), below(kN, under);
+        Target t{row.data(), kN, kN, 1};
         t.rgba = rgba;
+        if (fromUnder) t.from = below.data(), t.fromPitch = kN;
         const bool opaque = (texel >> 24) == 255;
-        Blit(t, {pic.data(), 5, 1, ready}, {0, 0, 5, 1}, {0, 0, 5, 1}, {0, 0, 5, 1}, tint, false,
-             false, opaque);
-        for (int x = 0; x < 4; ++x) differ += row[size_t(x)] != row[4];
-        changed += row[4] != under;
+        Blit(t, {pic.data(), kN, 1, ready}, {0, 0, kN, 1}, {0, 0, kN, 1}, {0, 0, kN, 1}, tint,
+             false, false, opaque);
+        for (int x = 0; x < kLast; ++x) differ += row[size_t(x)] != row[kLast];
+        changed += row[kLast] != under;
     }
     EXPECT_EQ(differ, 0);
     EXPECT_GT(changed, 1000);  // the blends did something
