@@ -113,7 +113,10 @@ void Painter::FindHidden(const DrawList& list, const soft::Rect& view) {
     }
 }
 
-void Painter::NoteSteadyShapes(const DrawList& list) {
+void Painter::NoteSteadyShapes(const DrawList& list, int ow, int oh) {
+    // A big copy is made of the rows that can show in the window, so the rows every item
+    // drawing it at that shape shows are gathered first.
+    shapes_.clear();
     for (size_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& d = list.items[i];
         if (d.kind != DrawItem::Kind::Picture || hidden_[i]) continue;
@@ -121,10 +124,25 @@ void Painter::NoteSteadyShapes(const DrawList& list) {
         if (!t) continue;
         const Picture& p = *PictureBank::Get().At(d.picture);
         TextureCache::LearnPixels(*t, p);
-        int w = 0, h = 0, quarter = 0;
-        if (soft::CopyShape(d, p, {t->opaque, t->uniform}, &w, &h, &quarter))
-            textures_.Steady(*t, d.picture, w, h, quarter, frame_);
+        Steady s{d.picture, 0, 0, 0, {}};
+        if (!soft::CopyShape(d, p, {t->opaque, t->uniform}, &s.w, &s.h, &s.quarter)) continue;
+        s.rows = soft::CopyRowsShown(d, s.quarter, s.h, {0, 0, ow, oh});
+        shapes_.push_back(s);
     }
+    for (Steady& s : shapes_) {
+        if (size_t(s.w) * size_t(s.h) <= size_t(soft::SteadyCopies::kBandPixels)) continue;
+        for (const Steady& o : shapes_)
+            if (o.picture == s.picture && o.w == s.w && o.h == s.h && o.quarter == s.quarter &&
+                o.rows.to > o.rows.from) {
+                const bool none = s.rows.to <= s.rows.from;
+                s.rows = {none ? o.rows.from : std::min(s.rows.from, o.rows.from),
+                          none ? o.rows.to : std::max(s.rows.to, o.rows.to)};
+            }
+    }
+    // (each entry found again: the cache may have grown since, moving them)
+    for (const Steady& s : shapes_)
+        if (TextureCache::Entry* t = textures_.For(s.picture, nowMs_))
+            textures_.Steady(*t, s.picture, s.w, s.h, s.quarter, frame_, s.rows);
 }
 
 void Painter::SoftPicture(const DrawItem& d) {
@@ -441,7 +459,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     }
     if (software_) {
         FindHidden(list, view);
-        NoteSteadyShapes(list);
+        NoteSteadyShapes(list, ow, oh);
     } else {
         hidden_.clear();
         hiddenItems_ = 0;

@@ -94,7 +94,7 @@ class Painter : private soft::CardCanvas {
     static constexpr int kShownBands = 8;  // cover bands to a rectangle shown
     // Software path: counts the shape every picture is shown at this frame, and makes the
     // ready copies of those that held, before anything is drawn.
-    void NoteSteadyShapes(const DrawList& list);
+    void NoteSteadyShapes(const DrawList& list, int ow, int oh);
     // Software path: marks the pictures an opaque picture later in the list covers whole.
     void FindHidden(const DrawList& list, const soft::Rect& view);
     // Where an upright, untinted-alpha, opaque picture item certainly overwrites every pixel.
@@ -178,6 +178,12 @@ class Painter : private soft::CardCanvas {
     std::vector<soft::Rect> damage_;  // see Damage()
     long moved_ = 0;                  // see MovedPixels()
     std::vector<bool> hidden_;        // this frame's items FindHidden left out
+    struct Steady {  // a picture item's shape this frame, and the rows of it that show
+        int picture;
+        int w, h, quarter;
+        soft::RowRange rows;
+    };
+    std::vector<Steady> shapes_;
     std::vector<soft::Rect> coverRects_;
     size_t hiddenItems_ = 0;
     size_t cachedItems_ = 0;

@@ -105,10 +105,11 @@ SDL_Texture* TextureCache::Original(Entry& e, int picture) {
 }
 
 const soft::SteadyCopies::Copy* TextureCache::Steady(Entry& e, int picture, int w, int h, int turn,
-                                                     std::uint64_t frame) {
-    bool made = false;
-    const soft::SteadyCopies::Copy* c =
-        e.copies.Get(*PictureBank::Get().At(picture), w, h, turn, frame, &made, false, &bands_);
+                                                     std::uint64_t frame, soft::RowRange shown) {
+    bool made = false, dropped = false;
+    const soft::SteadyCopies::Copy* c = e.copies.Get(*PictureBank::Get().At(picture), w, h, turn,
+                                                     frame, &made, false, &bands_, shown, &dropped);
+    if (dropped) ++generation_;  // stretched again until it is made for the rows in view
     if (made) {
         ++uploads_;
         // A copy at the picture's own size only blends faster: it looks the same.

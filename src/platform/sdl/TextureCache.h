@@ -43,9 +43,10 @@ class TextureCache {
     // A static texture of RGBA pixels in the renderer's best format; `opaque` (may be null)
     // says whether every pixel is.
     SDL_Texture* Upload(const std::uint32_t* rgba, int w, int h, bool* opaque);
-    // The software path's ready copy at w x h and `turn` quarter turns, made once steady.
+    // The software path's ready copy at w x h and `turn` quarter turns, made once steady;
+    // `shown`: its rows that can show this frame.
     const soft::SteadyCopies::Copy* Steady(Entry& e, int picture, int w, int h, int turn,
-                                           std::uint64_t frame);
+                                           std::uint64_t frame, soft::RowRange shown = {});
     // The ready copy at that shape if it was made; nullptr otherwise.
     const soft::SteadyCopies::Copy* Ready(Entry& e, int w, int h, int turn, std::uint64_t frame) {
         return e.copies.Find(w, h, turn, frame);

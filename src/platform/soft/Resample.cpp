@@ -19,34 +19,38 @@ constexpr int kSteadyFrames = 4;
 constexpr size_t kMaxCopies = 4;
 constexpr size_t kMaxCandidates = 4;
 constexpr int kMaxChurn = 6;
+// The longest run of clear texels of one row, [*from, *to) (0, 0 when it has none).
+void ClearRun(const std::uint32_t* row, int w, std::int32_t* runFrom, std::int32_t* runTo) {
+    int best = 0, bestFrom = 0;
+    for (int x = 0; x < w;) {
+        if ((row[x] >> 24) != 0) {
+            ++x;
+            continue;
+        }
+        int from = x;
+        while (x < w && (row[x] >> 24) == 0) ++x;
+        if (x - from > best) best = x - from, bestFrom = from;
+    }
+    *runFrom = bestFrom;
+    *runTo = bestFrom + best;
+}
+
 void ClearRuns(const std::uint32_t* px, int w, int h, std::vector<std::int32_t>& runFrom,
                std::vector<std::int32_t>& runTo) {
     runFrom.assign(size_t(h), 0);
     runTo.assign(size_t(h), 0);
-    for (int y = 0; y < h; ++y) {
-        const std::uint32_t* row = px + size_t(y) * size_t(w);
-        int best = 0, bestFrom = 0;
-        for (int x = 0; x < w;) {
-            if ((row[x] >> 24) != 0) {
-                ++x;
-                continue;
-            }
-            int from = x;
-            while (x < w && (row[x] >> 24) == 0) ++x;
-            if (x - from > best) best = x - from, bestFrom = from;
-        }
-        runFrom[size_t(y)] = bestFrom;
-        runTo[size_t(y)] = bestFrom + best;
-    }
+    for (int y = 0; y < h; ++y)
+        ClearRun(px + size_t(y) * size_t(w), w, &runFrom[size_t(y)], &runTo[size_t(y)]);
 }
 
 void NoteClearRuns(SteadyCopies::Copy& v) {
+    const int rows = v.RowTo() - v.rowFrom;
     if (v.opaque) {
-        v.clearFrom.assign(size_t(v.shape.h), 0);
-        v.clearTo.assign(size_t(v.shape.h), 0);
+        v.clearFrom.assign(size_t(rows), 0);
+        v.clearTo.assign(size_t(rows), 0);
         return;
     }
-    ClearRuns(v.px.data(), v.shape.w, v.shape.h, v.clearFrom, v.clearTo);
+    ClearRuns(v.px.data(), v.shape.w, rows, v.clearFrom, v.clearTo);
 }
 }  // namespace
 
@@ -142,7 +146,7 @@ const float* Resampler::Across(const std::uint32_t* src, int row) {
     return o;
 }
 
-void Resampler::Rows(const std::uint32_t* src, std::uint32_t* dst, int from, int to) {
+void Resampler::Rows(const std::uint32_t* src, std::uint32_t* dst, int from, int to, int dstRow0) {
     if (ringRows_ == 0) return;
     from = std::max(from, 0);
     to = std::min(to, dh_);
@@ -161,7 +165,7 @@ void Resampler::Rows(const std::uint32_t* src, std::uint32_t* dst, int from, int
             for (size_t i = 0; i < n; ++i) acc_[i] += in[i] * w;
 #endif
         }
-        std::uint32_t* out = dst + size_t(y) * size_t(dw_);
+        std::uint32_t* out = dst + size_t(y - dstRow0) * size_t(dw_);
         for (int x = 0; x < dw_; ++x) {
             const float* a = &acc_[size_t(x) * 4];
             std::uint32_t px = 0;
@@ -194,13 +198,27 @@ void Resample(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int 
 
 const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int turn,
                                             std::uint64_t frame, bool* made, bool rgba,
-                                            BandBudget* bands) {
+                                            BandBudget* bands, RowRange shown, bool* dropped) {
     Shape shape{w, h, turn};
-    for (auto& v : copies_)
-        if (v.shape == shape) {
-            v.used = frame;
+    // Only a big upright copy is held in part: a small one is made at once, and a turned one
+    // is a jewel or a tile, whole on screen.
+    const bool inPart = turn == 0 && w > 0 && h > 0 && size_t(w) * size_t(h) > size_t(kBandPixels);
+    if (!inPart) shown = {0, h};
+    shown.from = std::clamp(shown.from, 0, std::max(h, 0));
+    shown.to = std::clamp(shown.to, shown.from, std::max(h, 0));
+    for (size_t i = 0; i < copies_.size(); ++i) {
+        Copy& v = copies_[i];
+        if (v.shape != shape) continue;
+        v.used = frame;
+        if (shown.from >= shown.to || (v.rowFrom <= shown.from && v.RowTo() >= shown.to) ||
+            Grow(v, p, shown, rgba))
             return &v;
-        }
+        // Too many rows came into view at once to resample in this frame: made again, a
+        // band a frame, for the rows that show now.
+        copies_.erase(copies_.begin() + std::ptrdiff_t(i));
+        if (dropped) *dropped = true;
+        break;
+    }
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     // A picture that keeps changing size slowly (a glow that pulses) would be resampled
     // over and over; after a few copies thrown away it is only ever stretched.
@@ -268,8 +286,14 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
         }
         auto fresh = std::make_unique<Pending>();
         fresh->copy = std::move(v);
+        // A picture wholly out of view is made from its first row shown later on.
+        if (shown.from >= shown.to)
+            shown = {std::min(shown.from, h - 1), std::min(shown.from, h - 1) + 1};
+        fresh->copy.rowFrom = shown.from;
+        fresh->rows = shown.from;
+        fresh->rowTo = shown.to;
         // Untouched until each band is made: the pages come one band at a time, too.
-        fresh->copy.px.reserve(size_t(w) * size_t(h));
+        fresh->copy.px.reserve(size_t(w) * size_t(shown.to - shown.from));
         fresh->copy.opaque = true;
         fresh->src = turn != 0 ? std::move(turned) : p.px;
         fresh->resampler = std::make_unique<Resampler>(sw, sh, w, h);
@@ -279,6 +303,9 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
         pending_.push_back(std::move(fresh));
     }
     job->asked = frame;
+    // Rows that came into view below while it is made are made with it; rows above, once it
+    // is whole (Grow).
+    job->rowTo = std::max(job->rowTo, shown.to);
     if (job->frame == frame) return nullptr;  // this frame's band is made
     if (bands) {
         if (bands->frame != frame) bands->frame = frame, bands->left = bands->perFrame;
@@ -286,20 +313,63 @@ const SteadyCopies::Copy* SteadyCopies::Get(const Picture& p, int w, int h, int 
         --bands->left;
     }
     job->frame = frame;
-    const int to = std::min(h, job->rows + std::max(1, kBandPixels / w));
+    const int from = job->copy.rowFrom;
+    const int to = std::min(job->rowTo, job->rows + std::max(1, kBandPixels / w));
     std::vector<std::uint32_t>& px = job->copy.px;
-    px.resize(size_t(to) * size_t(w));
-    std::uint32_t* band = px.data() + size_t(job->rows) * size_t(w);
+    px.resize(size_t(to - from) * size_t(w));
+    std::uint32_t* band = px.data() + size_t(job->rows - from) * size_t(w);
     const size_t n = size_t(to - job->rows) * size_t(w);
-    job->resampler->Rows(job->src.data(), px.data(), job->rows, to);
+    job->resampler->Rows(job->src.data(), px.data(), job->rows, to, from);
     job->copy.opaque = job->copy.opaque && Opaque(band, n);
     MakeReady(band, n, job->rgba);
     job->rows = to;
-    if (to < h) return nullptr;
+    if (to < job->rowTo) return nullptr;
     Copy v = std::move(job->copy);
     v.used = frame;
     std::erase_if(pending_, [&](const std::unique_ptr<Pending>& j) { return j.get() == job; });
-    return Finish(std::move(v), made);
+    const Copy* whole = Finish(std::move(v), made);
+    Copy& done = copies_.back();
+    if (shown.from >= done.rowFrom || Grow(done, p, shown, rgba)) return whole;
+    // (scrolled up by more than a band while it was made: started again from there)
+    copies_.pop_back();
+    if (made) *made = false;
+    return nullptr;
+}
+
+bool SteadyCopies::Grow(Copy& v, const Picture& p, RowRange shown, bool rgba) {
+    const int w = v.shape.w, h = v.shape.h;
+    if (v.shape.turn != 0 || p.w <= 0 || p.h <= 0 || p.px.size() < size_t(p.w) * size_t(p.h))
+        return false;
+    const int oldFrom = v.rowFrom, oldTo = v.RowTo();
+    const int from = std::min(oldFrom, shown.from), to = std::min(h, std::max(oldTo, shown.to));
+    if (size_t(oldFrom - from + to - oldTo) * size_t(w) > size_t(kBandPixels)) return false;
+    if (!v.grower) v.grower = std::make_shared<Resampler>(p.w, p.h, w, h);
+    std::vector<std::uint32_t> px(size_t(to - from) * size_t(w));
+    std::copy(v.px.begin(), v.px.end(),
+              px.begin() + std::ptrdiff_t(size_t(oldFrom - from) * size_t(w)));
+    std::vector<std::int32_t> clearFrom(size_t(to - from), 0), clearTo(size_t(to - from), 0);
+    std::copy(v.clearFrom.begin(), v.clearFrom.end(), clearFrom.begin() + (oldFrom - from));
+    std::copy(v.clearTo.begin(), v.clearTo.end(), clearTo.begin() + (oldFrom - from));
+    bool opaque = v.opaque;
+    auto make = [&](int a, int b) {
+        if (b <= a) return;
+        v.grower->Rows(p.px.data(), px.data(), a, b, from);
+        std::uint32_t* band = px.data() + size_t(a - from) * size_t(w);
+        const size_t n = size_t(b - a) * size_t(w);
+        opaque = opaque && Opaque(band, n);
+        MakeReady(band, n, rgba);
+        for (int y = a; y < b; ++y)
+            ClearRun(px.data() + size_t(y - from) * size_t(w), w, &clearFrom[size_t(y - from)],
+                     &clearTo[size_t(y - from)]);
+    };
+    make(from, oldFrom);
+    make(oldTo, to);
+    v.px = std::move(px);
+    v.clearFrom = std::move(clearFrom);
+    v.clearTo = std::move(clearTo);
+    v.rowFrom = from;
+    v.opaque = opaque;
+    return true;
 }
 
 const SteadyCopies::Copy* SteadyCopies::Finish(Copy v, bool* made) {

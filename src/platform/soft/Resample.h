@@ -19,9 +19,10 @@ void Resample(const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int 
 class Resampler {
   public:
     Resampler(int sw, int sh, int dw, int dh);
-    // Output rows [from, to) of a dw x dh picture at `dst` (its row 0), from the sw x sh
-    // `src`; bands are made top to bottom.
-    void Rows(const std::uint32_t* src, std::uint32_t* dst, int from, int to);
+    // Output rows [from, to) of a dw x dh picture from the sw x sh `src`, into `dst`, which
+    // holds that picture's rows from `dstRow0` on (row 0: the whole picture). Any rows in any
+    // order are the same pixels; rising bands reuse the most source rows.
+    void Rows(const std::uint32_t* src, std::uint32_t* dst, int from, int to, int dstRow0 = 0);
     int Height() const { return dh_; }
 
   private:
@@ -49,6 +50,11 @@ struct BandBudget {
     int left = 0;  // in `frame`
 };
 
+// Rows [from, to) of a picture.
+struct RowRange {
+    int from = 0, to = 1 << 30;
+};
+
 // The software path's copies of one picture resampled to the sizes (and quarter turns) it is
 // drawn at steadily, ready to blend (premultiplied, in the target's order), and the shapes it
 // was lately asked for that may become steady.
@@ -67,6 +73,12 @@ class SteadyCopies {
         // has none): where a see-through cover drawn from this copy leaves what lies under
         // it as it is.
         std::vector<std::int32_t> clearFrom, clearTo;
+        // The rows of the w x h copy that `px` (and the clear runs) hold, from `rowFrom` on:
+        // a big copy holds only the rows that showed (a background 3200 rows tall in a window
+        // 1080 rows high), grown as more come into view.
+        int rowFrom = 0;
+        int RowTo() const { return rowFrom + (shape.w > 0 ? int(px.size() / size_t(shape.w)) : 0); }
+        std::shared_ptr<Resampler> grower;  // made the first time the copy grows
     };
 
     // The copy of `picture` at w x h turned by `turn` quarters (1 counter-clockwise, 3
@@ -80,8 +92,13 @@ class SteadyCopies {
     // `rgba`: ready for a target laid out R, G, B, A (soft::Target::rgba).
     // `bands`, when given, is shared by all of one painter's pictures: one band a frame
     // between them.
+    // `shown`: the rows of the copy that can show this frame (all of them unless told). A big
+    // upright copy is made of those rows only and grows as others come into view: a few at a
+    // time at once (a scroll), more by giving the copy back and making it again for the rows
+    // that show (`dropped` set: the picture looks stretched meanwhile).
     const Copy* Get(const Picture& picture, int w, int h, int turn, std::uint64_t frame, bool* made,
-                    bool rgba = false, BandBudget* bands = nullptr);
+                    bool rgba = false, BandBudget* bands = nullptr, RowRange shown = {},
+                    bool* dropped = nullptr);
 
     // The copy at that shape if one was made; nullptr otherwise.
     const Copy* Find(int w, int h, int turn, std::uint64_t frame);
@@ -114,12 +131,15 @@ class SteadyCopies {
         Copy copy;
         std::vector<std::uint32_t> src;
         std::unique_ptr<Resampler> resampler;
-        int rows = 0;             // made so far
+        int rows = 0;             // made so far (rows [copy.rowFrom, rows))
+        int rowTo = 0;            // where it ends
         std::uint64_t frame = 0;  // the last frame a band was made in
         std::uint64_t asked = 0;  // the last frame it was asked for
         bool rgba = false;
     };
     const Copy* Finish(Copy v, bool* made);
+    // Adds the rows of `shown` the copy lacks, when they are few; false when it cannot.
+    bool Grow(Copy& v, const Picture& p, RowRange shown, bool rgba);
 
     struct Candidate {
         Shape shape;

@@ -30,6 +30,16 @@ bool CopyShape(const DrawItem& d, const Picture& p, PictureKind kind, int* w, in
     return q != 0 || *w != p.w || *h != p.h || !kind.opaque;
 }
 
+RowRange CopyRowsShown(const DrawItem& d, int quarter, int h, const Rect& area) {
+    // DrawPicture's steps: a half turn is two flips, and a flip turns with a quarter turn.
+    const int raw = int(std::lround(d.rotation / 90.0f)) & 3;
+    const bool flipY = raw == 2 ? !d.flipY : quarter != 0 ? d.flipX : d.flipY;
+    const float sh = quarter == 0 ? d.h : d.w;
+    const int top = int(std::lround(d.cy - sh * 0.5f));
+    const int a = std::clamp(area.y - top, 0, h), b = std::clamp(area.y + area.h - top, a, h);
+    return flipY ? RowRange{h - b, h - a} : RowRange{a, b};
+}
+
 void DrawPicture(const Target& t, const DrawItem& d, const Picture& p, PictureKind kind,
                  SteadyCopies* copies, std::uint64_t frame, const Rect& clip) {
     if (d.w <= 0 || d.h <= 0) return;
@@ -80,8 +90,12 @@ void DrawPicture(const Target& t, const DrawItem& d, const Picture& p, PictureKi
     if (copies && fill >= 1.0f && (quarter != 0 || w != p.w || h != p.h || !kind.opaque))
         v = copies->Find(w, h, quarter, frame);
     if (v) {
-        Blit(t, {v->px.data(), w, h, true}, {0, 0, w, h}, {left, top, w, h}, clip, tint, flipX,
-             flipY, v->opaque);
+        // The rows the copy holds, where they land (upside down when flipped); only rows that
+        // can show are left out of it.
+        const int from = v->rowFrom, rows = v->RowTo() - v->rowFrom;
+        const Rect held{left, flipY ? top + h - from - rows : top + from, w, rows};
+        Blit(t, {v->px.data(), w, rows, true}, {0, 0, w, rows}, held, clip, tint, flipX, flipY,
+             v->opaque);
     } else if (quarter == 0) {
         int srcW = fill >= 1.0f ? p.w : std::max(1, int(std::lround(p.w * fill)));
         Blit(t, whole, {flipX ? p.w - srcW : 0, 0, srcW, p.h}, {left, top, shown, h}, clip, tint,
@@ -119,7 +133,9 @@ bool NarrowToClear(const DrawItem& d, const Picture& p, PictureKind kind, Steady
         runFrom = &rows.from, runTo = &rows.to;
     }
     const int sw = stretched ? p.w : w, sh = stretched ? p.h : h;
-    if (runFrom->size() != size_t(sh) || runTo->size() != size_t(sh)) return false;
+    const int held0 = stretched ? 0 : v->rowFrom, held1 = stretched ? sh : v->RowTo();
+    if (runFrom->size() != size_t(held1 - held0) || runTo->size() != size_t(held1 - held0))
+        return false;
     if (ToRgba8(d.color).a == 0) return true;  // nothing blended
     if (blended) *blended = {left, top, w, h};
     // The first target column (from the picture's left) that shows texel column c or one after.
@@ -131,7 +147,10 @@ bool NarrowToClear(const DrawItem& d, const Picture& p, PictureKind kind, Steady
         const bool inside = y >= 0 && y < h;
         if (inside && stretched) y = int(std::int64_t(y) * sh / h);
         if (inside && flipY) y = sh - 1 - y;
-        int a = inside ? (*runFrom)[size_t(y)] : 0, b = inside ? (*runTo)[size_t(y)] : 0;
+        // (a row the copy does not hold is off the screen: no run, as above)
+        const bool held = inside && y >= held0 && y < held1;
+        int a = held ? (*runFrom)[size_t(y - held0)] : 0,
+            b = held ? (*runTo)[size_t(y - held0)] : 0;
         if (b <= a) {
             runs[i] = {0, 0};
             continue;

@@ -23,6 +23,10 @@ PictureKind KindOf(const Picture& p);
 // false when it draws it otherwise (stretched, turned, a fill, one colour all over).
 bool CopyShape(const DrawItem& d, const Picture& p, PictureKind kind, int* w, int* h, int* quarter);
 
+// The rows of that copy DrawPicture can read when it draws `d` within `area` (CopyShape's
+// shape; an empty range when none shows).
+RowRange CopyRowsShown(const DrawItem& d, int quarter, int h, const Rect& area);
+
 // Draws a picture item into the target within `clip`: one colour all over as a fill, upright
 // or quarter-turned from the ready copy at its shape in `copies` (when there is one; may be
 // null), else stretched or turned from the picture itself.
