@@ -2,6 +2,7 @@
 // the bit, whether a picture is made whole or a band of rows at a time.
 #include "platform/soft/Resample.h"
 
+#include "platform/soft/Shapes.h"
 #include "platform/soft/SoftBlit.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +343,170 @@ TEST(SteadyCopies, PicturesOfOnePainterTakeTurnsAtTheirBands) {
         ASSERT_NE(backdrops.Find(1920, 3200, 0, done[1]), nullptr);
         EXPECT_TRUE(backdrops.Find(1920, 3200, 0, done[1])->px == backdropPx);
         EXPECT_TRUE(tiles.Find(968, 1383, 0, done[1])->px == tilePx);
+    }
+}
+
+// The whole copy of `p` at w x h, ready to blend, as a copy made at once holds it.
+std::vector<std::uint32_t> WholeCopy(const Picture& p, int w, int h) {
+    std::vector<std::uint32_t> px(size_t(w) * size_t(h));
+    Resample(p.px.data(), p.w, p.h, px.data(), w, h);
+    MakeReady(px.data(), px.size());
+    return px;
+}
+
+// Each held row of `c` the same, to the bit, as that row of the whole copy, and its clear run
+// the same as one worked out on the whole copy's row.
+void ExpectRowsOfWhole(const SteadyCopies::Copy& c, const std::vector<std::uint32_t>& whole,
+                       const std::string& what) {
+    const int w = c.shape.w;
+    ASSERT_EQ(c.px.size() % size_t(w), 0u) << what;
+    ASSERT_LE(c.RowTo(), c.shape.h) << what;
+    const size_t rows = size_t(c.RowTo() - c.rowFrom);
+    ASSERT_EQ(c.clearFrom.size(), rows) << what;
+    ASSERT_EQ(c.clearTo.size(), rows) << what;
+    for (int y = c.rowFrom; y < c.RowTo(); ++y) {
+        const std::uint32_t* want = whole.data() + size_t(y) * size_t(w);
+        const std::uint32_t* got = c.px.data() + size_t(y - c.rowFrom) * size_t(w);
+        ASSERT_EQ(std::memcmp(want, got, size_t(w) * 4), 0) << what << " row " << y;
+        int best = 0, bestFrom = 0;
+        for (int x = 0; x < w;) {
+            if ((want[x] >> 24) != 0) {
+                ++x;
+                continue;
+            }
+            int from = x;
+            while (x < w && (want[x] >> 24) == 0) ++x;
+            if (x - from > best) best = x - from, bestFrom = from;
+        }
+        if (c.opaque) {
+            EXPECT_EQ(best, 0) << what << " row " << y;
+        }
+        EXPECT_EQ(c.clearFrom[size_t(y - c.rowFrom)], bestFrom) << what << " row " << y;
+        EXPECT_EQ(c.clearTo[size_t(y - c.rowFrom)], bestFrom + best) << what << " row " << y;
+    }
+}
+
+// A big copy is made of only the rows that show, each the same as in the whole copy; as the
+// picture scrolls it grows by the rows that come into view, there in the same frame, and a
+// jump of more than a band's rows makes it again (given back, stretched meanwhile) for the
+// rows then in view, still each the same as the whole copy's.
+TEST(SteadyCopies, ACopyOfTheRowsInViewHoldsTheWholeCopysRows) {
+    struct Case {
+        int sw, sh, w, h;
+        bool clear;
+        RowRange first;
+        int scroll[4];  // rows the view moves by, one step a frame
+        int jump;       // then at once
+    };
+    const Case cases[] = {
+        {480, 800, 1920, 3200, false, {1060, 2140}, {7, -13, 61, -140}, 1500},
+        {361, 613, 1367, 2311, true, {0, 767}, {3, 29, 133, 1}, 900},  // odd scales, at the top
+        {480, 800, 968, 1383, true, {617, 1383}, {-1, -37, -120, 9}, -600},  // at the bottom
+    };
+    for (const Case& c : cases) {
+        Picture p = TestPicture("backdrop", c.sw, c.sh, unsigned(c.w + c.h));
+        if (!c.clear)
+            for (auto& t : p.px) t |= 0xff000000u;
+        const std::vector<std::uint32_t> whole = WholeCopy(p, c.w, c.h);
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+        SteadyCopies copies;
+        RowRange shown = c.first;
+        std::uint64_t frame = 1;
+        const SteadyCopies::Copy* got = nullptr;
+        for (; frame < 100 && !got; ++frame) {
+            bool dropped = false;
+            got = copies.Get(p, c.w, c.h, 0, frame, nullptr, false, nullptr, shown, &dropped);
+            EXPECT_FALSE(dropped) << what;
+        }
+        ASSERT_NE(got, nullptr) << what;
+        EXPECT_EQ(got->rowFrom, shown.from) << what;
+        EXPECT_EQ(got->RowTo(), shown.to) << what;
+        ExpectRowsOfWhole(*got, whole, what + " first");
+        for (int step : c.scroll) {
+            const int rows = shown.to - shown.from;
+            shown.from = std::clamp(shown.from + step, 0, c.h - rows);
+            shown.to = shown.from + rows;
+            bool dropped = false;
+            got = copies.Get(p, c.w, c.h, 0, frame++, nullptr, false, nullptr, shown, &dropped);
+            ASSERT_NE(got, nullptr) << what << " scrolled by " << step;
+            EXPECT_FALSE(dropped) << what;
+            EXPECT_LE(got->rowFrom, shown.from) << what;
+            EXPECT_GE(got->RowTo(), shown.to) << what;
+            ExpectRowsOfWhole(*got, whole, what + " scrolled by " + std::to_string(step));
+        }
+        const int rows = shown.to - shown.from;
+        shown.from = std::clamp(shown.from + c.jump, 0, c.h - rows);
+        shown.to = shown.from + rows;
+        bool dropped = false;
+        EXPECT_EQ(copies.Get(p, c.w, c.h, 0, frame++, nullptr, false, nullptr, shown, &dropped),
+                  nullptr)
+            << what;
+        EXPECT_TRUE(dropped) << what;
+        got = nullptr;
+        for (std::uint64_t until = frame + 100; frame < until && !got; ++frame)
+            got = copies.Get(p, c.w, c.h, 0, frame, nullptr, false, nullptr, shown, nullptr);
+        ASSERT_NE(got, nullptr) << what << " after the jump";
+        EXPECT_LE(got->rowFrom, shown.from) << what;
+        EXPECT_GE(got->RowTo(), shown.to) << what;
+        EXPECT_LT(got->px.size(), whole.size()) << what;
+        ExpectRowsOfWhole(*got, whole, what + " after the jump");
+    }
+}
+
+// A picture drawn from a copy of only the rows in view leaves in the target exactly what
+// the whole copy leaves, upright or upside down (a flip, a half turn), at odd offsets,
+// blended (see-through texels, a fade) or copied.
+TEST(SteadyCopies, DrawnFromTheRowsInViewItIsTheSameAsFromTheWholeCopy) {
+    struct Case {
+        float cx, cy;  // centre of a 1367 x 2311 picture on a 1280 x 720 target
+        bool flipX, flipY;
+        float rotation, alpha;
+        bool clear;
+    };
+    const Case cases[] = {
+        {640, 1155.5f, false, false, 0, 1, false},     // top row on the target's top
+        {640.5f, -301.3f, false, false, 0, 1, true},   // far below its top
+        {611, 377, false, true, 0, 1, true},           // flipped, the middle showing
+        {660, 1500.7f, true, false, 180, 0.6f, true},  // a half turn, faded
+        {700, -1000, false, true, 0, 1, false},        // its bottom rows
+    };
+    const int W = 1280, H = 720, w = 1367, h = 2311;
+    Picture p = TestPicture("backdrop", 361, 613, 21);
+    for (const Case& c : cases) {
+        Picture pic = p;
+        if (!c.clear)
+            for (auto& t : pic.px) t |= 0xff000000u;
+        const PictureKind kind = KindOf(pic);
+        DrawItem d;
+        d.cx = c.cx, d.cy = c.cy, d.w = float(w), d.h = float(h);
+        d.rotation = c.rotation, d.flipX = c.flipX, d.flipY = c.flipY;
+        d.color = {1, 1, 1, c.alpha};
+        int sw = 0, sh = 0, quarter = 0;
+        ASSERT_TRUE(CopyShape(d, pic, kind, &sw, &sh, &quarter));
+        const RowRange shown = CopyRowsShown(d, quarter, sh, {0, 0, W, H});
+        SteadyCopies whole, part;
+        for (std::uint64_t frame = 1; frame < 100; ++frame) {
+            whole.Get(pic, sw, sh, quarter, frame, nullptr);
+            part.Get(pic, sw, sh, quarter, frame, nullptr, false, nullptr, shown);
+        }
+        ASSERT_NE(whole.Find(sw, sh, quarter, 100), nullptr);
+        const SteadyCopies::Copy* held = part.Find(sw, sh, quarter, 100);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->RowTo() - held->rowFrom, shown.to - shown.from);
+        EXPECT_LT(held->px.size(), size_t(sw) * size_t(sh));
+        std::vector<std::uint32_t> a(size_t(W) * size_t(H), 0xff203040u), b = a;
+        const Target ta{a.data(), W, W, H}, tb{b.data(), W, W, H};
+        DrawPicture(ta, d, pic, kind, &whole, 100, {0, 0, W, H});
+        DrawPicture(tb, d, pic, kind, &part, 100, {0, 0, W, H});
+        EXPECT_TRUE(a == b) << c.cx << "," << c.cy;
+        // And what a cover drawn from it leaves as it is.
+        std::vector<Span> runsA(size_t(H), Span{-(1 << 30), 1 << 30}), runsB = runsA;
+        ASSERT_TRUE(NarrowToClear(d, pic, kind, &whole, 100, 0, runsA));
+        ASSERT_TRUE(NarrowToClear(d, pic, kind, &part, 100, 0, runsB));
+        for (int y = 0; y < H; ++y) {
+            EXPECT_EQ(runsA[size_t(y)].from, runsB[size_t(y)].from) << y;
+            EXPECT_EQ(runsA[size_t(y)].to, runsB[size_t(y)].to) << y;
+        }
     }
 }
 
