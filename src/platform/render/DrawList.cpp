@@ -10,11 +10,40 @@
 namespace velmora {
 
 namespace {
+// An object's place, scale and turn in the world, from one walk up its parents (the same
+// sums, in the same order, as GameObject::WorldPosition, WorldScale and WorldRotation, which
+// walk it once each).
+struct Pose {
+    Vec3 at;
+    Vec2 scale;
+    float rotation;
+};
+
+Pose WorldPose(const GameObject* o) {
+    const Transform& own = o->transform;
+    Pose p{own.localPosition, {own.localScale.x, own.localScale.y}, own.localRotation};
+    for (const GameObject* a = o->parent(); a; a = a->parent()) {
+        const Transform& t = a->transform;
+        float c = 1, s = 0;
+        if (t.localRotation != 0) {
+            float rad = t.localRotation * 3.14159265358979f / 180.0f;
+            c = std::cos(rad), s = std::sin(rad);
+        }
+        Vec3 q{p.at.x * t.localScale.x, p.at.y * t.localScale.y, p.at.z * t.localScale.z};
+        p.at = Vec3{q.x * c - q.y * s, q.x * s + q.y * c, q.z} + t.localPosition;
+        p.scale.x *= t.localScale.x;
+        p.scale.y *= t.localScale.y;
+        p.rotation += t.localRotation;
+    }
+    return p;
+}
+
 struct SortKey {
     int layer, order;
     float z;
     size_t seq;
     const Sprite* s;
+    Pose pose;
 };
 
 bool Visible(const Component* c) {
@@ -78,16 +107,26 @@ void Apply(const CanvasContext& ctx, DrawItem& d) {
     d.clip = ctx.clip;
 }
 
+// The widgets are walked every frame: the components' kind bits tell images, texts and
+// behaviours apart without a cast (a failed cast costs more than the rest of the walk).
+template <class T>
+const T* BehaviourOf(const GameObject* o) {
+    for (auto& comp : o->components())
+        if (comp->kinds & Component::kBehaviour)
+            if (auto* t = dynamic_cast<const T*>(comp.get())) return t;
+    return nullptr;
+}
+
 void AddCanvas(const GameObject* o, DrawList& out, float unitPx, CanvasContext ctx) {
     if (!o->activeSelf()) return;
-    if (auto* b = o->Get<UiButton>(); b && b->enabled && b->pressed && !ctx.pressed) {
+    if (auto* b = BehaviourOf<UiButton>(o); b && b->enabled && b->pressed && !ctx.pressed) {
         ctx.pressed = true;
         ctx.scale = b->pressedScale;
         ctx.tint = b->pressedTint;
         ctx.pivot = Screen::FromCanvas(CanvasPoint(o));
     }
     for (auto& comp : o->components()) {
-        if (!comp->enabled) continue;
+        if (!comp->enabled || !(comp->kinds & Component::kBehaviour)) continue;
         if (auto* sr = dynamic_cast<const ScrollRect*>(comp.get())) {
             // The view is centred on the scroll container's own object.
             Vec2 c = CanvasPoint(o);
@@ -100,7 +139,11 @@ void AddCanvas(const GameObject* o, DrawList& out, float unitPx, CanvasContext c
     }
     for (auto& comp : o->components()) {
         if (!comp->enabled) continue;
-        if (auto* bar = dynamic_cast<const ScrollBar*>(comp.get())) {
+        const unsigned kind = comp->kinds;
+        const bool image = kind & Component::kUiImage, text = kind & Component::kUiText;
+        if (auto* bar = image || text || (kind & Component::kBehaviour)
+                            ? nullptr
+                            : dynamic_cast<const ScrollBar*>(comp.get())) {
             Vec2 c = Screen::FromCanvas(bar->CanvasCenter());
             Vec2 s = bar->CanvasSize();
             DrawItem track;
@@ -124,7 +167,8 @@ void AddCanvas(const GameObject* o, DrawList& out, float unitPx, CanvasContext c
             Apply(ctx, knob);
             out.items.push_back(std::move(track));
             out.items.push_back(std::move(knob));
-        } else if (auto* img = dynamic_cast<const UiImage*>(comp.get())) {
+        } else if (image) {
+            auto* img = static_cast<const UiImage*>(comp.get());
             if (img->picture < 0 || img->color.a <= 0) continue;
             DrawItem d;
             Vec2 c = Screen::FromCanvas(img->CanvasCenter());
@@ -141,7 +185,8 @@ void AddCanvas(const GameObject* o, DrawList& out, float unitPx, CanvasContext c
             if (img->coverScreen || img->CoversCanvas()) CoverScreen(d);
             Apply(ctx, d);
             out.items.push_back(std::move(d));
-        } else if (auto* tx = dynamic_cast<const UiText*>(comp.get())) {
+        } else if (text) {
+            auto* tx = static_cast<const UiText*>(comp.get());
             if (tx->text.empty() || tx->color.a <= 0) continue;
             DrawItem d;
             Vec2 c = Screen::FromCanvas(tx->CanvasCenter());
@@ -194,8 +239,8 @@ void BuildDrawList(DrawList& out) {
         keys.reserve(under.live.size());
         for (auto [s, seq] : under.live) {
             if (!Visible(s) || s->picture < 0 || s->color.a <= 0) continue;
-            keys.push_back(
-                {s->sortingLayer, s->sortingOrder, s->owner()->WorldPosition().z, seq, s});
+            Pose pose = WorldPose(s->owner());
+            keys.push_back({s->sortingLayer, s->sortingOrder, pose.at.z, seq, s, pose});
         }
         std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
             if (a.layer != b.layer) return a.layer < b.layer;
@@ -205,19 +250,18 @@ void BuildDrawList(DrawList& out) {
         });
         for (auto& k : keys) {
             const Sprite* s = k.s;
-            const GameObject* o = s->owner();
             Vec2 size = s->WorldSize();
-            Vec2 scale = o->WorldScale();
+            Vec2 scale = k.pose.scale;
             if (size.x * scale.x == 0 || size.y * scale.y == 0) continue;
             // The object stands at the picture's pivot; the item is placed by its centre.
-            Vec3 at = o->WorldPosition();
+            Vec3 at = k.pose.at;
             if (const Picture* pic = PictureBank::Get().At(s->picture)) {
                 float ox = (0.5f - pic->pivotX) * size.x * scale.x,
                       oy = (0.5f - pic->pivotY) * size.y * scale.y;
                 if (s->flipX) ox = -ox;
                 if (s->flipY) oy = -oy;
                 if (ox != 0 || oy != 0) {
-                    float rad = o->WorldRotation() * 3.14159265f / 180.0f;
+                    float rad = k.pose.rotation * 3.14159265f / 180.0f;
                     float cs = std::cos(rad), sn = std::sin(rad);
                     at.x += ox * cs - oy * sn;
                     at.y += ox * sn + oy * cs;
@@ -232,7 +276,7 @@ void BuildDrawList(DrawList& out) {
             d.h = std::fabs(size.y * scale.y) * pxPerUnit;
             d.flipX = s->flipX != (scale.x < 0);
             d.flipY = s->flipY != (scale.y < 0);
-            d.rotation = o->WorldRotation();
+            d.rotation = k.pose.rotation;
             d.color = s->color;
             d.masked = s->mask == MaskInteraction::VisibleInsideMask;
             if (s->coverScreen) CoverScreen(d);

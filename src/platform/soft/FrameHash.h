@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,15 +10,33 @@
 
 namespace velmora::soft {
 
-// FNV-1a over what a frame shows.
+// A running hash of what a frame shows, a 64-bit word at a time (each step a multiply by an
+// odd constant and a shift folding the high half down, both one-to-one, so a word that differs
+// always gives a different state): it runs over every item's thirty-odd fields every frame,
+// and a byte at a time took about as long as building the list.
 struct Hasher {
     std::uint64_t h = 1469598103934665603ull;
+    void Word(std::uint64_t v) {
+        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    }
     void Bytes(const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        for (; n >= 8; n -= 8, b += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, b, 8);
+            Word(v);
+        }
+        std::uint64_t v = 0;  // the tail, with its length so "a" and "a\0" differ
+        std::memcpy(&v, b, n);
+        Word(v ^ std::uint64_t(n) << 56);
     }
-    void F(float v) { Bytes(&v, sizeof v); }
-    void I(std::int64_t v) { Bytes(&v, sizeof v); }
+    void F(float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Word(bits);
+    }
+    void I(std::int64_t v) { Word(std::uint64_t(v)); }
     void S(const std::string& s) {
         I(std::int64_t(s.size()));
         Bytes(s.data(), s.size());
