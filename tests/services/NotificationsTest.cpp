@@ -127,6 +127,45 @@ TEST_F(DesktopNotificationsTest, DueChecksRunAboutOncePerSecond) {
     EXPECT_EQ(notified_.size(), 2u);
 }
 
+// The checks skip the records until the soonest planned reminder falls due: each still
+// arrives at its own second, whatever was planned or cancelled in between.
+TEST_F(DesktopNotificationsTest, EachReminderArrivesAtItsSecondWhateverWasPlannedMeanwhile) {
+    struct Step {
+        int second;          // when it happens, from the start
+        int plan, delay;     // a reminder planned then (id, seconds), or none (0)
+        bool cancelAll;      // everything planned is cancelled then
+        const char* expect;  // the ids notified up to and with this second
+    };
+    const Step steps[] = {
+        {0, 1, 30, false, ""},      // far off
+        {2, 2, 5, false, ""},       // sooner than the soonest known
+        {6, 0, 0, false, ""},       // not yet: due at 7
+        {7, 0, 0, false, "2"},      // on time
+        {8, 3, 2, false, "2"},      // planned after a delivery
+        {10, 0, 0, false, "23"},    //
+        {11, 4, 3, true, "23"},     // everything cancelled (reminder 1 too), then one planned
+        {12, 5, 1, false, "23"},    // sooner again
+        {13, 0, 0, false, "235"},   //
+        {14, 0, 0, false, "2354"},  //
+        {31, 0, 0, false, "2354"},  // reminder 1 was cancelled
+    };
+    auto n = Make();
+    std::string ids;  // each reminder's message is its id
+    const std::int64_t start = now_;
+    int second = 0;
+    for (const Step& s : steps) {
+        for (; second < s.second; ++second) {
+            now_ = start + std::int64_t(second + 1) * 1000;
+            n->Update(1.0f);
+            for (const std::string& t : notified_) ids += t.substr(t.find('|') + 1);
+            notified_.clear();
+        }
+        EXPECT_EQ(ids, s.expect) << "at second " << s.second;
+        if (s.cancelAll) n->CancelAll();
+        if (s.plan) n->Schedule(Reminder(s.plan, s.delay, std::to_string(s.plan)));
+    }
+}
+
 TEST_F(DesktopNotificationsTest, SeveralDueAtOnceQueueAndATapDismisses) {
     auto n = Make();
     n->Update(0.0f);  // the launch's check: nothing due yet

@@ -78,6 +78,7 @@ bool DesktopNotifications::Schedule(const LocalNotification& n) {
     insert.Bind(1, cut.id).Bind(2, due).Bind(3, cut.title).Bind(4, cut.message).Bind(5, cut.ticker);
     insert.Bind(6, cut.sound ? 1 : 0).Bind(7, cut.vibrate ? 1 : 0).Bind(8, cut.lights ? 1 : 0);
     insert.Bind(9, cut.smallIcon).Bind(10, ColorText(cut.smallIconColor)).Bind(11, cut.largeIcon);
+    soonestKnown_ = false;  // read again at the next check
     if (!insert.Run()) {
         Log::Line("Notifications: cannot plan " + std::to_string(n.id));
         return false;
@@ -87,6 +88,7 @@ bool DesktopNotifications::Schedule(const LocalNotification& n) {
 
 void DesktopNotifications::CancelAll() {
     if (db_) db_->Exec("DELETE FROM notifications");
+    soonestKnown_ = false;
     toasts_.clear();
     toastLeft_ = 0;
 }
@@ -124,9 +126,18 @@ std::vector<DesktopNotifications::Planned> DesktopNotifications::AllPlanned() co
     return PlannedUntil(INT64_MAX);
 }
 
+std::int64_t DesktopNotifications::SoonestDue() const {
+    auto q = db_->Prepare("SELECT due_ms FROM notifications ORDER BY due_ms LIMIT 1");
+    return q.Step() ? q.Int(0) : INT64_MAX;  // nothing planned: nothing falls due
+}
+
 int DesktopNotifications::DeliverDue() {
     if (!db_) return 0;
-    std::vector<Planned> due = PlannedUntil(clock_());
+    const std::int64_t now = clock_();
+    // The check runs every second for the whole session: until the soonest planned reminder
+    // falls due, the records are not read again (this object is the one that writes them).
+    if (soonestKnown_ && now < soonestDueMs_) return 0;
+    std::vector<Planned> due = PlannedUntil(now);
     const bool launch = !checked_;
     checked_ = true;
     auto remove = [this](const Planned& p) {
@@ -149,6 +160,8 @@ int DesktopNotifications::DeliverDue() {
         if (toasts_.empty()) toastLeft_ = PlatformSettings::Current().toastSeconds;
         toasts_.push_back({p.notification.title, p.notification.message});
     }
+    soonestDueMs_ = SoonestDue();
+    soonestKnown_ = true;
     return static_cast<int>(due.size());
 }
 

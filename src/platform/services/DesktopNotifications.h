@@ -57,6 +57,7 @@ class DesktopNotifications : public Notifications, public OverlaySource {
 
   private:
     std::vector<Planned> PlannedUntil(std::int64_t dueMs) const;
+    std::int64_t SoonestDue() const;  // INT64_MAX when nothing is planned
 
     struct Toast {
         std::string title;
@@ -69,6 +70,8 @@ class DesktopNotifications : public Notifications, public OverlaySource {
     Notifier notifier_;
     float sinceCheck_ = kCheckEverySeconds;  // the first frame checks at once
     bool checked_ = false;                   // the launch's check has run
+    bool soonestKnown_ = false;              // soonestDueMs_ holds what the records hold
+    std::int64_t soonestDueMs_ = 0;
     std::deque<Toast> toasts_;
     float toastLeft_ = 0;
 };
