@@ -510,5 +510,72 @@ TEST(SteadyCopies, DrawnFromTheRowsInViewItIsTheSameAsFromTheWholeCopy) {
     }
 }
 
+// The copy of `p` at w x h asked for in every frame from `frame` on until it is made; the
+// frame after.
+std::uint64_t MakeCopy(SteadyCopies& copies, const Picture& p, int w, int h, std::uint64_t frame) {
+    for (std::uint64_t until = frame + 100; frame < until; ++frame)
+        if (copies.Get(p, w, h, 0, frame, nullptr)) return frame + 1;
+    ADD_FAILURE() << w << "x" << h << " never made";
+    return frame;
+}
+
+// The window resized: the big copy at the new size takes the place of the copies at sizes
+// no longer shown, but not of one still shown beside it (two tiles a pixel apart).
+TEST(SteadyCopies, ABigCopyAtANewSizeGivesBackTheSizesNoLongerShown) {
+    Picture p = TestPicture("backdrop", 240, 400, 9);
+    SteadyCopies copies;
+    std::uint64_t frame = MakeCopy(copies, p, 480, 800, 1);
+    frame = MakeCopy(copies, p, 100, 90, frame);  // small: the big one stays beside it
+    EXPECT_NE(copies.Find(480, 800, 0, frame), nullptr);
+    // Shown at 1366 x 768 from now on, and at 1366 x 769 beside it.
+    for (; !copies.Find(1366, 768, 0, frame); ++frame) {
+        copies.Get(p, 1366, 768, 0, frame, nullptr);
+        copies.Get(p, 1366, 769, 0, frame, nullptr);
+        ASSERT_LT(frame, 400u);
+    }
+    EXPECT_EQ(copies.Find(480, 800, 0, frame), nullptr);
+    EXPECT_EQ(copies.Find(100, 90, 0, frame), nullptr);
+    frame = MakeCopy(copies, p, 1366, 769, frame);
+    EXPECT_NE(copies.Find(1366, 768, 0, frame), nullptr);  // both shapes kept
+    EXPECT_EQ(copies.Count(), 2u);
+}
+
+// Against a budget, copies of kHeldPixels or more drawn since a frame are left out, the
+// others counted and given back least recently drawn first.
+TEST(SteadyCopies, CopiesAsBigAsTheBudgetDrawnLatelyAreNotCounted) {
+    const int w = 1920, h = SteadyCopies::kHeldPixels / 1920 + 1;  // just past kHeldPixels
+    Picture p = TestPicture("glass", 480, 800, 13);
+    SteadyCopies copies;
+    std::uint64_t frame = MakeCopy(copies, p, 300, 200, 1);  // small, shown beside it
+    const std::uint64_t bigFrom = frame;
+    for (; !copies.Find(w, h, 0, frame); ++frame) {
+        copies.Get(p, 300, 200, 0, frame, nullptr);
+        copies.Get(p, w, h, 0, frame, nullptr);
+        ASSERT_LT(frame, 400u);
+    }
+    copies.Get(p, w, h, 0, frame++, nullptr);  // the big one drawn last
+    const size_t small = 300 * 200 * 4, big = size_t(w) * size_t(h) * 4;
+    struct Case {
+        std::uint64_t since;
+        size_t bytes;
+        int oldestW;
+    };
+    const Case cases[] = {
+        {~std::uint64_t(0), small + big, 300},  // everything
+        {bigFrom, small, 300},                  // the big one drawn since: left out
+        {frame + 1, small + big, 300},          // not drawn since: counted
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(copies.Bytes(c.since), c.bytes) << c.since;
+        ASSERT_NE(copies.Oldest(c.since), nullptr);
+        EXPECT_EQ(copies.Oldest(c.since)->shape.w, c.oldestW) << c.since;
+    }
+    copies.DropOldest(bigFrom);  // the small one
+    EXPECT_EQ(copies.Bytes(bigFrom), 0u);
+    EXPECT_EQ(copies.Oldest(bigFrom), nullptr);
+    copies.DropOldest(bigFrom);  // nothing counted: nothing given back
+    EXPECT_EQ(copies.Bytes(), big);
+}
+
 }  // namespace
 }  // namespace velmora::soft

@@ -9,6 +9,7 @@ namespace velmora::sdl {
 
 namespace {
 constexpr size_t kCopyBudget = 4u << 20;
+constexpr std::uint64_t kBigCopyHeld = 600;  // frames
 // A picture nobody drew for this long gives its texture back (an earlier scene's, or one
 // that only lives in the kept still front now); it is made again if it shows again.
 constexpr std::uint64_t kTextureLifeMs = 8000;
@@ -132,19 +133,25 @@ void TextureCache::Trim(std::uint64_t nowMs, std::uint64_t frame) {
     if (frame % 60 != 0) return;
     for (auto& e : entries_) e.copies.DropStalled(frame);
     // Ready copies are memory on top of the bank: past a budget the least recently drawn go.
+    // A copy as big as the budget (a background or a flash over a big window) drawn in the
+    // last 600 frames is not counted: at 1920 x 1080 the two are 16 MB, which left every small
+    // copy out of use for a second over the budget, to be made again a moment later, each time
+    // redrawing the whole frame; and a flash shows again every few seconds while playing.
+    const std::uint64_t bigSince = frame > kBigCopyHeld ? frame - kBigCopyHeld : 0;
     for (;;) {
         size_t bytes = 0;
         Entry* oldest = nullptr;
         for (auto& e : entries_) {
-            bytes += e.copies.Bytes();
-            const soft::SteadyCopies::Copy* o = e.copies.Oldest();
-            if (o && (!oldest || o->used < oldest->copies.Oldest()->used)) oldest = &e;
+            bytes += e.copies.Bytes(bigSince);
+            const soft::SteadyCopies::Copy* o = e.copies.Oldest(bigSince);
+            if (o && (!oldest || o->used < oldest->copies.Oldest(bigSince)->used)) oldest = &e;
         }
         // A copy drawn in the last few frames stays whatever the budget: it would be made
         // again a few frames later (a 1920 x 1080 background alone is 8 MB), each time
         // changing that picture's look and so redrawing the whole frame.
-        if (bytes <= kCopyBudget || !oldest || oldest->copies.Oldest()->used + 60 > frame) break;
-        oldest->copies.DropOldest();
+        if (bytes <= kCopyBudget || !oldest || oldest->copies.Oldest(bigSince)->used + 60 > frame)
+            break;
+        oldest->copies.DropOldest(bigSince);
         ++generation_;
     }
     for (auto& e : entries_)

@@ -375,6 +375,10 @@ bool SteadyCopies::Grow(Copy& v, const Picture& p, RowRange shown, bool rgba) {
 const SteadyCopies::Copy* SteadyCopies::Finish(Copy v, bool* made) {
     NoteClearRuns(v);
     if (made) *made = true;
+    // A big copy at a new shape (the window resized) takes the place of the picture's copies
+    // that no longer show: the one at the old size would stay within the budget for good.
+    if (size_t(v.shape.w) * size_t(v.shape.h) > size_t(kBandPixels))
+        std::erase_if(copies_, [&](const Copy& c) { return c.used + 2 <= v.used; });
     if (copies_.size() >= kMaxCopies) {
         auto oldest = std::min_element(copies_.begin(), copies_.end(),
                                        [](auto& a, auto& b) { return a.used < b.used; });
@@ -397,21 +401,26 @@ const SteadyCopies::Copy* SteadyCopies::Find(int w, int h, int turn, std::uint64
     return nullptr;
 }
 
-size_t SteadyCopies::Bytes() const {
+bool SteadyCopies::Counted(const Copy& c, std::uint64_t bigSince) {
+    return c.used < bigSince || c.px.size() < size_t(kHeldPixels);
+}
+
+size_t SteadyCopies::Bytes(std::uint64_t bigSince) const {
     size_t bytes = 0;
-    for (auto& c : copies_) bytes += c.px.size() * 4;
+    for (auto& c : copies_)
+        if (Counted(c, bigSince)) bytes += c.px.size() * 4;
     return bytes;
 }
 
-const SteadyCopies::Copy* SteadyCopies::Oldest() const {
+const SteadyCopies::Copy* SteadyCopies::Oldest(std::uint64_t bigSince) const {
     const Copy* oldest = nullptr;
     for (auto& c : copies_)
-        if (!oldest || c.used < oldest->used) oldest = &c;
+        if (Counted(c, bigSince) && (!oldest || c.used < oldest->used)) oldest = &c;
     return oldest;
 }
 
-void SteadyCopies::DropOldest() {
-    if (const Copy* o = Oldest()) copies_.erase(copies_.begin() + (o - copies_.data()));
+void SteadyCopies::DropOldest(std::uint64_t bigSince) {
+    if (const Copy* o = Oldest(bigSince)) copies_.erase(copies_.begin() + (o - copies_.data()));
 }
 
 size_t SteadyCopies::PendingBytes() const {

@@ -105,9 +105,12 @@ class SteadyCopies {
 
     bool Empty() const { return copies_.empty(); }
     size_t Count() const { return copies_.size(); }
-    size_t Bytes() const;
-    const Copy* Oldest() const;  // the least recently drawn copy, nullptr when there is none
-    void DropOldest();
+    // The bytes of the copies, the least recently drawn one (nullptr when there is none) and
+    // giving it back; with `bigSince`, leaving out the copies of kHeldPixels or more drawn
+    // since that frame.
+    size_t Bytes(std::uint64_t bigSince = ~std::uint64_t(0)) const;
+    const Copy* Oldest(std::uint64_t bigSince = ~std::uint64_t(0)) const;
+    void DropOldest(std::uint64_t bigSince = ~std::uint64_t(0));
     void Clear();
 
     // Per row of the picture itself, its longest run of clear texels (as a Copy's), worked out
@@ -123,6 +126,8 @@ class SteadyCopies {
 
     // The pixels one band of a big copy resamples.
     static constexpr int kBandPixels = 1 << 18;
+    // A copy this big (4 MB: a background or a flash over a window of 1366 x 768 or more).
+    static constexpr int kHeldPixels = 1 << 20;
 
   private:
     // A big copy under way: the source (turned, if it is) kept with it, since the bank may
@@ -138,6 +143,7 @@ class SteadyCopies {
         bool rgba = false;
     };
     const Copy* Finish(Copy v, bool* made);
+    static bool Counted(const Copy& c, std::uint64_t bigSince);
     // Adds the rows of `shown` the copy lacks, when they are few; false when it cannot.
     bool Grow(Copy& v, const Picture& p, RowRange shown, bool rgba);
 
