@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Log.h"
@@ -89,6 +91,104 @@ TEST(MixerAudio, WithoutADeviceItSaysSoOnceAndStaysSilent) {
     EXPECT_EQ(lines, 1);
     audio.Play(1, 0, true, 1.0f);  // harmless
     EXPECT_FALSE(audio.IsPlaying(1));
+}
+
+// The machine as the probe sees it: variables, paths that exist, files' text, folders.
+struct FakeMachine {
+    std::map<std::string, std::string> env;
+    std::set<std::string> paths;
+    std::map<std::string, std::string> files;
+    sdl::SoundServerProbe Probe() const {
+        sdl::SoundServerProbe p;
+        p.env = [this](const char* n) {
+            auto it = env.find(n);
+            return it == env.end() ? nullptr : it->second.c_str();
+        };
+        p.exists = [this](const std::string& path) { return paths.count(path) > 0; };
+        p.read = [this](const std::string& path) {
+            auto it = files.find(path);
+            return it == files.end() ? std::string() : it->second;
+        };
+        p.list = [this](const std::string& dir) {
+            std::vector<std::string> in;
+            for (auto& [path, text] : files)
+                if (path.rfind(dir + "/", 0) == 0) in.push_back(path);
+            return in;
+        };
+        return p;
+    }
+};
+
+TEST(SoundServerProbe, FindsAServerWhereverAClientWouldAndNothingElse) {
+    const std::map<std::string, std::string> session = {
+        {"XDG_RUNTIME_DIR", "/run/user/1000"}, {"HOME", "/home/p"}, {"PATH", "/usr/bin:/bin"}};
+    const std::string stock = "; default-server =\n; autospawn = yes\n";
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> env;
+        std::set<std::string> paths;
+        std::map<std::string, std::string> files;
+        bool expect;
+    };
+    const Case cases[] = {
+        {"a bare session: nothing to ask", {}, {}, {{"/etc/pulse/client.conf", stock}}, false},
+        {"the server's address set", {{"PULSE_SERVER", "tcp:host"}}, {}, {}, true},
+        {"an empty address is none", {{"PULSE_SERVER", ""}}, {}, {}, false},
+        {"PipeWire's remote named", {{"PIPEWIRE_REMOTE", "pipewire-0"}}, {}, {}, true},
+        {"the session's PulseAudio socket", {}, {"/run/user/1000/pulse/native"}, {}, true},
+        {"the session's PipeWire socket", {}, {"/run/user/1000/pipewire-0"}, {}, true},
+        {"a system-wide server", {}, {"/run/pulse/native"}, {}, true},
+        {"PulseAudio's own runtime path",
+         {{"PULSE_RUNTIME_PATH", "/tmp/pa"}},
+         {"/tmp/pa/native"},
+         {},
+         true},
+        {"PipeWire's own runtime folder",
+         {{"PIPEWIRE_RUNTIME_DIR", "/tmp/pw"}},
+         {"/tmp/pw/pipewire-0"},
+         {},
+         true},
+        {"a socket under another user's folder does not count",
+         {},
+         {"/run/user/1001/pulse/native"},
+         {},
+         false},
+        {"a server program a client would start", {}, {"/usr/bin/pulseaudio"}, {}, true},
+        {"a server program outside PATH does not count", {}, {"/opt/pa/pulseaudio"}, {}, false},
+        {"a default server in the system's client configuration",
+         {},
+         {},
+         {{"/etc/pulse/client.conf", stock + "  default-server = tcp:box\n"}},
+         true},
+        {"in a drop-in file",
+         {},
+         {},
+         {{"/etc/pulse/client.conf.d/01-x.conf", "default-server=a\n"}},
+         true},
+        {"in the user's configuration",
+         {},
+         {},
+         {{"/home/p/.config/pulse/client.conf", "default-server = unix:/s\n"}},
+         true},
+        {"in the configuration folder named by the environment",
+         {{"XDG_CONFIG_HOME", "/cfg"}},
+         {},
+         {{"/cfg/pulse/client.conf", "default-server = unix:/s\n"}},
+         true},
+        {"a commented default server is none",
+         {},
+         {},
+         {{"/etc/pulse/client.conf", "# default-server = x\n;default-server = y\n"}},
+         false},
+    };
+    for (const Case& c : cases) {
+        FakeMachine m;
+        m.env = session;
+        for (auto& [k, v] : c.env) m.env[k] = v;
+        m.paths = c.paths;
+        m.files = c.files;
+        EXPECT_EQ(sdl::SoundServerMayAnswer(m.Probe()), c.expect) << c.what;
+    }
 }
 
 }  // namespace

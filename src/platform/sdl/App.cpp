@@ -212,6 +212,10 @@ int RunWindow(bool fullscreen, const AppHooks& hooks, const std::string& frameTi
     // heap, each goes back to the system when it is freed instead of leaving holes that the
     // process keeps as resident memory. (Setting it also stops glibc raising the threshold.)
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The few worker threads (painting ahead, downloads) allocate little and seldom at the
+    // same time as the loop: one heap for all of them instead of one more each, whose
+    // leftovers stay resident.
+    mallopt(M_ARENA_MAX, 1);
 #endif
     bool gpu = LikelyHasGpu();
     // Read when the software renderer asks for the window's surface: draw straight into the

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "platform/audio/SoundBank.h"
@@ -27,7 +30,75 @@ bool HasSoundCard() {
 #endif
 }
 
+// A client configuration that names a server: a "default-server" line not commented out.
+bool NamesServer(const std::string& conf) {
+    std::istringstream in(conf);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t at = line.find_first_not_of(" \t");
+        if (at != std::string::npos && line.compare(at, 14, "default-server") == 0) return true;
+    }
+    return false;
+}
+
+SoundServerProbe MachineProbe() {
+    SoundServerProbe p;
+    p.env = [](const char* name) { return std::getenv(name); };
+    p.exists = [](const std::string& path) {
+        std::error_code ec;
+        return std::filesystem::exists(path, ec);
+    };
+    p.read = [](const std::string& path) {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    p.list = [](const std::string& dir) {
+        std::vector<std::string> files;
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(dir, ec))
+            files.push_back(e.path().string());
+        return files;
+    };
+    return p;
+}
+
 }  // namespace
+
+bool SoundServerMayAnswer(const SoundServerProbe& probe) {
+    auto set = [&](const char* name) -> std::string {
+        const char* v = probe.env(name);
+        return v ? std::string(v) : std::string();
+    };
+    if (!set("PULSE_SERVER").empty() || !set("PIPEWIRE_REMOTE").empty()) return true;
+    std::vector<std::string> sockets = {"/run/pulse/native", "/var/run/pulse/native"};
+    if (std::string d = set("PULSE_RUNTIME_PATH"); !d.empty()) sockets.push_back(d + "/native");
+    if (std::string d = set("PIPEWIRE_RUNTIME_DIR"); !d.empty())
+        sockets.push_back(d + "/pipewire-0");
+    if (std::string d = set("XDG_RUNTIME_DIR"); !d.empty()) {
+        sockets.push_back(d + "/pulse/native");
+        sockets.push_back(d + "/pipewire-0");
+    }
+    for (auto& s : sockets)
+        if (probe.exists(s)) return true;
+    // A PulseAudio client starts the server itself where it may.
+    std::string path = set("PATH");
+    for (size_t from = 0; from <= path.size();) {
+        size_t to = path.find(':', from);
+        if (to == std::string::npos) to = path.size();
+        if (to > from && probe.exists(path.substr(from, to - from) + "/pulseaudio")) return true;
+        from = to + 1;
+    }
+    std::vector<std::string> confs = probe.list("/etc/pulse/client.conf.d");
+    confs.push_back("/etc/pulse/client.conf");
+    if (std::string c = set("XDG_CONFIG_HOME"); !c.empty())
+        confs.push_back(c + "/pulse/client.conf");
+    if (std::string h = set("HOME"); !h.empty()) confs.push_back(h + "/.config/pulse/client.conf");
+    for (auto& c : confs)
+        if (NamesServer(probe.read(c))) return true;
+    return false;
+}
 
 struct MixerAudio::Impl {
     struct Seen {
@@ -96,9 +167,16 @@ bool MixerAudio::Open(const char* driver) {
     if (impl_->device) return true;
     if (driver) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
-    } else if (!HasSoundCard()) {
+    } else if (!std::getenv("SDL_AUDIODRIVER") && !HasSoundCard()) {
         // Without a card only a sound server can play; asking ALSA anyway fills standard
-        // error with its complaints.
+        // error with its complaints. Without a server either, nothing is asked: trying the
+        // sound server's client library leaves half a megabyte of it in memory for good.
+        if (!SoundServerMayAnswer(MachineProbe())) {
+            Log::Line(
+                "audio: no sound device (no sound card and no sound server), the game "
+                "runs silent");
+            return false;
+        }
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
     }
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;

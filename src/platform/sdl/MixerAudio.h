@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 
@@ -37,5 +39,19 @@ class MixerAudio : public AudioBackend {
     class Locked;
     std::unique_ptr<Impl> impl_;
 };
+
+// Whether a sound server (PulseAudio or PipeWire) could answer on this machine, as far as
+// the environment and the files show without connecting: a server address set, a server's
+// socket in place, a server program that a client would start, or a default server written
+// in a client's configuration. `env` reads a variable (nullptr when unset), `exists` says
+// whether a path is there, `read` gives a file's text (empty when it cannot be read), `list`
+// the files in a folder.
+struct SoundServerProbe {
+    std::function<const char*(const char*)> env;
+    std::function<bool(const std::string&)> exists;
+    std::function<std::string(const std::string&)> read;
+    std::function<std::vector<std::string>(const std::string&)> list;
+};
+bool SoundServerMayAnswer(const SoundServerProbe& probe);
 
 }  // namespace velmora::sdl
