@@ -135,8 +135,9 @@ int PromoArt::AppPicture(const std::string& appName, bool wide) {
     const std::string key =
         "promo_app_" + std::to_string(NameHash(appName)) + (wide ? "_wide" : "");
     auto& bank = PictureBank::Get();
-    if (int id = bank.Id(key); id >= 0) return id;
-    return bank.Add(PaintApp(appName, wide));
+    // Painted when a panel first shows it: a list of a dozen apps is some 1.6 MB of pictures
+    // (and 30 ms of painting at start-up) that most games never open.
+    return bank.AddLater(key, [appName, wide] { return PaintApp(appName, wide); });
 }
 
 int PromoArt::DefaultPicture() {

@@ -397,9 +397,14 @@ TEST(PromoOffline, WithoutAServerAddressNothingIsAskedAndTheBuiltInPicturesShow)
     EXPECT_EQ(icons.size(), 17u) << "every app has a picture of its own";
     const auto& promoted = test::PromoWorld::AG(0);
     EXPECT_EQ(promoted.spriteSS, PromoArt::AppPicture(promoted.strName, true));
+    // Painted when a panel first shows them, not while the list loads.
+    EXPECT_TRUE(PictureBank::Get().Released(promoted.spriteSS));
+    EXPECT_TRUE(PictureBank::Get().Released(test::PromoWorld::MG(0).spriteIcon));
     const Picture* wide = PictureBank::Get().At(promoted.spriteSS);
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->w, 2 * wide->h) << "the promotions' screenshot shape";
+    EXPECT_EQ(wide->px.size(), std::size_t(wide->w) * std::size_t(wide->h));
+    EXPECT_FALSE(PictureBank::Get().Released(promoted.spriteSS));
     for (const std::string& line : p.world.LogLines()) {
         EXPECT_EQ(line.find("failed"), std::string::npos) << line;
         EXPECT_EQ(line.find("Error"), std::string::npos) << line;

@@ -117,6 +117,46 @@ Picture Sized(const std::string& name, int w, int h) {
     return p;
 }
 
+TEST_F(BankSource, PictureAddedForLaterIsPaintedOnItsFirstReadAndAgainAfterItIsGivenBack) {
+    PictureBank& bank = PictureBank::Get();  // no source: the picture's own painter paints
+    int painted = 0;
+    auto paint = [&painted] {
+        ++painted;
+        return Sized("ignored: the bank keeps the name it was given", 8, 4);
+    };
+    const int id = bank.AddLater("later_a", paint);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(painted, 0);
+    EXPECT_TRUE(bank.Released(id));
+    EXPECT_EQ(bank.Held("later_a"), id);
+    EXPECT_EQ(painted, 0);  // holding it is not reading it
+    const Picture* p = bank.At(id);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(p->name, "later_a");
+    EXPECT_EQ(p->px.size(), size_t(8 * 4));
+    EXPECT_EQ(bank.Id("later_a"), id);
+    bank.At(id);
+    EXPECT_EQ(painted, 1);
+    // Asked for again: the same id and the picture as it is.
+    EXPECT_EQ(bank.AddLater("later_a", paint), id);
+    EXPECT_EQ(painted, 1);
+    const int revision = bank.Revision(id);
+    bank.Release(id);
+    EXPECT_TRUE(bank.Released(id));
+    EXPECT_GT(bank.Revision(id), revision);
+    EXPECT_EQ(bank.Id("later_a"), id);  // a look-up by name paints too
+    EXPECT_EQ(painted, 2);
+    // Given back by the idle rule like the source's own pictures.
+    bank.SetClock(500000);
+    bank.At(id);
+    bank.SetClock(600000);
+    bank.ReleaseUnread(500001, 3000, 8 * 4 * sizeof(Rgba));
+    EXPECT_TRUE(bank.Released(id));
+    EXPECT_EQ(bank.At(id)->px.size(), size_t(8 * 4));
+    EXPECT_EQ(painted, 3);
+}
+
 // Given back by ReleaseUnread, counted over the whole bank (earlier tests' pictures included).
 int ReleaseCounted(PictureBank& bank, std::uint64_t since, std::uint64_t idleMs, size_t minBytes) {
     auto released = [&bank] {

@@ -25,6 +25,17 @@ int PictureBank::Add(Picture p) {
     released_.push_back(false);
     painted_.push_back(asking_);
     read_.push_back(clock_);
+    painters_.emplace_back();
+    return id;
+}
+
+int PictureBank::AddLater(std::string name, std::function<Picture()> paint) {
+    if (int id = Held(name); id >= 0) return id;
+    Picture none;
+    none.name = std::move(name);
+    int id = Add(std::move(none));
+    painters_[id] = std::move(paint);
+    released_[id] = true;
     return id;
 }
 
@@ -60,7 +71,7 @@ const Picture* PictureBank::At(int id) const {
 }
 
 void PictureBank::Release(int id) {
-    if (id < 0 || id >= Count() || !source_ || released_[id]) return;
+    if (id < 0 || id >= Count() || (!source_ && !painters_[id]) || released_[id]) return;
     std::vector<Rgba>().swap(pictures_[id].px);
     ++revisions_[id];  // what a backend made of the old pixels goes too
     released_[id] = true;
@@ -88,9 +99,17 @@ bool PictureBank::Released(int id) const {
 }
 
 void PictureBank::Repaint(int id) const {
-    if (!released_[id] || asking_ || !source_) return;
+    if (!released_[id] || asking_ || (!source_ && !painters_[id])) return;
     asking_ = true;
-    source_(const_cast<PictureBank&>(*this), pictures_[id].name);
+    // Only the bank's one instance paints, and it is not a const object.
+    auto& bank = const_cast<PictureBank&>(*this);
+    if (painters_[id]) {
+        Picture p = painters_[id]();
+        p.name = pictures_[id].name;
+        bank.Add(std::move(p));
+    } else {
+        source_(bank, pictures_[id].name);
+    }
     asking_ = false;
     // A source that does not make it again leaves it empty; it is not asked every frame.
     released_[id] = false;

@@ -51,6 +51,12 @@ class PictureBank {
     // source itself painted counts as its own.
     void SetSource(Source source, std::function<bool(std::string_view name)> makes = {});
 
+    // A picture known by name now and painted by `paint` when something first reads it (At,
+    // or Id of its name): a panel's pictures take memory once the panel shows, not while the
+    // list behind it loads. `paint` paints it again after a Release, with or without a
+    // source. Returns the id; a name the bank holds already keeps its picture.
+    int AddLater(std::string name, std::function<Picture()> paint);
+
     // Gives back a picture's pixels while keeping its id (a scene shown once, like the
     // splash, has no use for them afterwards). The next Id() or At() asks the source to paint
     // it again. Without a source nothing is given back: nothing could make it again.
@@ -74,6 +80,7 @@ class PictureBank {
     mutable std::vector<bool> released_;       // cleared by Repaint, which a const read may run
     std::vector<bool> painted_;                // made by the source, which can make it again
     mutable std::vector<std::uint64_t> read_;  // clock_ at the last At() or replacement
+    std::vector<std::function<Picture()>> painters_;  // AddLater's, by id (mostly empty)
     std::uint64_t clock_ = 0;
     std::unordered_map<std::string, int> byName_;
     Source source_;
@@ -82,7 +89,9 @@ class PictureBank {
     mutable bool asking_ = false;
 
     void Repaint(int id) const;
-    bool Makes(int id) const { return makes_ ? makes_(pictures_[id].name) : bool(painted_[id]); }
+    bool Makes(int id) const {
+        return painters_[id] || (makes_ ? makes_(pictures_[id].name) : bool(painted_[id]));
+    }
 };
 
 }  // namespace velmora
