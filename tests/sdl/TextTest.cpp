@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Ui.h"
+#include "platform/sdl/FontCache.h"
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/sdl/SdlInit.h"
 #include "support/TestWorld.h"
 
 namespace velmora {
@@ -54,6 +58,72 @@ TEST(Fonts, WithoutDejaVuSansTheErrorNamesThePackage) {
     std::filesystem::remove_all(dir);
     EXPECT_FALSE(files.has_value());
     EXPECT_NE(why.find("fonts-dejavu-core"), std::string::npos) << why;
+}
+
+// The pixels and size of a string rendered white, and the face's line skip.
+struct Rendered {
+    int w = 0, h = 0, lineSkip = 0, measured = 0;
+    std::vector<std::uint8_t> px;
+    bool operator==(const Rendered& o) const {
+        return w == o.w && h == o.h && lineSkip == o.lineSkip && measured == o.measured &&
+               px == o.px;
+    }
+};
+
+Rendered Render(TTF_Font* f, const char* text) {
+    Rendered r;
+    if (!f) return r;
+    r.lineSkip = TTF_FontLineSkip(f);
+    TTF_SizeUTF8(f, text, &r.measured, nullptr);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text, SDL_Color{255, 255, 255, 255});
+    if (!s) return r;
+    r.w = s->w;
+    r.h = s->h;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+        r.px.insert(r.px.end(), row, row + s->w * 4);
+    }
+    SDL_FreeSurface(s);
+    return r;
+}
+
+// A screen asks for many sizes: one face per weight and kind is set to each in turn, and
+// every string comes out as from a face opened at its size, whatever came before it.
+TEST(Fonts, SharedFacesRenderEverySizeAsAFaceOfItsOwn) {
+    std::string why;
+    ASSERT_TRUE(sdl::InitTtf(&why)) << why;
+    auto files = sdl::FindFonts(&why);
+    ASSERT_TRUE(files.has_value()) << why;
+    struct Case {
+        int px;
+        bool bold;
+        int outline;
+        const char* text;
+    };
+    const Case cases[] = {
+        {24, false, 0, "Level 12"},     {40, true, 0, "Play"},      {24, false, 0, "Level 12"},
+        {13, false, 0, "Score 98 765"}, {40, true, 3, "Play"},      {57, true, 5, "Wow!"},
+        {40, true, 0, "Play"},          {13, true, 1, "AVA fifl"},  {57, true, 5, "Wow!"},
+        {200, false, 0, "Ég"},          {24, false, 2, "Level 12"}, {4, false, 0, "tiny"},
+    };
+    sdl::FontCache shared(*files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.px) + (c.bold ? " bold " : " ") + std::to_string(c.outline));
+        const std::string& file = c.bold && !files->bold.empty() ? files->bold : files->regular;
+        TTF_Font* own = TTF_OpenFont(file.c_str(), c.px);
+        ASSERT_NE(own, nullptr);
+        if (c.outline > 0) TTF_SetFontOutline(own, c.outline);
+        TTF_SetFontHinting(own, TTF_HINTING_LIGHT);
+        const Rendered expected = Render(own, c.text);
+        TTF_CloseFont(own);
+        if (c.outline == 0) {
+            EXPECT_EQ(shared.LineSkip(c.px, c.bold), expected.lineSkip);
+        }
+        const Rendered got = Render(shared.Get(c.px, c.bold, c.outline), c.text);
+        EXPECT_GT(got.w, 0);
+        EXPECT_TRUE(got == expected);
+    }
+    EXPECT_EQ(shared.OpenFaces(), 4);  // plain and outlined, regular and bold
 }
 
 // Lit columns of a text drawn in a 400 x 60 box at the canvas centre.

@@ -17,17 +17,35 @@ void DestroyTextures(RenderedText& t) {
     if (t.outline) SDL_DestroyTexture(t.outline);
 }
 
-// SDL_ttf's measure of a face, for the shared fitting.
+// SDL_ttf's measure of a face, for the shared fitting. A text item is fitted every frame
+// it is drawn; its widths are kept, so a frame sets the shared faces to no size but for
+// strings not measured yet.
 class TtfMeasure : public soft::TextMeasure {
   public:
-    explicit TtfMeasure(TTF_Font* font) : font_(font) {}
-    int LineSkip() override { return TTF_FontLineSkip(font_); }
+    TtfMeasure(FontCache& fonts, int px, bool bold, TextWidths& widths, std::uint64_t frame)
+        : fonts_(fonts), px_(px), bold_(bold), widths_(widths), frame_(frame) {}
+    int LineSkip() override { return fonts_.LineSkip(px_, bold_); }
     bool Width(const std::string& text, int* w) override {
-        return TTF_SizeUTF8(font_, text.c_str(), w, nullptr) == 0;
+        std::string key = text;
+        key += '\x1f';
+        key += std::to_string(px_) + (bold_ ? "b" : "r");
+        if (auto it = widths_.find(key); it != widths_.end()) {
+            it->second.used = frame_;
+            *w = it->second.width;
+            return true;
+        }
+        TTF_Font* font = fonts_.Get(px_, bold_, 0);
+        if (!font || TTF_SizeUTF8(font, text.c_str(), w, nullptr) != 0) return false;
+        widths_[std::move(key)] = {*w, frame_};
+        return true;
     }
 
   private:
-    TTF_Font* font_;
+    FontCache& fonts_;
+    int px_;
+    bool bold_;
+    TextWidths& widths_;
+    std::uint64_t frame_;
 };
 }  // namespace
 
@@ -56,7 +74,7 @@ RenderedText* TextCache::Get(const std::string& text, int px, bool bold, int out
         texts_.emplace(std::move(key), std::move(none));
         return nullptr;
     };
-    TtfMeasure measure(font);
+    TtfMeasure measure(*fonts_, px, bold, widths_, frame);
     const std::string shown = soft::Bounded(measure, text, wrapWidth);
     if (shown.empty()) return failed();
     SDL_Color white{255, 255, 255, 255};
@@ -116,9 +134,7 @@ RenderedText* TextCache::Layout(const DrawItem& d, float* x, float* y, std::uint
     if (!fonts_ || d.text.empty() || d.fontPx <= 0) return nullptr;
     const int px = soft::TextPx(d);
     const int outlinePx = soft::OutlinePx(d, px);
-    TTF_Font* font = fonts_->Get(px, d.bold, 0);
-    if (!font) return nullptr;
-    TtfMeasure measure(font);
+    TtfMeasure measure(*fonts_, px, d.bold, widths_, frame);
     std::string storage;
     int wrapWidth = 0;
     const std::string& text = soft::FitText(d, px, measure, storage, &wrapWidth);
@@ -129,7 +145,12 @@ RenderedText* TextCache::Layout(const DrawItem& d, float* x, float* y, std::uint
 }
 
 void TextCache::Trim(std::uint64_t frame) {
-    if (texts_.size() < 64 && frame % 60 != 0) return;
+    if (texts_.size() < 64 && widths_.size() < 64 && frame % 60 != 0) return;
+    for (auto it = widths_.begin(); it != widths_.end();) {
+        bool old = frame - it->second.used > kTextLife ||
+                   (widths_.size() > kMaxTexts && it->second.used != frame);
+        it = old ? widths_.erase(it) : std::next(it);
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         bool old = frame - it->second.used > kTextLife ||
                    (texts_.size() > kMaxTexts && it->second.used != frame);

@@ -24,6 +24,13 @@ struct RenderedText {
     bool failed = false;     // could not be made: kept so that it is not tried every frame
 };
 
+// Measured widths of strings by text, size and weight, and the frame that last asked.
+struct TextWidth {
+    int width = 0;
+    std::uint64_t used = 0;
+};
+using TextWidths = std::unordered_map<std::string, TextWidth>;
+
 // Rendered strings by text, size, weight, outline and wrap width, and where a text item's
 // string lands in its box. Strings nobody drew for a while are dropped.
 class TextCache {
@@ -59,6 +66,7 @@ class TextCache {
     bool software_;
     std::unique_ptr<FontCache> fonts_;
     std::unordered_map<std::string, RenderedText> texts_;
+    TextWidths widths_;
 };
 
 }  // namespace velmora::sdl
