@@ -14,7 +14,10 @@ pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # Sound plays on SDL's own audio device through the game's mix (src/platform/audio/VoiceMix),
 # which caps voices and limits peaks; SDL_mixer's channels would clip before any limiter.
-set(VELMORA_SDL_LIBS PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE
+# SDL_image is opened when a picture is first decoded or saved (ImageLibrary): its headers only.
+add_library(velmora_sdl_image_headers INTERFACE)
+target_include_directories(velmora_sdl_image_headers SYSTEM INTERFACE ${SDL2_IMAGE_INCLUDE_DIRS})
+set(VELMORA_SDL_LIBS PkgConfig::SDL2 PkgConfig::SDL2_TTF velmora_sdl_image_headers
     PkgConfig::FONTCONFIG)
 if(VELMORA_TESTS)
   find_package(GTest REQUIRED)

@@ -93,13 +93,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # velmora_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://games.velmora.example/")
-# The linked libraries (SDL2, SDL2_image, SDL2_ttf, SQLite, fontconfig, the C++ runtime) come
-# from dpkg-shlibdeps. What the game opens at run time is named here: the font, and libcurl
-# (opened on the first request; 7.85 has CURLOPT_PROTOCOLS_STR).
+# The linked libraries (SDL2, SDL2_ttf, SQLite, fontconfig, the C++ runtime) come from
+# dpkg-shlibdeps. What the game opens at run time is named here: the font, libcurl (opened on
+# the first request; 7.85 has CURLOPT_PROTOCOLS_STR) and SDL_image (opened on the first
+# picture decoded or saved; 2.0.2 has IMG_SavePNG and the PNG and JPEG loaders as they are).
 # Store pages open with
 # xdg-open; due reminders also go to notify-send when it is there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.85)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, libcurl4 (>= 7.85), libsdl2-image-2.0-0 (>= 2.0.2)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libnotify-bin")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)

@@ -5,12 +5,14 @@
 
 #include <fstream>
 #include <set>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Ui.h"
+#include "platform/sdl/ImageLibrary.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/services/DesktopAdNetwork.h"
 #include "platform/services/Overlay.h"
@@ -28,6 +30,15 @@ std::uint32_t ReadBigEndian(const std::string& s, size_t at) {
            (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint32_t(std::uint8_t(s[at + 3]));
 }
 
+// Whether this process has SDL_image mapped.
+bool ImageLibraryMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libSDL2_image") != std::string::npos) return true;
+    return false;
+}
+
 TEST(Offscreen, DemoSceneSavesAFullPngThatIsNotBlank) {
     test::TestWorld w;
     RegisterDemoScene();
@@ -39,9 +50,19 @@ TEST(Offscreen, DemoSceneSavesAFullPngThatIsNotBlank) {
     w.Step(2);
     Engine::Get().SetRenderer(nullptr);
 
+    // Drawing needs no SDL_image; the first picture saved opens it (a test run on its own,
+    // as ctest runs them, has not opened it before).
+    const bool fresh = !sdl::ImageLibrary::Loaded();
+    if (fresh) {
+        EXPECT_FALSE(ImageLibraryMapped());
+    }
     auto path = w.DataDir() / "demo.png";
     std::string why;
     ASSERT_TRUE(off.SavePng(path.string(), &why)) << why;
+    EXPECT_TRUE(sdl::ImageLibrary::Loaded());
+    if (fresh) {
+        EXPECT_TRUE(ImageLibraryMapped());
+    }
     std::ifstream in(path, std::ios::binary);
     std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(png.size(), 33u);

@@ -1,12 +1,12 @@
 #include "platform/sdl/Offscreen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstring>
 
 #include "platform/render/Camera.h"
+#include "platform/sdl/ImageLibrary.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlInit.h"
 #include "platform/services/Overlay.h"
@@ -154,8 +154,9 @@ bool Offscreen::SavePng(const std::string& path, std::string* error) const {
         return false;
     }
     SDL_RenderFlush(impl_->renderer);
-    if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
-        if (error) *error = std::string("cannot write ") + path + ": " + IMG_GetError();
+    const ImageLibrary* img = ImageLibrary::Get();
+    if (!img || img->savePng(impl_->surface, path.c_str()) != 0) {
+        if (error) *error = std::string("cannot write ") + path + ": " + SDL_GetError();
         return false;
     }
     return true;

@@ -1,24 +1,23 @@
 #include "platform/sdl/SdlPictureCodec.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
-#include <mutex>
+
+#include "platform/sdl/ImageLibrary.h"
 
 namespace velmora::sdl {
 namespace {
-
-void InitCodecsOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-}
 
 class SdlImage final : public PictureCodec {
   public:
     bool Decode(std::string_view bytes, PictureDecoder::Format format, Picture& out,
                 std::string& error) const override {
-        InitCodecsOnce();
+        const ImageLibrary* img = ImageLibrary::Get();
+        if (!img) {
+            error = std::string("pictures cannot be decoded: ") + SDL_GetError();
+            return false;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (!rw) {
             error = "cannot read the picture bytes";
@@ -27,10 +26,10 @@ class SdlImage final : public PictureCodec {
         // The format's own loader: IMG_LoadTyped_RW would still try every format whose
         // detector matches, so a broken JPEG holding "<svg" went to the SVG rasteriser.
         SDL_Surface* loaded =
-            format == PictureDecoder::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+            format == PictureDecoder::Format::Png ? img->loadPng(rw) : img->loadJpg(rw);
         SDL_RWclose(rw);
         if (!loaded) {
-            error = std::string("picture does not decode: ") + IMG_GetError();
+            error = std::string("picture does not decode: ") + SDL_GetError();
             return false;
         }
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
