@@ -636,8 +636,22 @@ void Painter::CoverOver(const DrawList& list, const std::vector<soft::Rect>& mas
     std::vector<soft::Rect> around = OutsideHoles(view, shown);
     redrawnPixels_ = 0;
     if (kept) {
-        for (const soft::Rect& r : drawn) soft::Copy(target_, under, r);
-        for (const soft::Rect& r : drawn) redrawnPixels_ += long(r.w) * long(r.h);
+        // Outside the holes every pixel gets the picture under the covers below (blended from
+        // it, or copied first): what was drawn under them anew is copied only inside them.
+        for (const soft::Rect& r : drawn) {
+            redrawnPixels_ += long(r.w) * long(r.h);
+            const int first = std::max(0, (r.y - view.y) / kCoverBand);
+            for (size_t b = size_t(first); b < shown.size(); ++b) {
+                const int y = view.y + int(b) * kCoverBand;
+                if (y >= r.y + r.h) break;
+                const int x0 = std::max(r.x, shown[b].from);
+                const int x1 = std::min(r.x + r.w, shown[b].to);
+                const int top = std::max(r.y, y);
+                const int bottom = std::min({r.y + r.h, y + kCoverBand, view.y + view.h});
+                if (x1 > x0 && bottom > top)
+                    soft::Copy(target_, under, {x0, top, x1 - x0, bottom - top});
+            }
+        }
     } else {
         // Drawn whole, as if nothing were known of the covers' clear parts.
         soft::Copy(target_, under, {0, 0, ow, oh});
