@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace velmora::soft {
 
@@ -16,11 +17,12 @@ std::vector<Rect> KeptScreen::ChangedRegion(const std::vector<Keyed>& before,
     // and where) mark where the two frames can differ. The k-th copy of a key in one frame
     // pairs with the k-th in the other.
     auto order = [](const std::vector<Keyed>& items) {
+        // by key, and copies of one key in drawing order
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> byKey(items.size());
+        for (size_t i = 0; i < items.size(); ++i) byKey[i] = {items[i].key, std::uint32_t(i)};
+        std::sort(byKey.begin(), byKey.end());
         std::vector<std::uint32_t> at(items.size());
-        for (size_t i = 0; i < at.size(); ++i) at[i] = std::uint32_t(i);
-        std::stable_sort(at.begin(), at.end(), [&](std::uint32_t x, std::uint32_t y) {
-            return items[x].key < items[y].key;
-        });
+        for (size_t i = 0; i < at.size(); ++i) at[i] = byKey[i].second;
         return at;
     };
     const std::vector<std::uint32_t> a = order(before), b = order(now);
