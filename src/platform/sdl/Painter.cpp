@@ -477,6 +477,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
     // what lies under it: that is kept in a picture of its own, drawn as if the cover were not
     // there, and the cover is blended over a copy of it.
     size_t covers = software_ && retained_ && cards.empty() ? TrailingCovers(list, view) : 0;
+    std::vector<soft::Rect> drawnLayer{view};
     covers_ = covers;
     bool sameCoverView =
         coverShown_ && SameRect(coverView_, view) && coverW_ == ow && coverH_ == oh;
@@ -512,7 +513,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
             screen_.Adopt(under_);
         }
         coverShown_ = false;
-        DrawLayer(list, n, masks, view, base, ow, oh, screen_, cards);
+        drawnLayer = DrawLayer(list, n, masks, view, base, ow, oh, screen_, cards);
         if (!uncovered.empty() && (damage_.size() != 1 || !SameRect(damage_[0], {0, 0, ow, oh}))) {
             const std::vector<soft::Rect> shown = OutsideHolesToShow(view, coverHoles_);
             damage_.insert(damage_.end(), shown.begin(), shown.end());
@@ -521,11 +522,15 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         under_.Invalidate();
         if (nowMs_ - lastCoverMs_ >= underHoldMs_) under_.Release();
     }
-    if (!cards.empty()) {
-        SetClip(view);
+    // The cards are drawn again over what the layer drew, and only there: the same cards as in
+    // the last frame still show everywhere else (other cards made the frame be drawn whole).
+    for (const soft::Rect& r : cards.empty() ? std::vector<soft::Rect>{} : drawnLayer) {
+        cardClip_ = r;
+        SetClip(r);
         Flush();
         soft::DrawOverlayCards(*this, cards, view);
     }
+    cardClip_ = {0, 0, 1 << 20, 1 << 20};
     Flush();
     if (!software_) SDL_RenderSetClipRect(r_, nullptr);
     clipSet_ = false;
@@ -696,6 +701,7 @@ std::vector<soft::Rect> Painter::DrawLayer(const DrawList& list, size_t count,
     std::vector<soft::KeptScreen::Keyed> keyed;
     std::vector<soft::Rect> regions{view};
     bool partial = false;
+    const std::uint64_t cardsKey = soft::FrameHash::CardsKey(cards);
     if (retained_) {
         keyed.reserve(count);
         const std::vector<std::uint64_t>& own = hashes_.Items(list);
@@ -703,7 +709,7 @@ std::vector<soft::Rect> Painter::DrawLayer(const DrawList& list, size_t count,
         // When a picture's look changed (a ready copy made or given back), what stays on
         // screen shows the old look, and a redrawn region would meet it in a seam: the frame
         // is drawn whole.
-        if (state.Comparable(base, !cards.empty())) {
+        if (state.Comparable(base, cardsKey)) {
             std::vector<soft::Rect> dirty = soft::KeptScreen::ChangedRegion(state.Items(), keyed);
             long area = 0;
             for (auto& r : dirty) area += long(r.w) * long(r.h);
@@ -734,7 +740,7 @@ std::vector<soft::Rect> Painter::DrawLayer(const DrawList& list, size_t count,
     }
     boxes_.clear();
     cachedItems_ = start;
-    if (retained_) state.Remember(base, !cards.empty(), keyed, textures_.Generation());
+    if (retained_) state.Remember(base, cardsKey, keyed, textures_.Generation());
     return regions;
 }
 

@@ -109,7 +109,7 @@ class Painter : private soft::CardCanvas {
     void DrawLabel(const std::string& text, float px, bool bold, float x, float y, float w, float h,
                    TextAlign align, Color color, bool wrap);
     void Rect(float x, float y, float w, float h, Color c, const soft::Rect& clip) override {
-        DrawRect(x, y, w, h, c, clip);
+        DrawRect(x, y, w, h, c, soft::Intersect(clip, cardClip_));
     }
     void Rounded(float x, float y, float w, float h, float radius, Color c) override {
         DrawRounded(x, y, w, h, radius, c);
@@ -170,6 +170,7 @@ class Painter : private soft::CardCanvas {
     std::uint64_t nowMs_ = 0;
     soft::Rect clip_{0, 0, 0, 0};
     bool clipSet_ = false;
+    soft::Rect cardClip_{0, 0, 1 << 20, 1 << 20};  // where the cards being drawn may change pixels
     // the batch of quads waiting for one texture (accelerated path)
     SDL_Texture* batchTex_ = nullptr;
     std::vector<SDL_Vertex> verts_;

@@ -104,6 +104,14 @@ void FrameHash::Cards(Hasher& h, const std::vector<OverlayCard>& cards) {
     }
 }
 
+std::uint64_t FrameHash::CardsKey(const std::vector<OverlayCard>& cards) {
+    if (cards.empty()) return 0;
+    Hasher h;
+    h.F(Screen::cardsX), h.F(Screen::cardsY), h.F(Screen::cardsW), h.F(Screen::cardsH);
+    Cards(h, cards);
+    return h.h | 1;  // never 0
+}
+
 std::uint64_t FrameHash::Of(const DrawList& list, const std::vector<OverlayCard>& cards) {
     Hasher h;
     h.I(Screen::width);

@@ -63,6 +63,8 @@ class FrameHash {
 
     static void Item(Hasher& h, const DrawItem& d, float steps = 4.0f);  // steps per pixel
     static void Cards(Hasher& h, const std::vector<OverlayCard>& cards);
+    // What the cards show and where (their place on screen too): 0 without any.
+    static std::uint64_t CardsKey(const std::vector<OverlayCard>& cards);
 
   private:
     float steps_;

@@ -18,16 +18,18 @@ class KeptScreen {
         Rect box;
     };
 
-    // The next frame's items can be compared with these (the same base, no cards either time).
-    bool Comparable(std::uint64_t base, bool cards) const {
-        return valid_ && base == base_ && !cards && !hadCards_;
+    // The next frame's items can be compared with these: the same base, and the same
+    // services' cards over them (`cards`: FrameHash::CardsKey, 0 for none), which are then
+    // drawn again only where the items are.
+    bool Comparable(std::uint64_t base, std::uint64_t cards) const {
+        return valid_ && base == base_ && cards == cards_;
     }
     // `generation`: the texture cache's at the end of the frame (TextureCache::Generation).
-    void Remember(std::uint64_t base, bool cards, std::vector<Keyed>& keyed,
+    void Remember(std::uint64_t base, std::uint64_t cards, std::vector<Keyed>& keyed,
                   std::uint64_t generation) {
         valid_ = true;
         base_ = base;
-        hadCards_ = cards;
+        cards_ = cards;
         keyed_.swap(keyed);
         generation_ = generation;
     }
@@ -39,7 +41,7 @@ class KeptScreen {
     void Adopt(const KeptScreen& other) {
         valid_ = other.valid_;
         base_ = other.base_;
-        hadCards_ = other.hadCards_;
+        cards_ = other.cards_;
         keyed_ = other.keyed_;
         generation_ = other.generation_;
     }
@@ -74,8 +76,8 @@ class KeptScreen {
 
   private:
     bool valid_ = false;
-    bool hadCards_ = false;
     std::uint64_t base_ = 0;
+    std::uint64_t cards_ = 0;
     std::uint64_t generation_ = 0;
     std::vector<Keyed> keyed_;
     std::vector<std::uint32_t> px_;

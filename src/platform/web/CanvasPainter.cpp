@@ -182,7 +182,8 @@ void CanvasPainter::DrawFrame(const DrawList& list, const std::vector<OverlayCar
     for (size_t i = 0; i < n; ++i) keyed.push_back({own[i], Bounds(list.items[i], view)});
     std::vector<soft::Rect> regions{view};
     std::vector<soft::Rect> boxes;
-    if (kept_.Comparable(base, !cards.empty()) && kept_.Generation() == generation_) {
+    const std::uint64_t cardsKey = soft::FrameHash::CardsKey(cards);
+    if (kept_.Comparable(base, cardsKey) && kept_.Generation() == generation_) {
         std::vector<soft::Rect> dirty = soft::KeptScreen::ChangedRegion(kept_.Items(), keyed);
         long area = 0;
         for (const soft::Rect& r : dirty) area += long(r.w) * long(r.h);
@@ -202,11 +203,13 @@ void CanvasPainter::DrawFrame(const DrawList& list, const std::vector<OverlayCar
             DrawBase(view, list.clear);
         DrawItems(list, masks, r, plan.start, n, partial ? &boxes : nullptr);
     }
-    if (!cards.empty()) {
-        cardClip_ = view;
+    // The cards are drawn again over what was drawn, and only there: the same cards as in the
+    // last frame still show everywhere else (other cards made the frame be drawn whole).
+    for (const soft::Rect& r : cards.empty() ? std::vector<soft::Rect>{} : regions) {
+        cardClip_ = r;
         soft::DrawOverlayCards(*this, cards, view);
     }
-    kept_.Remember(base, !cards.empty(), keyed, generation_);
+    kept_.Remember(base, cardsKey, keyed, generation_);
 }
 
 soft::Rect CanvasPainter::Bounds(const DrawItem& d, const soft::Rect& view) {
@@ -317,7 +320,7 @@ void CanvasPainter::BlitText(const TextPicture& t, int x, int y, soft::Rgba8 fil
 }
 
 void CanvasPainter::Rect(float x, float y, float w, float h, Color c, const soft::Rect& clip) {
-    soft::Fill(target_, Round({x, y, w, h}), clip, ToRgba8(c));
+    soft::Fill(target_, Round({x, y, w, h}), Intersect(clip, cardClip_), ToRgba8(c));
 }
 
 void CanvasPainter::Rounded(float x, float y, float w, float h, float radius, Color c) {
