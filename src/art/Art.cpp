@@ -90,10 +90,12 @@ std::vector<Group> BuildGroups() {
                   n::kButtonOrange, n::kButtonOrangePressed},
                  PaintButtons});
     g.push_back({"round buttons", List(n::kRoundButtons), PaintRoundButtons});
-    g.push_back(
-        {"panels",
-         {n::kPanel, n::kPopup, n::kRibbon, n::kDotOn, n::kDotOff, n::kToggleOn, n::kToggleOff},
-         PaintPanels});
+    // The panels are painted each on its own: one given back is painted again alone.
+    g.push_back({"panel", {n::kPanel}, PaintPanel});
+    g.push_back({"popup", {n::kPopup}, PaintPopup});
+    g.push_back({"panel pieces",
+                 {n::kRibbon, n::kDotOn, n::kDotOff, n::kToggleOn, n::kToggleOff},
+                 PaintPanelPieces});
     {
         auto pics = List(n::kMapLevel);
         pics.push_back(n::kMapMarker);
@@ -275,6 +277,31 @@ bool PaintPicture(PictureBank& bank, std::string_view name) {
                 return true;
             }
     return false;
+}
+
+void PaintAgainTogether(PictureBank& bank, const std::vector<std::string_view>& pictures) {
+    std::vector<const Group*> todo;
+    for (const auto& g : Groups()) {
+        bool again = std::any_of(pictures.begin(), pictures.end(), [&](std::string_view name) {
+            int id = bank.Held(name);
+            return id >= 0 && bank.Released(id) &&
+                   std::find(g.pictures.begin(), g.pictures.end(), name) != g.pictures.end();
+        });
+        if (again) todo.push_back(&g);
+    }
+    std::vector<PictureList> done(todo.size());
+    std::vector<std::thread> workers;
+    if constexpr (kHasThreads)
+        for (size_t k = 1; k < todo.size(); ++k)
+            workers.emplace_back([&done, &todo, k] { todo[k]->paint(done[k]); });
+    for (size_t k = 0; k < todo.size(); ++k)
+        if (k == 0 || !kHasThreads) todo[k]->paint(done[k]);
+    for (auto& w : workers) w.join();
+    for (auto& list : done)
+        for (auto& p : list) {
+            int id = bank.Held(p.name);
+            if (id < 0 || bank.Released(id)) bank.Add(std::move(p));
+        }
 }
 
 bool Paints(std::string_view name) {

@@ -25,6 +25,10 @@ bool PaintNext(PictureBank& bank);
 void PaintAll(PictureBank& bank, int threads = 1);
 // Paints the group holding `name`; false when no group paints that name.
 bool PaintPicture(PictureBank& bank, std::string_view name);
+// Paints again the given-back pictures among these, the groups at the same time (each beyond
+// the first on a thread of its own, where there are threads): a scene that shows several at
+// its start waits for the slowest instead of for all of them one after the other.
+void PaintAgainTogether(PictureBank& bank, const std::vector<std::string_view>& pictures);
 // Whether a group paints `name` (so a picture of that name given back can be painted again).
 bool Paints(std::string_view name);
 

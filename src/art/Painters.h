@@ -36,8 +36,10 @@ void PaintBreakEffects(PictureList& out);   // ice and lock pieces
 void PaintBars(PictureList& out);  // energy, time, loading bars and the HUD plate
 void PaintButtons(PictureList& out);
 void PaintRoundButtons(PictureList& out);
-void PaintPanels(PictureList& out);     // panel, popup, ribbon, dots, toggle
-void PaintMapPieces(PictureList& out);  // level buttons, marker, star badges and stars
+void PaintPanel(PictureList& out);        // the big panel
+void PaintPopup(PictureList& out);        // the world map's level card
+void PaintPanelPieces(PictureList& out);  // ribbon, dots, toggles
+void PaintMapPieces(PictureList& out);    // level buttons, marker, star badges and stars
 
 // scenery
 void PaintPlayBackground(int index, PictureList& out);

@@ -238,9 +238,15 @@ void PaintButtons(PictureList& out) {
     Button(out, names::kButtonOrange, names::kButtonOrangePressed, Hex(0xFF8A1A));
 }
 
-void PaintPanels(PictureList& out) {
+void PaintPanel(PictureList& out) {
     Panel(out, names::kPanel, 440, 600, 40);
+}
+
+void PaintPopup(PictureList& out) {
     Panel(out, names::kPopup, 400, 320, 34);
+}
+
+void PaintPanelPieces(PictureList& out) {
     Ribbon(out);
     Dots(out);
     Toggles(out);

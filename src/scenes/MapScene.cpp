@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "art/Art.h"
 #include "art/ArtNames.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -155,6 +156,10 @@ GameObject* BuildPopUp(GameObject* canvas, CameraMovement& cam) {
 }  // namespace
 
 void BuildMapScene() {
+    // The loading panel's backdrop and the level card, given back after the loading screen and
+    // on the home screen, are painted again side by side rather than one after the other as
+    // the scene asks for them: the frame that builds the map waits for the slower only.
+    art::PaintAgainTogether(PictureBank::Get(), {n::kBgLoading, n::kPopup});
     CreatePersistentObjects();
     const std::vector<Vec2>& positions = MapPositions::Table();
 

@@ -109,6 +109,47 @@ TEST_F(BankSource, GivenBackArtIsPaintedAgainAloneAndTheSame) {
     EXPECT_EQ(bank.Revision(logo), logoRevision);
 }
 
+// A scene's given-back pictures painted again side by side: the same pixels as before, each
+// painted once, and nothing that was still held (or never painted) touched.
+TEST_F(BankSource, GivenBackArtIsPaintedAgainTogetherAndTheSame) {
+    PictureBank bank;
+    int painted = 0;
+    bank.SetSource([&painted](PictureBank& b, std::string_view name) {
+        ++painted;
+        art::PaintPicture(b, name);
+    });
+    namespace n = art::names;
+    const int backdrop = bank.Id(n::kBgLoading), card = bank.Id(n::kPopup);
+    const int panel = bank.Id(n::kPanel), logo = bank.Id(n::kLogo);
+    ASSERT_TRUE(backdrop >= 0 && card >= 0 && panel >= 0 && logo >= 0);
+    const std::vector<Rgba> backdropBefore = bank.At(backdrop)->px, cardBefore = bank.At(card)->px;
+    const Rgba* panelPixels = bank.At(panel)->px.data();
+    const int panelRevision = bank.Revision(panel), logoRevision = bank.Revision(logo);
+    const int count = bank.Count();
+    bank.Release(backdrop);
+    bank.Release(card);
+    const int cardRevision = bank.Revision(card);
+    painted = 0;
+    art::PaintAgainTogether(bank, {n::kBgLoading, n::kPopup, n::kLogo, n::kJewel[0]});
+    EXPECT_EQ(painted, 0);  // not through the source, one group after the other
+    EXPECT_FALSE(bank.Released(backdrop));
+    EXPECT_FALSE(bank.Released(card));
+    EXPECT_GT(bank.Revision(card), cardRevision);
+    EXPECT_TRUE(bank.At(backdrop)->px == backdropBefore);
+    EXPECT_TRUE(bank.At(card)->px == cardBefore);
+    // The level card is painted alone: the big panel beside it in the art is not replaced.
+    EXPECT_EQ(bank.At(panel)->px.data(), panelPixels);
+    EXPECT_EQ(bank.Revision(panel), panelRevision);
+    EXPECT_EQ(bank.Revision(logo), logoRevision);
+    EXPECT_EQ(bank.Count(), count);  // the jewel, never painted, is left to its first use
+    EXPECT_EQ(bank.Held(n::kJewel[0]), -1);
+    // Nothing given back: nothing painted.
+    const int again = bank.Revision(card);
+    art::PaintAgainTogether(bank, {n::kBgLoading, n::kPopup});
+    EXPECT_EQ(bank.Revision(card), again);
+    EXPECT_EQ(painted, 0);
+}
+
 Picture Sized(const std::string& name, int w, int h) {
     Picture p = Named(name);
     p.w = w;
