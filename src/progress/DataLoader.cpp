@@ -54,9 +54,13 @@ const std::string& DataLoader::datadefaut() {
 void DataLoader::WriteFirstRunDefaults() {
     auto& store = SettingsStore::Get();
     if (store.GetInt(KEY_FRISTTIME, 0) != 0) return;
+    // Each Set is in the file before it returns, so a game that quits or is killed at once
+    // keeps them. They are not synced to the disk here (a full checkpoint, 5-60 ms in the
+    // frame that shows the map first): should the machine lose power before the next sync,
+    // the mark, set after the levels, is lost with them or alone, and the next start writes
+    // them again.
     store.SetString(KEY_DATA, datadefaut());
     store.SetInt(KEY_FRISTTIME, 1);
-    store.Flush();
 }
 
 bool DataLoader::UnlockToGetScreenshot() {

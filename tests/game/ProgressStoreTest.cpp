@@ -75,6 +75,26 @@ TEST(ProgressStore, ASaveThatFailsShowsTheNoticeEachTime) {
     EXPECT_TRUE(PlayerUtils().Save(DataLoader::MyData));
 }
 
+// A first start's levels are written as the map opens; a game killed right after (no quit,
+// no sync) leaves them in the file, and the next start reads them.
+TEST(ProgressStore, AFirstStartsLevelsOutliveAGameKilledAsTheMapOpens) {
+    test::TestWorld w;
+    const fs::path file = SettingsStore::Get().Path();
+    SettingsStore::Get().DeleteAll();
+    pid_t game = fork();
+    if (game == 0) {
+        SettingsStore::Install(SettingsStore::Open(file));
+        DataLoader::WriteFirstRunDefaults();
+        _exit(SettingsStore::Get().GetInt(DataLoader::KEY_FRISTTIME) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    SettingsStore::Install(SettingsStore::Open(file));
+    EXPECT_EQ(SettingsStore::Get().GetInt(DataLoader::KEY_FRISTTIME), 1);
+    EXPECT_EQ(SettingsStore::Get().GetString(DataLoader::KEY_DATA), DataLoader::datadefaut());
+}
+
 TEST(ProgressStore, TwoCopiesOfTheGameNeverOverwriteEachOthersLevels) {
     // Copy B reads the progress; copy A, another process on the same store, then wins levels
     // 11 to 13, each confirmed in the file; B wins level 5 from its older copy.
