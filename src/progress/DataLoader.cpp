@@ -8,6 +8,7 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
 #include "platform/render/Animation.h"
+#include "platform/render/Picture.h"
 #include "progress/CameraMovement.h"
 #include "progress/Map.h"
 #include "progress/MapPositions.h"
@@ -116,6 +117,9 @@ Seq DataLoader::MapButtonDrawer() {
     Log::Line("3");
     if (processbar && processbar->owner()->parent() && processbar->owner()->parent()->parent())
         processbar->owner()->parent()->parent()->SetActive(false);
+    // The panel does not come back in this scene: its backdrop, a whole screen of pixels, is
+    // painted again for the next loading screen instead of kept while the map shows.
+    if (backdrop >= 0) PictureBank::Get().Release(backdrop);
     enableclick = true;
     built_ = true;
     // The build cover goes in both cases: after the glide the level popup holds the map.

@@ -29,6 +29,8 @@ class DataLoader : public Behaviour {
     std::vector<Handle<GameObject>> listmap;
     UiImage* processbar = nullptr;  // the loading bar; its grandparent is the loading panel
     UiImage* fade = nullptr;        // blocks touches while the map is built
+    // The loading panel's backdrop picture, given back once the panel has gone for good.
+    int backdrop = -1;
     // [0] locked, [1] open never won, [2] won, [3] open pressed, [4] won pressed
     int MapSprite[5] = {-1, -1, -1, -1, -1};
 

@@ -206,7 +206,7 @@ void BuildMapScene() {
         ui::Image(loadCanvas, "BuildCover", n::kWhite, {0, 0}, {480, 800}, {0, 0, 0, 0});
     GameObject* panel = GameObject::Create("LoadingPanel", loadCanvas);
     // Opaque: the map is hidden while it is built, and an opaque cover is cheap to draw.
-    ui::Image(panel, "Backdrop", n::kBgLoading, {0, 0}, {480, 800});
+    auto& backdrop = ui::Image(panel, "Backdrop", n::kBgLoading, {0, 0}, {480, 800});
     ui::Text(panel, "Caption", "Loading map...", {0, 50}, {400, 40}, 28).bold = true;
     auto& frame = ui::Image(panel, "BarFrame", n::kLoadingBarFrame, {0, 0}, {360, 40});
     auto& bar = ui::Image(frame.owner(), "BarFill", n::kLoadingBarFill, {0, 0}, {348, 28});
@@ -227,6 +227,7 @@ void BuildMapScene() {
     loader.mapParent = mapParent;
     loader.processbar = &bar;
     loader.fade = &buildCover;
+    loader.backdrop = backdrop.picture;
     for (int i = 0; i < 5; ++i) loader.MapSprite[i] = PictureBank::Get().Id(n::kMapLevel[i]);
 }
 

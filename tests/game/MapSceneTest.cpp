@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "MapTestSupport.h"
+#include "art/Art.h"
 #include "platform/core/Time.h"
 #include "platform/headless/Headless.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
+#include "platform/render/Picture.h"
 #include "platform/render/Ui.h"
 #include "platform/services/DesktopNotifications.h"
 #include "play/PLayerInfo.h"
@@ -65,6 +67,29 @@ TEST_F(MapScene, BuildsFiveHundredButtonsOverAHundredFramesBehindTheBar) {
         EXPECT_EQ(b->Get<Map>()->map, DataLoader::MyData[level - 1]);
     }
     EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+TEST_F(MapScene, TheLoadingPanelsBackdropIsGivenBackOnceThePanelHasGoneForGood) {
+    PictureBank& bank = PictureBank::Get();
+    bank.SetSource([](PictureBank& b, std::string_view name) { art::PaintPicture(b, name); });
+    test::RegisterProgressScenes();
+    w.LoadScene("MapScene");
+    w.Advance(0.3f);
+    const int backdrop = DataLoader::Data->backdrop;
+    ASSERT_GE(backdrop, 0);
+    EXPECT_EQ(bank.At(backdrop)->name, "bg_loading");
+    GameObject* panel = DataLoader::Data->processbar->owner()->parent()->parent();
+    for (int i = 0; i < 400 && !DataLoader::Data->Built(); ++i) {
+        EXPECT_FALSE(bank.Released(backdrop) && panel->activeSelf()) << "given back while shown";
+        w.Step();
+    }
+    ASSERT_TRUE(DataLoader::Data->Built());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(bank.Released(backdrop));
+    // The next loading screen has it painted again under the same id.
+    EXPECT_EQ(bank.Id("bg_loading"), backdrop);
+    EXPECT_FALSE(bank.Released(backdrop));
+    bank.SetSource(nullptr);
 }
 
 TEST_F(MapScene, FirstStartWritesTheDefaultsAndStartsAtLevelOne) {
