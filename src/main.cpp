@@ -1,4 +1,6 @@
 // The game binary: the SDL window by default, or a headless run that saves a screenshot.
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -28,6 +30,10 @@
 using namespace velmora;
 
 int main(int argc, char** argv) {
+    // Each store SQLite opens would take twenty pages of cache at once; the game's stores
+    // read a handful, so their pages are taken one at a time as they are read. (Before
+    // SQLite starts, as its configuration must be.)
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     std::vector<std::string> args(argv + 1, argv + argc);
     sdl::CommandLine cl = sdl::ParseCommandLine(args);
     switch (cl.action) {

@@ -196,8 +196,16 @@ bool InitVideoWithoutBusSearch() {
         }
     }
     if (noBus) setenv(kBus, "unix:path=/dev/null/no-session-bus", 1);
+    // The game takes no typed text, so the X input method SDL opens needs no table of
+    // compose sequences (the locale's is half a megabyte once parsed). One the player named
+    // in the environment is left as it is; programs started later see the environment as
+    // it was.
+    constexpr const char* kCompose = "XCOMPOSEFILE";
+    const bool ownCompose = std::getenv(kCompose) != nullptr;
+    if (!ownCompose) setenv(kCompose, "/dev/null", 1);
     bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (noBus) unsetenv(kBus);
+    if (!ownCompose) unsetenv(kCompose);
     return ok;
 #else
     return SDL_Init(SDL_INIT_VIDEO) == 0;
