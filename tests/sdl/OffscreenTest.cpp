@@ -550,7 +550,8 @@ TEST(Offscreen, PictureShownAtTwoSteadySizesKeepsACopyForEach) {
 }
 
 // A picture that takes on a new look (its resampled copy made once it held a size) is drawn
-// whole, but what moved is still only the small mover: the window's loop paces itself by that.
+// again where it is, but what moved is still only the small mover: the window's loop paces
+// itself by that.
 TEST(Offscreen, ANewLookRedrawsWholeButCountsOnlyWhatMoved) {
     test::TestWorld w;
     MakeCamera(5);
@@ -572,8 +573,11 @@ TEST(Offscreen, ANewLookRedrawsWholeButCountsOnlyWhatMoved) {
         EXPECT_LT(off.MovedPixels(), view / 10) << "frame " << frame;
         EXPECT_LE(off.MovedPixels(), off.RedrawnPixels()) << "frame " << frame;
         if (off.Uploads() > before) {
+            // Drawn again over the big picture's whole box (33 x 33 pixels and its margin),
+            // not over the whole frame.
             ++looks;
-            EXPECT_EQ(off.RedrawnPixels(), view) << "frame " << frame;
+            EXPECT_GE(off.RedrawnPixels(), 33L * 33) << "frame " << frame;
+            EXPECT_LT(off.RedrawnPixels(), view / 4) << "frame " << frame;
         }
     }
     EXPECT_EQ(looks, 1);  // the big picture's copy, made once

@@ -511,6 +511,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
             const soft::Target under{const_cast<std::uint32_t*>(under_.Kept().data()), ow, ow, oh};
             for (const soft::Rect& r : uncovered) soft::Copy(target_, under, r);
             screen_.Adopt(under_);
+            plainShown_.clear();
         }
         coverShown_ = false;
         drawnLayer = DrawLayer(list, n, masks, view, base, ow, oh, screen_, cards);
@@ -698,24 +699,36 @@ std::vector<soft::Rect> Painter::DrawLayer(const DrawList& list, size_t count,
     // target itself, which still shows the last frame, so only where something changed is
     // drawn again.
     size_t start = retained_ ? std::min(KeepStillFront(list, masks, view, base, ow, oh), count) : 0;
-    std::vector<soft::KeptScreen::Keyed> keyed;
+    std::vector<soft::KeptScreen::Keyed> keyed, plain;  // plain: without the pictures' looks
     std::vector<soft::Rect> regions{view};
     bool partial = false;
     const std::uint64_t cardsKey = soft::FrameHash::CardsKey(cards);
     if (retained_) {
         keyed.reserve(count);
         const std::vector<std::uint64_t>& own = hashes_.Items(list);
-        for (size_t i = 0; i < count; ++i) keyed.push_back({own[i], Bounds(list.items[i], view)});
         // When a picture's look changed (a ready copy made or given back), what stays on
-        // screen shows the old look, and a redrawn region would meet it in a seam: the frame
-        // is drawn whole.
+        // screen shows the old look: each item that shows it has a new key, and is drawn
+        // again over its whole box, so no redrawn region meets the old look in a seam.
+        plain.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const DrawItem& d = list.items[i];
+            const std::uint64_t look =
+                d.kind == DrawItem::Kind::Picture ? textures_.LookOf(d.picture) : 0;
+            plain.push_back({own[i], Bounds(d, view)});
+            keyed.push_back({own[i] ^ (look * 0x9E3779B97F4A7C15ull), plain.back().box});
+        }
         if (state.Comparable(base, cardsKey)) {
             std::vector<soft::Rect> dirty = soft::KeptScreen::ChangedRegion(state.Items(), keyed);
             long area = 0;
             for (auto& r : dirty) area += long(r.w) * long(r.h);
-            if (&state == &screen_) moved_ = area;
-            if (state.Generation() == textures_.Generation() &&
-                area * 4 < long(view.w) * long(view.h) * 3) {
+            if (&state == &screen_) {
+                // What moved sets the window's pace; a picture's new look alone is no move.
+                moved_ = area;
+                if (state.Generation() != textures_.Generation() &&
+                    plainShown_.size() == state.Items().size())
+                    moved_ = Area(soft::KeptScreen::ChangedRegion(plainShown_, plain));
+            }
+            if (area * 4 < long(view.w) * long(view.h) * 3) {
                 regions = std::move(dirty);
                 partial = true;
                 if (&state == &screen_) damage_ = regions;
@@ -740,7 +753,10 @@ std::vector<soft::Rect> Painter::DrawLayer(const DrawList& list, size_t count,
     }
     boxes_.clear();
     cachedItems_ = start;
-    if (retained_) state.Remember(base, cardsKey, keyed, textures_.Generation());
+    if (retained_) {
+        if (&state == &screen_) plainShown_ = std::move(plain);
+        state.Remember(base, cardsKey, keyed, textures_.Generation());
+    }
     return regions;
 }
 

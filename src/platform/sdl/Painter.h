@@ -170,7 +170,11 @@ class Painter : private soft::CardCanvas {
     std::uint64_t nowMs_ = 0;
     soft::Rect clip_{0, 0, 0, 0};
     bool clipSet_ = false;
-    soft::Rect cardClip_{0, 0, 1 << 20, 1 << 20};  // where the cards being drawn may change pixels
+    soft::Rect cardClip_{0, 0, 1 << 20, 1 << 20};
+    // The target's last items keyed without their pictures' looks: what moved when a look
+    // changed.
+    std::vector<soft::KeptScreen::Keyed>
+        plainShown_;  // where the cards being drawn may change pixels
     // the batch of quads waiting for one texture (accelerated path)
     SDL_Texture* batchTex_ = nullptr;
     std::vector<SDL_Vertex> verts_;

@@ -78,7 +78,9 @@ TextureCache::Entry* TextureCache::For(int picture, std::uint64_t nowMs) {
     int rev = PictureBank::Get().Revision(picture);
     if (e.revision != rev) {
         Release(e);
+        const std::uint64_t look = e.look;  // a new picture's items have new hashes anyway
         e = Entry{};
+        e.look = look;
         e.revision = rev;
         e.w = p->w;
         e.h = p->h;
@@ -88,7 +90,7 @@ TextureCache::Entry* TextureCache::For(int picture, std::uint64_t nowMs) {
 }
 
 void TextureCache::Release(Entry& e) {
-    if (!e.copies.Empty()) ++generation_;
+    if (!e.copies.Empty()) e.look = ++generation_;
     if (e.tex) SDL_DestroyTexture(e.tex);
     e.copies.Clear();
     e.tex = nullptr;
@@ -110,11 +112,11 @@ const soft::SteadyCopies::Copy* TextureCache::Steady(Entry& e, int picture, int 
     bool made = false, dropped = false;
     const soft::SteadyCopies::Copy* c = e.copies.Get(*PictureBank::Get().At(picture), w, h, turn,
                                                      frame, &made, false, &bands_, shown, &dropped);
-    if (dropped) ++generation_;  // stretched again until it is made for the rows in view
+    if (dropped) e.look = ++generation_;  // stretched again until it is made for the rows in view
     if (made) {
         ++uploads_;
         // A copy at the picture's own size only blends faster: it looks the same.
-        if (turn != 0 || w != e.w || h != e.h) ++generation_;
+        if (turn != 0 || w != e.w || h != e.h) e.look = ++generation_;
     }
     return c;
 }
@@ -152,7 +154,7 @@ void TextureCache::Trim(std::uint64_t nowMs, std::uint64_t frame) {
         if (bytes <= kCopyBudget || !oldest || oldest->copies.Oldest(bigSince)->used + 60 > frame)
             break;
         oldest->copies.DropOldest(bigSince);
-        ++generation_;
+        oldest->look = ++generation_;
     }
     for (auto& e : entries_)
         if ((e.tex || !e.copies.Empty()) && nowMs - e.used > kTextureLifeMs) Release(e);

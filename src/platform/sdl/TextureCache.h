@@ -25,6 +25,9 @@ class TextureCache {
         bool failed = false;
         std::uint64_t used = 0;  // ms
         soft::SteadyCopies copies;
+        // The generation of this picture's last change of look (a ready copy made or given
+        // back): items that show it are drawn again where they are, not the whole frame.
+        std::uint64_t look = 0;
     };
 
     // Pictures are R,G,B,A bytes. The software blitters are fastest when a texture's channel
@@ -59,6 +62,11 @@ class TextureCache {
     // Changes whenever a picture would be drawn differently from the same draw item: a
     // resampled copy made or given back, a picture replaced.
     std::uint64_t Generation() const { return generation_; }
+    // When the picture last changed its look (Entry::look); 0 for one never drawn.
+    std::uint64_t LookOf(int picture) const {
+        return picture >= 0 && size_t(picture) < entries_.size() ? entries_[size_t(picture)].look
+                                                                 : 0;
+    }
 
     int Count() const;                        // textures and copies held
     int Uploads() const { return uploads_; }  // textures and copies made so far
