@@ -91,6 +91,7 @@ GameObject* Effect(GameObject* parent, const char* name, std::string_view pictur
     if (masked) s.mask = MaskInteraction::VisibleInsideMask;
     if (clip) {
         Animator& a = o->AddComponent<Animator>();
+        a.onlyDrawn = true;  // the effects' clips move nothing the rules look at
         a.AddClip(clip);
         a.Play(clip->name);
     }
@@ -337,6 +338,7 @@ void BuildEffects(EffectSpawner& fx, const Board& b, GameObject* screenLayer) {
             tx.outline = Color{0.25f, 0.1f, 0.35f, 1};
             tx.size = Vec2(120, 30);
             Animator& a = t->AddComponent<Animator>();
+            a.onlyDrawn = true;
             a.AddClip(clip);
             a.Play(clip->name);
             return o;

@@ -11,6 +11,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/Ui.h"
 #include "support/TestWorld.h"
 
@@ -448,6 +450,112 @@ TEST_F(EngineTest, ClipsWriteTransformsOfChildrenAndTheColourOfEveryPicture) {
 
 // A behaviour with no per-frame hook of its own, between ones that have them.
 struct Quiet : Behaviour {};
+
+// Twins play the same clip, one of them on a player only drawn (its curves written only when
+// something draws). Whatever happens to the clip, every drawing sees both alike, what a cut
+// leaves is written at once, and the clip's events and end keep their frames.
+struct Twin {
+    GameObject* o = nullptr;
+    Sprite* sprite = nullptr;
+    GameObject* glow = nullptr;
+    Handle<Animator> anim;  // it may be removed
+    int halves = 0;
+};
+
+Twin MakeTwin(const char* name, bool onlyDrawn, const std::shared_ptr<const Clip>& pulse,
+              const std::shared_ptr<const Clip>& rest) {
+    Twin t;
+    t.o = GameObject::Create(name);
+    t.sprite = &t.o->AddComponent<Sprite>();
+    t.glow = GameObject::Create("Glow", t.o);
+    auto& events = t.o->AddComponent<Quiet>();
+    int* halves = &t.halves;
+    events.OnEvent("Half", [halves] { ++*halves; });
+    t.anim = Handle<Animator>(&t.o->AddComponent<Animator>());
+    t.anim->onlyDrawn = onlyDrawn;
+    t.anim->AddClip(pulse);
+    t.anim->AddClip(rest);
+    t.anim->Play("Pulse");
+    return t;
+}
+
+std::vector<std::uint32_t> Shown(const Twin& t) {
+    const Transform& a = t.o->transform;
+    return {std::bit_cast<std::uint32_t>(a.localScale.x),
+            std::bit_cast<std::uint32_t>(a.localPosition.x),
+            std::bit_cast<std::uint32_t>(t.sprite->color.a),
+            std::bit_cast<std::uint32_t>(t.glow->transform.localRotation)};
+}
+
+TEST_F(EngineTest, APlayerOnlyDrawnShowsEveryDrawingWhatAnyPlayerWould) {
+    auto pulse = std::make_shared<Clip>();
+    pulse->name = "Pulse";
+    pulse->Add("", AnimProp::ScaleX, {{0, 1}, {0.5f, 2}, {1, 1}}, true)
+        .Add("", AnimProp::ColorA, {{0, 1}, {1, 0}})
+        .Add("Glow", AnimProp::Rotation, {{0, 0}, {0.4f, 30}, {1, 90}})
+        .Event(0.5f, "Half");
+    auto rest = std::make_shared<Clip>();
+    rest->name = "Rest";
+    rest->Add("", AnimProp::PosX, {{0, 0}, {0.3f, 1}});
+    struct Case {
+        const char* name;
+        void (*cut)(Twin&);  // at frame 20 to both, or none
+        bool loop;
+    };
+    const Case cases[] = {
+        {"played to its end", nullptr, false},
+        {"looping", nullptr, true},
+        {"cut short by another clip", [](Twin& t) { t.anim->Play("Rest"); }, false},
+        {"stopped", [](Twin& t) { t.anim->Stop(); }, false},
+        {"its player switched off", [](Twin& t) { t.anim->enabled = false; }, false},
+        {"its object made inactive", [](Twin& t) { t.o->SetActive(false); }, false},
+        {"its player removed", [](Twin& t) { Destroy(t.anim.get()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pulse->loop = c.loop;
+        Twin drawn = MakeTwin("drawn", true, pulse, rest);
+        Twin plain = MakeTwin("plain", false, pulse, rest);
+        DrawList list;
+        bool deferred = false;
+        for (int frame = 1; frame <= 100; ++frame) {
+            if (frame == 20 && c.cut) {
+                c.cut(drawn);
+                c.cut(plain);
+                // Play and Stop write what the cut clip showed at once.
+                if (drawn.anim && (drawn.anim->IsPlaying("Rest") || !drawn.anim->IsPlaying())) {
+                    EXPECT_EQ(Shown(drawn), Shown(plain)) << "cut";
+                }
+            }
+            w.Step();
+            deferred |= Shown(drawn) != Shown(plain);
+            EXPECT_EQ(drawn.halves, plain.halves) << frame;
+            ASSERT_EQ(bool(drawn.anim), bool(plain.anim)) << frame;
+            if (drawn.anim) {
+                EXPECT_EQ(drawn.anim->IsPlaying(), plain.anim->IsPlaying()) << frame;
+            }
+            if (frame % 7 == 0 || frame > 80) {
+                BuildDrawList(list);
+                ASSERT_EQ(Shown(drawn), Shown(plain)) << frame;
+            }
+        }
+        EXPECT_TRUE(deferred) << "nothing drew, yet every frame was written";
+        EXPECT_EQ(plain.halves, c.loop ? 2 : c.cut ? 0 : 1);
+        Destroy(drawn.o);
+        Destroy(plain.o);
+        w.Step();
+    }
+    // With a renderer installed every frame is written as it is played.
+    TraceRenderer renderer;
+    Engine::Get().SetRenderer(&renderer);
+    Twin drawn = MakeTwin("drawn", true, pulse, rest);
+    Twin plain = MakeTwin("plain", false, pulse, rest);
+    for (int frame = 1; frame <= 40; ++frame) {
+        w.Step();
+        ASSERT_EQ(Shown(drawn), Shown(plain)) << frame;
+    }
+    Engine::Get().SetRenderer(nullptr);
+}
 
 TEST_F(EngineTest, PerFrameCallsKeepTheOrderTheBehavioursCameIn) {
     auto& a = Make("a");

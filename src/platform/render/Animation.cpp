@@ -61,6 +61,7 @@ void Animator::Play(const std::string& name) {
         Log::Line("Animation clip not found: " + name);
         return;
     }
+    Show();  // the clip it cuts short leaves what it would have shown
     current_ = *found;
     Resolve();
     time_ = 0;
@@ -72,6 +73,7 @@ void Animator::Play(const std::string& name) {
 }
 
 void Animator::Stop() {
+    Show();
     playing_ = false;
     Engine::Get().SetPlaying(this, false);
 }
@@ -133,6 +135,7 @@ bool InTimeOrder(const std::vector<Keyframe>& keys) {
 void Animator::Resolve() {
     targets_.clear();
     holdClip_ = false;
+    activates_ = false;
     if (!current_) return;
     holdClip_ = !current_->events.empty();
     targets_.reserve(current_->curves.size());
@@ -150,6 +153,7 @@ void Animator::Resolve() {
             if (c.prop == AnimProp::Active) {
                 t.active = true;
                 holdClip_ = true;
+                activates_ = true;
             } else if (float* v = TransformValue(o->transform, c.prop)) {
                 t.value[0] = v;
             } else {
@@ -224,8 +228,14 @@ void Animator::Advance(float dt) {
         t = len;
         finished = true;
     }
-    Apply(t);
-    Engine::Get().MarkChanged();
+    Engine& engine = Engine::Get();
+    if (onlyDrawn && !finished && !activates_ && !engine.Renderer()) {
+        unwritten_ = true;  // nothing draws this frame: written when something does
+    } else {
+        unwritten_ = false;
+        Apply(t);
+    }
+    engine.MarkChanged();
     float from = lastEventTime_;
     lastEventTime_ = t;
     for (auto& e : clip->events) {
@@ -260,6 +270,11 @@ void Animator::AdvanceAll(float dt) {
         ++next;
         a->Advance(dt);
     }
+}
+
+void Animator::ShowAll() {
+    // Only playing ones can hold unwritten values: a stop, a new clip or leaving writes them.
+    for (Animator* a : Engine::Get().Playing()) a->Show();
 }
 
 void PlayStraightMove(GameObject& obj, Vec3 from, Vec2 to, float duration, float z) {

@@ -113,8 +113,24 @@ class Animator : public Component {
     float PlayTime() const { return time_; }
     float speed = 1.0f;
 
+    // What its clips move is only looked at: drawing reads it, nothing else reads or writes it
+    // (an effect's burst, a spark, a floating score). With no renderer installed the curves
+    // are then written only when something draws (BuildDrawList) or the clip is cut short,
+    // stops or ends, so a frame nothing draws skips them; the clock, the end and the events
+    // keep their frames, and a drawing sees the values it would have seen.
+    bool onlyDrawn = false;
+
     void Advance(float dt);  // the engine's animation phase
     static void AdvanceAll(float dt);
+    // Writes the values every player left unwritten at its play head (see onlyDrawn).
+    static void ShowAll();
+    // The same for this one (before its clip changes or it leaves).
+    void Show() {
+        if (unwritten_) {
+            unwritten_ = false;
+            Apply(time_);
+        }
+    }
 
   private:
     friend class Engine;
@@ -146,7 +162,9 @@ class Animator : public Component {
     float lastEventTime_ = -1;
     bool playing_ = false;
     bool fresh_ = false;
-    bool holdClip_ = false;  // the current clip can call out (events, activity): see Advance
+    bool holdClip_ = false;   // the current clip can call out (events, activity): see Advance
+    bool activates_ = false;  // the current clip makes objects active or not (never deferred)
+    bool unwritten_ = false;  // the curves were not written at time_ (see onlyDrawn)
 };
 
 // A straight move of the object's local position from `from` to (`to`, `z`) over `duration`

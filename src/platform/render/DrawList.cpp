@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 
@@ -213,6 +214,7 @@ void AddCanvas(const GameObject* o, DrawList& out, float unitPx, CanvasContext c
 
 void BuildDrawList(DrawList& out) {
     out.Clear();
+    Animator::ShowAll();  // what the frames without a renderer left unwritten
     Engine& e = Engine::Get();
     Camera* cam = Camera::main();
     if (cam) {
