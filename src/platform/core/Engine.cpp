@@ -11,11 +11,6 @@
 
 namespace velmora {
 
-Engine& Engine::Get() {
-    static Engine engine;
-    return engine;
-}
-
 Engine::~Engine() {
     // No OnDestroy at exit: other single instances may already be gone.
     roots_.clear();
@@ -58,6 +53,7 @@ void Engine::Reset() {
     e.awakeQueue_.clear();
     e.destroys_.clear();
     e.dueDestroys_.clear();
+    e.nextDestroyAt_ = kNever;
     e.activeScene_.clear();
     e.pendingScene_.clear();
     e.inputHooks_.clear();
@@ -280,7 +276,9 @@ void Engine::RunDisable(Behaviour* b) {
 
 void Engine::Destroy(Object* obj, float delay) {
     if (!obj) return;
-    destroys_.push_back({obj->anchor(), obj, Time::time + std::max(0.0f, delay)});
+    const double at = Time::time + std::max(0.0f, delay);
+    destroys_.push_back({obj->anchor(), obj, at});
+    nextDestroyAt_ = std::min(nextDestroyAt_, at);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* obj) {
@@ -334,26 +332,35 @@ void Engine::DestroyComponentNow(Component* c) {
     auto& list = o->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
     if (it == list.end()) return;
+    // A player removed from an object that stays leaves its values as they would show.
+    if (c->kinds & Component::kAnimator) static_cast<Animator*>(c)->Show();
     Unregister(c);
     list.erase(it);
 }
 
 void Engine::FlushDestroys() {
     // Destroys asked for while destroying (from OnDestroy) still happen this frame.
+    // Most frames none is due (the effects' lifetimes run for many frames): then the list,
+    // whose earliest time is known, is not walked.
     for (int round = 0; round < 8 && !destroys_.empty(); ++round) {
+        if (nextDestroyAt_ > Time::time + 1e-9) break;
         // The due ones move out; the later ones stay, in their order, and new ones join after.
         std::vector<PendingDestroy>& due = dueDestroys_;
         due.clear();
         size_t kept = 0;
+        double next = kNever;
         for (size_t i = 0; i < destroys_.size(); ++i) {
             PendingDestroy& d = destroys_[i];
             if (!d.anchor->target) continue;
-            if (d.at <= Time::time + 1e-9)
+            if (d.at <= Time::time + 1e-9) {
                 due.push_back(std::move(d));
-            else if (kept++ != i)
-                destroys_[kept - 1] = std::move(d);
+                continue;
+            }
+            next = std::min(next, d.at);
+            if (kept++ != i) destroys_[kept - 1] = std::move(d);
         }
         destroys_.erase(destroys_.begin() + std::ptrdiff_t(kept), destroys_.end());
+        nextDestroyAt_ = next;  // the destroys asked for from here on lower it
         if (due.empty()) break;
         for (auto& d : due) {
             if (!d.anchor->target) continue;

@@ -32,7 +32,10 @@ using FrameHook = std::function<void()>;
 // The scene graph, the frame loop and the scheduler. One per process; tests Reset() it.
 class Engine {
   public:
-    static Engine& Get();
+    static Engine& Get() {
+        static Engine engine;
+        return engine;
+    }
     // Destroys every object (persistent ones too), clears scenes' state, clocks and queues.
     static void Reset();
 
@@ -175,6 +178,8 @@ class Engine {
         double at;
     };
     std::vector<PendingDestroy> destroys_, dueDestroys_;
+    static constexpr double kNever = 1e300;
+    double nextDestroyAt_ = kNever;  // no destroy in destroys_ is due before it
     std::vector<GameObject*> destroyStack_, destroyAll_;  // CallOnDestroy's, kept for reuse
     int destroyDepth_ = 0;
     std::map<std::string, std::function<void()>> scenes_;
