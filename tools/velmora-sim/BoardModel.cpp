@@ -25,35 +25,51 @@ constexpr bool Lightning(int p) {
     return IsLightning(p);
 }
 
+// The cells of a line: the jewel's own and at most 8 above and below and 6 beside it. The bot
+// weighs every swap of the board each move, so a line lives on the stack.
+struct Line {
+    std::array<int, 16> cells{};
+    int n = 0;
+    void push_back(int i) { cells[size_t(n++)] = i; }
+    size_t size() const { return size_t(n); }
+    const int* begin() const { return cells.data(); }
+    const int* end() const { return cells.data() + n; }
+};
+
 // The line a jewel of `colour` makes standing at `at`, as the game's swap test builds it:
 // each scan walks away from `at` while it meets uncovered jewels of that colour, and stops
 // at `own`, the cell the jewel came from. A direction pair counts when it finds two or more.
-std::vector<int> LineAt(const M& m, int at, int colour, int own) {
-    std::vector<int> members{at};
+// It reads neither `at` nor `own`, so the board before the swap of those two gives the same.
+Line LineAt(const M& m, int at, int colour, int own) {
+    Line members;
+    members.push_back(at);
     const int x = at % M::W, y = at / M::W;
-    auto run = [&](int dx, int dy, std::vector<int>& out) {
+    auto run = [&](int dx, int dy, Line& out) {
         for (int cx = x + dx, cy = y + dy; M::Inside(cx, cy); cx += dx, cy += dy) {
             const int i = M::Index(cx, cy);
             if (i == own || m.type[i] != colour || m.effect[i] != 0) break;
             out.push_back(i);
         }
     };
-    std::vector<int> col, row;
+    Line col, row;
     run(0, 1, col);
     run(0, -1, col);
     run(1, 0, row);
     run(-1, 0, row);
-    if (col.size() >= 2) members.insert(members.end(), col.begin(), col.end());
-    if (row.size() >= 2) members.insert(members.end(), row.begin(), row.end());
+    if (col.size() >= 2)
+        for (int i : col) members.push_back(i);
+    if (row.size() >= 2)
+        for (int i : row) members.push_back(i);
     return members;
 }
 
 // Is a five a straight line (a magic jewel) rather than a crossing (a bomb)?
-bool Straight(const std::vector<int>& list) {
+bool Straight(const Line& list) {
     bool sameX = true, sameY = true;
+    const int first = *list.begin();
     for (int i : list) {
-        sameX = sameX && i % M::W == list[0] % M::W;
-        sameY = sameY && i / M::W == list[0] / M::W;
+        sameX = sameX && i % M::W == first % M::W;
+        sameY = sameY && i / M::W == first / M::W;
     }
     return sameX || sameY;
 }
@@ -119,7 +135,7 @@ class Wave {
         }
     }
     // A line of three or more: removed; four and five fold into a special at `at`.
-    void Line(const std::vector<int>& list, int at) {
+    void Remove(const Line& list, int at) {
         for (int i : list) Remove(i);
         const size_t n = list.size();
         if (n == 4)
@@ -287,28 +303,30 @@ SwapGain Weigh(const BoardModel& b, Swap s) {
     const int a = s.from, c = s.to;
     const int ta = b.type[a], tc = b.type[c], pa = b.power[a], pc = b.power[c];
     if (ta == M::kNoJewel || tc == M::kNoJewel) return refused;
-    // The board after the swap; the lines are those each jewel makes in the other's cell.
-    M m = b;
-    std::swap(m.type[a], m.type[c]);
-    std::swap(m.power[a], m.power[c]);
-    const auto list1 = LineAt(m, c, ta, a);
-    const auto list2 = LineAt(m, a, tc, c);
+    // The lines each jewel makes in the other's cell (see LineAt: the board before the swap
+    // reads the same); most swaps make none and are refused before the board is copied.
+    const Line list1 = LineAt(b, c, ta, a);
+    const Line list2 = LineAt(b, a, tc, c);
     if ((ta == M::kStar || tc == M::kStar) && (Combining(pa) || Combining(pc))) return refused;
     const bool pair = pa > 0 && pc > 0 && pa != kTime && pc != kTime;
     if (!(list1.size() > 2 || list2.size() > 2 || ta == M::kMagic || tc == M::kMagic || pair))
         return refused;
+    // The board after the swap.
+    M m = b;
+    std::swap(m.type[a], m.type[c]);
+    std::swap(m.power[a], m.power[c]);
 
     Wave w(m);
     if (!pair) {
         if (list1.size() > 2) {
-            w.Line(list1, c);
+            w.Remove(list1, c);
         } else if (ta == M::kMagic) {
             w.Remove(a);
             w.RemoveColour(tc);
             w.Remove(c);
         }
         if (list2.size() > 2) {
-            w.Line(list2, a);
+            w.Remove(list2, a);
         } else if (tc == M::kMagic) {
             w.Remove(c);
             w.RemoveColour(ta);
