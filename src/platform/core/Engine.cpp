@@ -54,6 +54,7 @@ void Engine::Reset() {
     e.destroys_.clear();
     e.dueDestroys_.clear();
     e.nextDestroyAt_ = kNever;
+    ++e.startEdits_;
     e.activeScene_.clear();
     e.pendingScene_.clear();
     e.inputHooks_.clear();
@@ -106,6 +107,7 @@ void Engine::Register(Component* c) {
     if (k & Component::kBehaviour) {
         Behaviour* b = static_cast<Behaviour*>(c);
         Enlist<kStarting>(starting_, b);
+        ++startEdits_;
         Enlist<kFixed>(fixed_, b);
         Enlist<kUpdate>(update_, b);
         Enlist<kLate>(late_, b);
@@ -254,6 +256,7 @@ void Engine::QueueAwake(Behaviour* b) {
 void Engine::RunAwake(Behaviour* b) {
     if (b->awoken_) return;
     b->awoken_ = true;
+    ++startEdits_;
     b->Awake();
 }
 
@@ -491,14 +494,30 @@ int Engine::PendingSequences() const {
 }
 
 void Engine::RunStarts() {
+    // What stays in the list waits for its object to become active (a closed panel's
+    // buttons) or for Awake: while no object's activity changed, none came and none awoke,
+    // the walk would start nothing. Only a switched-off one on an active object can start
+    // without either (its `enabled` is set directly), so while there is one it walks on.
+    const std::uint64_t epoch = GameObject::ActivityEpoch(), edits = startEdits_;
+    if (!startWaitsForEnabled_ && epoch == startsSeenEpoch_ && edits == startsSeenEdits_) return;
+    bool waitsForEnabled = false;
     size_t n = starting_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = starting_[i];
-        if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+        if (!b || b->started_ || !b->awoken_) continue;
+        if (!b->owner_ || !b->owner_->activeInHierarchy()) continue;
+        if (!b->enabled) {
+            waitsForEnabled = true;
+            continue;
+        }
         b->started_ = true;
         Delist<kStarting>(starting_, b);
         b->Start();
     }
+    // Anything a Start changed shows in the counters as they were before the walk.
+    startsSeenEpoch_ = epoch;
+    startsSeenEdits_ = edits;
+    startWaitsForEnabled_ = waitsForEnabled;
 }
 
 template <int L>

@@ -161,6 +161,9 @@ class Engine {
     // Behaviours in the order they came, each list holding those its pass may still call:
     // that order is the order of the calls within a frame.
     std::vector<Behaviour*> starting_;  // not started yet
+    // RunStarts' walk: behaviours listed or awoken (never reset), and what the last walk saw.
+    std::uint64_t startEdits_ = 0, startsSeenEdits_ = 0, startsSeenEpoch_ = 0;
+    bool startWaitsForEnabled_ = false;
     std::vector<Behaviour*> fixed_, update_, late_;
     std::vector<Sprite*> sprites_;
     std::vector<SpriteMask*> masks_;
