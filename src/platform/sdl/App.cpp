@@ -347,19 +347,11 @@ int RunWindow(bool fullscreen, const AppHooks& hooks, const std::string& frameTi
     // are compared once.
     constexpr double kFullscreenSettle = 0.6;
     double checkSizeAt = fullscreen ? now() + kFullscreenSettle : -1;
-    // Whether the wait that ended the last frame pumped the event sources (X, the game
-    // controllers) as it began and then watched the display's connection until it returned:
-    // what came in is queued already, and pumping again at once (the X queue, the controllers'
-    // devices) would find nothing new. Anything arriving later is pumped by the next wait,
-    // which then returns at once.
-    bool pumped = false;
     while (running) {
         double frameStart = now();
         SDL_Event e;
         bool events = false;
-        if (!pumped) SDL_PumpEvents();
-        pumped = false;
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        while (SDL_PollEvent(&e)) {
             events = true;
             const bool lostFocus =
                 (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
@@ -423,10 +415,7 @@ int RunWindow(bool fullscreen, const AppHooks& hooks, const std::string& frameTi
         if (frames.Presented() && vsync) continue;  // the present waited for the display
         double period = pacer.Period();
         double wait = frameStart + period - now();
-        if (wait > 0.0005) {
-            SDL_WaitEventTimeout(nullptr, std::max(1, int(wait * 1000.0)));
-            pumped = true;
-        }
+        if (wait > 0.0005) SDL_WaitEventTimeout(nullptr, std::max(1, int(wait * 1000.0)));
     }
 
     engine.SetRenderer(nullptr);
