@@ -67,6 +67,18 @@ std::vector<soft::Rect> Painter::DisjointMasks(const std::vector<PixelRect>& mas
     return soft::DisjointMasks(masks);
 }
 
+const std::vector<soft::Rect>& Painter::KeptMasks(const std::vector<PixelRect>& masks) {
+    auto same = [](const PixelRect& a, const PixelRect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    if (masks.size() != maskFrom_.size() ||
+        !std::equal(masks.begin(), masks.end(), maskFrom_.begin(), same)) {
+        maskFrom_ = masks;
+        maskRects_ = soft::DisjointMasks(masks);
+    }
+    return maskRects_;
+}
+
 bool Painter::OpaqueCover(const DrawItem& d, const soft::Rect& view, soft::Rect* cover) {
     // Drawn upright from an opaque picture (or its ready copy) at full alpha, a picture is
     // copied or blended with its own alpha of 255 over every pixel of its whole-pixel box
@@ -464,7 +476,7 @@ void Painter::Draw(const DrawList& list, const std::vector<OverlayCard>& cards) 
         hidden_.clear();
         hiddenItems_ = 0;
     }
-    std::vector<soft::Rect> masks = DisjointMasks(list.masks);
+    const std::vector<soft::Rect>& masks = KeptMasks(list.masks);
     size_t n = list.items.size();
     soft::Hasher bh;
     bh.I(ow), bh.I(oh), bh.I(view.x), bh.I(view.y), bh.I(view.w), bh.I(view.h);

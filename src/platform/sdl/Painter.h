@@ -183,6 +183,11 @@ class Painter : private soft::CardCanvas {
     std::vector<soft::Rect> damage_;  // see Damage()
     long moved_ = 0;                  // see MovedPixels()
     std::vector<bool> hidden_;        // this frame's items FindHidden left out
+    // The last frame's masks and their disjoint rectangles: a board's 81 squares stay put
+    // while it is at rest, and making them disjoint compares every pair.
+    std::vector<PixelRect> maskFrom_;
+    std::vector<soft::Rect> maskRects_;
+    const std::vector<soft::Rect>& KeptMasks(const std::vector<PixelRect>& masks);
     struct Steady {  // a picture item's shape this frame, and the rows of it that show
         int picture;
         int w, h, quarter;
