@@ -172,8 +172,9 @@ void AddCanvas(const GameObject* o, DrawList& out, float unitPx, CanvasContext c
             auto* img = static_cast<const UiImage*>(comp.get());
             if (img->picture < 0 || img->color.a <= 0) continue;
             DrawItem d;
-            Vec2 c = Screen::FromCanvas(img->CanvasCenter());
-            Vec2 s = img->CanvasSize();
+            Vec2 at, s;
+            img->CanvasBox(&at, &s);
+            Vec2 c = Screen::FromCanvas(at);
             d.kind = DrawItem::Kind::Picture;
             d.picture = img->picture;
             d.cx = c.x;
@@ -183,15 +184,16 @@ void AddCanvas(const GameObject* o, DrawList& out, float unitPx, CanvasContext c
             d.rotation = o->transform.localRotation;
             d.color = img->color;
             d.fill = Clamp01(img->fillAmount);
-            if (img->coverScreen || img->CoversCanvas()) CoverScreen(d);
+            if (img->coverScreen || UiRect::CoversCanvas(at, s)) CoverScreen(d);
             Apply(ctx, d);
             out.items.push_back(std::move(d));
         } else if (text) {
             auto* tx = static_cast<const UiText*>(comp.get());
             if (tx->text.empty() || tx->color.a <= 0) continue;
             DrawItem d;
-            Vec2 c = Screen::FromCanvas(tx->CanvasCenter());
-            Vec2 s = tx->CanvasSize();
+            Vec2 at, s;
+            tx->CanvasBox(&at, &s);
+            Vec2 c = Screen::FromCanvas(at);
             float sy = o->WorldScale().y;
             d.kind = DrawItem::Kind::Text;
             d.cx = c.x;

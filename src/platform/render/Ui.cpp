@@ -9,34 +9,65 @@
 namespace velmora {
 
 namespace {
-// Canvas space of an object: its transform chain up to (not including) the canvas root.
+bool IsCanvasRoot(const GameObject* o) {
+    for (auto& c : o->components())
+        if (c->kinds & Component::kCanvas) return true;
+    return false;
+}
+
+// Canvas space of an object: its transform chain up to (not including) the canvas root,
+// summed from the top down. Widgets sit a few levels deep; the chain is kept on the stack.
 void CanvasTransform(const GameObject* o, Vec2& pos, Vec2& scale) {
     pos = {0, 0};
     scale = {1, 1};
-    std::vector<const GameObject*> chain;
-    for (const GameObject* a = o; a && !a->Get<Canvas>(); a = a->parent()) chain.push_back(a);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform& t = (*it)->transform;
+    constexpr size_t kShallow = 32;
+    const GameObject* shallow[kShallow];
+    std::vector<const GameObject*> deep;
+    size_t n = 0;
+    for (const GameObject* a = o; a && !IsCanvasRoot(a); a = a->parent()) {
+        if (n < kShallow) {
+            shallow[n] = a;
+        } else {
+            if (deep.empty()) deep.assign(shallow, shallow + kShallow);
+            deep.push_back(a);
+        }
+        ++n;
+    }
+    const GameObject* const* chain = deep.empty() ? shallow : deep.data();
+    for (size_t i = n; i-- > 0;) {
+        const Transform& t = chain[i]->transform;
         pos = pos + Vec2{t.localPosition.x * scale.x, t.localPosition.y * scale.y};
         scale = {scale.x * t.localScale.x, scale.y * t.localScale.y};
     }
 }
 }  // namespace
 
-Vec2 UiRect::CanvasCenter() const {
+void UiRect::CanvasBox(Vec2* center, Vec2* canvasSize) const {
     Vec2 p, s;
     CanvasTransform(owner(), p, s);
+    *center = p;
+    *canvasSize = {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
+}
+
+Vec2 UiRect::CanvasCenter() const {
+    Vec2 p, s;
+    CanvasBox(&p, &s);
     return p;
 }
 
 Vec2 UiRect::CanvasSize() const {
     Vec2 p, s;
-    CanvasTransform(owner(), p, s);
-    return {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
+    CanvasBox(&p, &s);
+    return s;
 }
 
 bool UiRect::CoversCanvas() const {
-    Vec2 p = CanvasCenter(), s = CanvasSize();
+    Vec2 p, s;
+    CanvasBox(&p, &s);
+    return CoversCanvas(p, s);
+}
+
+bool UiRect::CoversCanvas(Vec2 p, Vec2 s) {
     // Half a unit of slack: scaled parents round what a layout wrote as 480 x 800.
     const float slack = 0.5f, halfW = 240, halfH = 400;
     return p.x - s.x * 0.5f <= -halfW + slack && p.x + s.x * 0.5f >= halfW - slack &&

@@ -24,10 +24,13 @@ class UiRect : public Component {
     // Canvas-space centre and size, after the parents' positions and scales.
     Vec2 CanvasCenter() const;
     Vec2 CanvasSize() const;
+    // Both from one walk up the parents (the draw list asks for them every frame).
+    void CanvasBox(Vec2* center, Vec2* size) const;
     bool Contains(Vec2 canvasPoint) const;
     // Spans the whole 480 x 800 design canvas (a background, a dimmer, a touch blocker):
     // such a rectangle is drawn and hit over the whole screen, whatever its shape.
     bool CoversCanvas() const;
+    static bool CoversCanvas(Vec2 center, Vec2 size);
 };
 
 class UiImage : public UiRect {
