@@ -319,8 +319,8 @@ TEST(SwapPanels, APressOnAPanelButtonNeverReachesTheBoard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PLayerInfo::m_iWinCount = std::string(c.panel) == "Tips" ? 1 : 0;
         PlayWorld w;
+        PLayerInfo::m_iWinCount = std::string(c.panel) == "Tips" ? 1 : 0;
         w.LoadArcade(PlayWorld::FullMap(1));
         w.Advance(2.0f);
         if (std::string(c.panel) == "ReviveMenuUI") {

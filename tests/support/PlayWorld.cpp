@@ -57,12 +57,18 @@ PlayWorld::PlayWorld(std::uint64_t seed) : TestWorld(seed) {
     Services::Install(std::move(fakes.services));
     RegisterPlayScene();
     DataLoader::MyData = PlayerUtils().Load();
+    // Each world is a fresh run of the game: no level won yet, so no tips card at a level's
+    // start (a test that wants one sets the count before it loads the level).
+    PLayerInfo::m_iWinCount = 0;
 }
 
 PlayWorld::~PlayWorld() {
     // The scene goes before the services it calls.
     Engine::Reset();
     Services::Uninstall();
+    // A level won here counts as a win of this run and would put the tips card in front of
+    // the next world's board; the next test starts as a fresh run.
+    PLayerInfo::m_iWinCount = 0;
 }
 
 PlayerRef PlayWorld::DefaultRecord(int level) {
