@@ -150,18 +150,36 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     e.MarkChanged();
 }
 
+namespace {
+// A point in a child's space carried into its parent's: scaled, turned, moved.
+Vec3 IntoParent(const Transform& t, Vec3 p) {
+    // Most parents are not turned: the same sums with cos 0 and sin 0, without the calls.
+    float c = 1, s = 0;
+    if (t.localRotation != 0) {
+        float rad = t.localRotation * 3.14159265358979f / 180.0f;
+        c = std::cos(rad), s = std::sin(rad);
+    }
+    Vec3 q{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
+    return Vec3{q.x * c - q.y * s, q.x * s + q.y * c, q.z} + t.localPosition;
+}
+}  // namespace
+
 Vec3 GameObject::WorldPosition() const {
     Vec3 p = transform.localPosition;
+    for (const GameObject* a = parent_; a; a = a->parent_) p = IntoParent(a->transform, p);
+    return p;
+}
+
+GameObject::Pose GameObject::WorldPose() const {
+    Pose p{transform.localPosition,
+           {transform.localScale.x, transform.localScale.y},
+           transform.localRotation};
     for (const GameObject* a = parent_; a; a = a->parent_) {
         const Transform& t = a->transform;
-        // Most parents are not turned: the same sums with cos 0 and sin 0, without the calls.
-        float c = 1, s = 0;
-        if (t.localRotation != 0) {
-            float rad = t.localRotation * 3.14159265358979f / 180.0f;
-            c = std::cos(rad), s = std::sin(rad);
-        }
-        Vec3 q{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
-        p = Vec3{q.x * c - q.y * s, q.x * s + q.y * c, q.z} + t.localPosition;
+        p.at = IntoParent(t, p.at);
+        p.scale.x *= t.localScale.x;
+        p.scale.y *= t.localScale.y;
+        p.rotation += t.localRotation;
     }
     return p;
 }

@@ -152,6 +152,14 @@ class GameObject : public Object {
     void SetWorldPosition(Vec3 p);
     Vec2 WorldScale() const;
     float WorldRotation() const;
+    // The three above from one walk up the parents, with the same sums in the same order
+    // (the draw list needs all three for every sprite, every frame).
+    struct Pose {
+        Vec3 at;
+        Vec2 scale;
+        float rotation;
+    };
+    Pose WorldPose() const;
     Vec3& localPosition() { return transform.localPosition; }
 
     // Components

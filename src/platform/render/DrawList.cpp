@@ -11,40 +11,12 @@
 namespace velmora {
 
 namespace {
-// An object's place, scale and turn in the world, from one walk up its parents (the same
-// sums, in the same order, as GameObject::WorldPosition, WorldScale and WorldRotation, which
-// walk it once each).
-struct Pose {
-    Vec3 at;
-    Vec2 scale;
-    float rotation;
-};
-
-Pose WorldPose(const GameObject* o) {
-    const Transform& own = o->transform;
-    Pose p{own.localPosition, {own.localScale.x, own.localScale.y}, own.localRotation};
-    for (const GameObject* a = o->parent(); a; a = a->parent()) {
-        const Transform& t = a->transform;
-        float c = 1, s = 0;
-        if (t.localRotation != 0) {
-            float rad = t.localRotation * 3.14159265358979f / 180.0f;
-            c = std::cos(rad), s = std::sin(rad);
-        }
-        Vec3 q{p.at.x * t.localScale.x, p.at.y * t.localScale.y, p.at.z * t.localScale.z};
-        p.at = Vec3{q.x * c - q.y * s, q.x * s + q.y * c, q.z} + t.localPosition;
-        p.scale.x *= t.localScale.x;
-        p.scale.y *= t.localScale.y;
-        p.rotation += t.localRotation;
-    }
-    return p;
-}
-
 struct SortKey {
     int layer, order;
     float z;
     size_t seq;
     const Sprite* s;
-    Pose pose;
+    GameObject::Pose pose;
 };
 
 bool Visible(const Component* c) {
@@ -243,7 +215,7 @@ void BuildDrawList(DrawList& out) {
         keys.reserve(under.live.size());
         for (auto [s, seq] : under.live) {
             if (!Visible(s) || s->picture < 0 || s->color.a <= 0) continue;
-            Pose pose = WorldPose(s->owner());
+            GameObject::Pose pose = s->owner()->WorldPose();
             keys.push_back({s->sortingLayer, s->sortingOrder, pose.at.z, seq, s, pose});
         }
         std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
